@@ -1,0 +1,180 @@
+// Declarations of a command-line grammar: commands, their arguments and groups.
+// A grammar is constant data, written as `constexpr` tables and checked at compile time.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace cmdline {
+
+// How the value of an argument is read. A flag takes no value and is always true or false.
+enum class ValueType : std::uint8_t {
+  Flag,  // no value; present sets true
+  Text,  // valid UTF-8, kept as given
+  Path,  // any bytes, kept as given
+  U64,   // decimal digits after at most one '+', 0 to 2^64-1
+  U32,   // read as a signed 64-bit decimal, then required to lie in 0 to 2^32-1
+};
+
+// Fixed limits of the engine, so that matching needs no heap. `check()` enforces them.
+inline constexpr std::size_t max_args = 24;      // arguments of one command
+inline constexpr std::size_t max_depth = 4;      // root plus nested subcommands
+inline constexpr std::size_t max_conflicts = 4;  // conflicts declared on one argument
+inline constexpr std::size_t max_aliases = 4;    // hidden aliases of one command
+
+// One argument of a command. Built with `positional()`, `option()` or `flag()` and the chained
+// setters below, e.g. `option("timeout", "timeout").u64().default_value("500").help("...")`.
+struct Arg {
+  std::string_view id;
+  std::string_view long_name;   // without "--"; empty for a positional value
+  char short_name = '\0';       // one ASCII letter or digit, or none
+  std::string_view value_label;  // shown as <VALUE>; empty means the id in capitals
+  ValueType type = ValueType::Text;
+  bool is_required = false;
+  bool is_trailing = false;  // one or more values taking the rest of the line (last positional)
+  bool has_default = false;
+  std::string_view default_text;
+  std::string_view help_text;
+  // Ids of arguments or groups; empty slots are "". (Spelled out: GCC 12 cannot copy the
+  // elements of a value-initialised array of string_view in a constant expression.)
+  std::array<std::string_view, max_conflicts> conflicts{"", "", "", ""};
+
+  constexpr bool is_positional() const { return long_name.empty() && short_name == '\0'; }
+  constexpr bool is_flag() const { return type == ValueType::Flag; }
+
+  constexpr Arg u64() const { Arg c = *this; c.type = ValueType::U64; return c; }
+  constexpr Arg u32() const { Arg c = *this; c.type = ValueType::U32; return c; }
+  constexpr Arg path() const { Arg c = *this; c.type = ValueType::Path; return c; }
+  constexpr Arg required() const { Arg c = *this; c.is_required = true; return c; }
+  constexpr Arg trailing() const { Arg c = *this; c.is_trailing = true; return c; }
+  constexpr Arg short_option(char letter) const { Arg c = *this; c.short_name = letter; return c; }
+  constexpr Arg value_name(std::string_view name) const { Arg c = *this; c.value_label = name; return c; }
+  constexpr Arg help(std::string_view text) const { Arg c = *this; c.help_text = text; return c; }
+  constexpr Arg default_value(std::string_view v) const {
+    Arg c = *this;
+    c.has_default = true;
+    c.default_text = v;
+    return c;
+  }
+  // Refuses a command line that gives both this argument and `other` (an argument or a group),
+  // in either order. More than `max_conflicts` leaves a marker that `check()` reports.
+  constexpr Arg conflicts_with(std::string_view other) const {
+    Arg c = *this;
+    for (auto& slot : c.conflicts) {
+      if (slot.empty()) {
+        slot = other;
+        return c;
+      }
+    }
+    c.conflicts[max_conflicts - 1] = "-";
+    return c;
+  }
+};
+
+// A positional value, numbered by its place among the command's positional arguments.
+constexpr Arg positional(std::string_view id) {
+  Arg a;
+  a.id = id;
+  return a;
+}
+// An option that takes one value: `--long value` or `--long=value`.
+constexpr Arg option(std::string_view id, std::string_view long_name) {
+  Arg a;
+  a.id = id;
+  a.long_name = long_name;
+  return a;
+}
+// A flag: `--long` sets it to true; it takes no value.
+constexpr Arg flag(std::string_view id, std::string_view long_name) {
+  Arg a;
+  a.id = id;
+  a.long_name = long_name;
+  a.type = ValueType::Flag;
+  return a;
+}
+
+// A named set of argument ids. With `multiple` and without `required` it adds no constraint;
+// a conflict may name a group to mean any of its members.
+struct Group {
+  std::string_view name;
+  std::span<const std::string_view> members;
+  bool required = false;  // at least one member must be given
+  bool multiple = true;   // more than one member may be given
+};
+
+// A command: the root of a grammar or one of its subcommands.
+struct Command {
+  std::string_view name;
+  std::string_view about;
+  std::string_view version;  // non-empty gives the command -V/--version
+  bool hidden = false;       // left out of help listings; parses like a shown command
+  bool subcommand_required = false;
+  bool help_on_empty = false;  // given nothing at all, the command answers with its help
+  std::array<std::string_view, max_aliases> aliases{"", "", "", ""};  // hidden words; see Arg::conflicts
+  std::span<const Arg> args;
+  std::span<const Group> groups;
+  std::span<const Command* const> subcommands;
+
+  constexpr Command with_args(std::span<const Arg> a) const { Command c = *this; c.args = a; return c; }
+  constexpr Command with_groups(std::span<const Group> g) const { Command c = *this; c.groups = g; return c; }
+  constexpr Command with_subcommands(std::span<const Command* const> s) const {
+    Command c = *this;
+    c.subcommands = s;
+    return c;
+  }
+  constexpr Command with_version(std::string_view v) const { Command c = *this; c.version = v; return c; }
+  constexpr Command hide() const { Command c = *this; c.hidden = true; return c; }
+  constexpr Command require_subcommand() const { Command c = *this; c.subcommand_required = true; return c; }
+  constexpr Command help_when_empty() const { Command c = *this; c.help_on_empty = true; return c; }
+  // A hidden alternative word. More than `max_aliases` leaves a marker that `check()` reports.
+  constexpr Command alias(std::string_view word) const {
+    Command c = *this;
+    for (auto& slot : c.aliases) {
+      if (slot.empty()) {
+        slot = word;
+        return c;
+      }
+    }
+    c.aliases[max_aliases - 1] = "-";
+    return c;
+  }
+
+  // The argument declared under `id`, or null.
+  constexpr const Arg* find_arg(std::string_view arg_id) const {
+    for (const Arg& a : args) {
+      if (a.id == arg_id) return &a;
+    }
+    return nullptr;
+  }
+  constexpr const Group* find_group(std::string_view group_name) const {
+    for (const Group& g : groups) {
+      if (g.name == group_name) return &g;
+    }
+    return nullptr;
+  }
+  // The subcommand named or aliased by `word` (exact, case-sensitive), or null.
+  constexpr const Command* find_subcommand(std::string_view word) const {
+    for (const Command* sub : subcommands) {
+      if (sub->name == word) return sub;
+      for (const std::string_view& a : sub->aliases) {
+        if (!a.empty() && a == word) return sub;
+      }
+    }
+    return nullptr;
+  }
+  // Whether the built-in `help` subcommand exists: wherever there are subcommands.
+  constexpr bool has_help_subcommand() const { return !subcommands.empty(); }
+
+};
+
+constexpr Command command(std::string_view name, std::string_view about) {
+  Command c;
+  c.name = name;
+  c.about = about;
+  return c;
+}
+
+}  // namespace cmdline

@@ -1,0 +1,144 @@
+#include "cmdline/error.hpp"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "cmdline/help.hpp"
+#include "cmdline/style.hpp"
+#include "cmdline/text.hpp"
+
+namespace cmdline {
+
+std::string_view kind_name(ErrorKind kind) {
+  switch (kind) {
+    case ErrorKind::InvalidValue: return "invalid-value";
+    case ErrorKind::UnexpectedArgument: return "unexpected-argument";
+    case ErrorKind::InvalidSubcommand: return "invalid-subcommand";
+    case ErrorKind::ValueValidation: return "value-validation";
+    case ErrorKind::TooManyValues: return "too-many-values";
+    case ErrorKind::TooFewValues: return "too-few-values";
+    case ErrorKind::WrongNumberOfValues: return "wrong-number-of-values";
+    case ErrorKind::ArgumentConflict: return "argument-conflict";
+    case ErrorKind::MissingRequiredArgument: return "missing-required-argument";
+    case ErrorKind::MissingSubcommand: return "missing-subcommand";
+    case ErrorKind::InvalidText: return "invalid-text";
+    case ErrorKind::DisplayHelp: return "display-help";
+    case ErrorKind::DisplayHelpOnMissing: return "display-help-on-missing";
+    case ErrorKind::DisplayVersion: return "display-version";
+    case ErrorKind::Io: return "io";
+    case ErrorKind::Format: return "format";
+  }
+  return "unknown";
+}
+
+RenderOptions render_options_for(int fd) {
+  RenderOptions options;
+  if (isatty(fd) == 0) return options;
+  const char* no_color = std::getenv("NO_COLOR");
+  const char* term = std::getenv("TERM");
+  options.color = (no_color == nullptr || *no_color == '\0') &&
+                  (term == nullptr || std::string_view(term) != "dumb");
+  winsize size{};
+  if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
+    options.width = std::min<std::size_t>(size.ws_col, 100);
+  }
+  return options;
+}
+
+namespace {
+
+std::string shown(std::string_view word) {
+  std::string out;
+  append_escaped(out, word, false);
+  return out;
+}
+
+// The message, styled for a terminal when `s` colours.
+std::string compose(const Error& e, const Styles& s, const std::string& detail,
+                    const std::vector<std::string>& items, const std::string& plain) {
+  if (!plain.empty()) return plain;
+  const std::string word = s.invalid(shown(e.offending_word()));
+  const std::string arg = s.literal(e.argument());
+  switch (e.kind()) {
+    case ErrorKind::InvalidValue:
+      return "a value is required for '" + arg + "' but none was supplied";
+    case ErrorKind::UnexpectedArgument:
+      return "unexpected argument '" + word + "' found";
+    case ErrorKind::InvalidSubcommand:
+      return "unrecognized subcommand '" + word + "'";
+    case ErrorKind::ValueValidation:
+      return "invalid value '" + word + "' for '" + arg + "': " + detail;
+    case ErrorKind::TooManyValues:
+      return "unexpected value '" + word + "' for '" + arg + "' found; no more were expected";
+    case ErrorKind::ArgumentConflict:
+      if (detail.empty()) return "the argument '" + arg + "' cannot be used multiple times";
+      return "the argument '" + arg + "' cannot be used with '" + s.literal(detail) + "'";
+    case ErrorKind::MissingRequiredArgument: {
+      if (items.size() == 1) return "the following required argument was not provided: " + s.valid(items[0]);
+      std::string m = "the following required arguments were not provided:";
+      for (const std::string& item : items) m += "\n  " + s.valid(item);
+      return m;
+    }
+    case ErrorKind::MissingSubcommand: {
+      std::string m = "'" + s.literal(e.command_path()) + "' requires a subcommand but one was not provided";
+      std::string names;
+      for (const Command* sub : e.command().subcommands) {
+        if (sub->hidden) continue;
+        names += names.empty() ? "" : ", ";
+        names += s.valid(sub->name);
+      }
+      if (!names.empty()) m += "\n  [subcommands: " + names + "]";
+      return m;
+    }
+    case ErrorKind::InvalidText:
+      return "invalid UTF-8 was detected in the value of '" + arg + "'";
+    case ErrorKind::DisplayHelp:
+    case ErrorKind::DisplayHelpOnMissing:
+      return render_help(e.command(), e.command_path(), RenderOptions{s.colored(), 100});
+    case ErrorKind::DisplayVersion:
+      return std::string(e.command().name) + " " + std::string(e.command().version) + "\n";
+    case ErrorKind::TooFewValues:
+    case ErrorKind::WrongNumberOfValues:
+      return "the argument '" + arg + "' received the wrong number of values";
+    case ErrorKind::Io:
+    case ErrorKind::Format:
+      return detail.empty() ? std::string(kind_name(e.kind())) : detail;
+  }
+  return std::string(kind_name(e.kind()));
+}
+
+}  // namespace
+
+std::string Error::message() const { return compose(*this, Styles(false), detail_, items_, plain_); }
+
+std::string Error::render(const RenderOptions& options) const {
+  const Styles s(options.color);
+  switch (kind_) {
+    case ErrorKind::DisplayHelp:
+    case ErrorKind::DisplayHelpOnMissing:
+      return render_help(*command_, command_path_, options);
+    case ErrorKind::DisplayVersion:
+      return compose(*this, s, detail_, items_, plain_);
+    default:
+      break;
+  }
+  std::string out = s.error("error:");
+  out += ' ';
+  out += compose(*this, s, detail_, items_, plain_);
+  out += '\n';
+  if (!suggestion_.empty()) {
+    out += "\n  " + s.valid("tip:") + " a similar " + suggestion_kind_ + " exists: '" + s.valid(suggestion_) + "'\n";
+  }
+  if (!tip_.empty()) out += "\n  " + s.valid("tip:") + " " + tip_ + "\n";
+  out += '\n';
+  out += s.header("Usage:");
+  out += ' ';
+  out += usage(*command_, command_path_, options);
+  out += "\n\nFor more information, try '" + s.literal("--help") + "'.\n";
+  return out;
+}
+
+}  // namespace cmdline

@@ -1,0 +1,102 @@
+// `Error`: why a command line produced no result — a refusal, or a request for help or the
+// version. It holds a kind and structured context; the text is made only when rendered.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cmdline/command.hpp"
+
+namespace cmdline {
+
+enum class ErrorKind : std::uint8_t {
+  InvalidValue,             // an option that takes a value was given none
+  UnexpectedArgument,       // an undeclared option, or one positional word too many
+  InvalidSubcommand,        // a word in command position that names no subcommand
+  ValueValidation,          // the value type refuses the text
+  TooManyValues,            // a value given to a flag (`--flag=x`)
+  TooFewValues,             // reserved: no declaration of this engine can reach it
+  WrongNumberOfValues,      // reserved: no declaration of this engine can reach it
+  ArgumentConflict,         // two conflicting arguments, or one argument given twice
+  MissingRequiredArgument,  // a required argument, or a required group, not given
+  MissingSubcommand,        // a command that requires a subcommand was given none
+  InvalidText,              // a text value that is not valid UTF-8
+  DisplayHelp,              // -h, --help or the `help` command
+  DisplayHelpOnMissing,     // a command that shows its help when given nothing got nothing
+  DisplayVersion,           // -V or --version
+  Io,                       // writing the error failed
+  Format,                   // formatting the error failed
+};
+
+// The kind's name in lower case with hyphens, e.g. "invalid-value".
+std::string_view kind_name(ErrorKind kind);
+
+// How a rendered text may look.
+struct RenderOptions {
+  bool color = false;      // ANSI colour and bold
+  std::size_t width = 100; // columns to wrap help at
+};
+
+// Colour and width for text written to `fd`: colour only on a terminal and never when NO_COLOR
+// is set; the width of the terminal, at most 100.
+RenderOptions render_options_for(int fd);
+
+class Error {
+ public:
+  // An error of `kind` about `command`, which is reached by `command_path` ("zarn live start").
+  Error(ErrorKind kind, const Command& command, std::string command_path)
+      : kind_(kind), command_(&command), command_path_(std::move(command_path)) {}
+
+  // Structured context, set by whoever raises the error.
+  Error& word(std::string_view w) { word_.assign(w.data(), w.size()); return *this; }
+  Error& arg(std::string a) { arg_ = std::move(a); return *this; }
+  Error& detail(std::string d) { detail_ = std::move(d); return *this; }
+  Error& suggest(std::string what, std::string s) {
+    suggestion_kind_ = std::move(what);
+    suggestion_ = std::move(s);
+    return *this;
+  }
+  Error& tip(std::string t) { tip_ = std::move(t); return *this; }
+  Error& item(std::string i) { items_.push_back(std::move(i)); return *this; }
+  // A message given in full by the raiser; it replaces the one made from the context.
+  Error& message_text(std::string m) { plain_ = std::move(m); return *this; }
+
+  ErrorKind kind() const { return kind_; }
+  const Command& command() const { return *command_; }
+  const std::string& command_path() const { return command_path_; }
+  const std::string& offending_word() const { return word_; }
+  const std::string& argument() const { return arg_; }
+  const std::string& suggestion() const { return suggestion_; }
+
+  // The message alone, without prefix or usage: "unexpected argument '--x' found". For the
+  // display kinds it is the help or version text itself.
+  std::string message() const;
+
+  // The whole text a person sees: the help or the version for the display kinds; otherwise
+  // "error: ", the message, a tip or suggestion, the usage line and a hint to ask for help.
+  std::string render(const RenderOptions& options = {}) const;
+
+  // Help and version that were asked for go to stdout with success; everything else, the help
+  // shown because nothing was given included, is a usage error on stderr.
+  bool is_requested_output() const {
+    return kind_ == ErrorKind::DisplayHelp || kind_ == ErrorKind::DisplayVersion;
+  }
+  int exit_code() const { return is_requested_output() ? 0 : 2; }
+
+ private:
+  ErrorKind kind_;
+  const Command* command_;
+  std::string command_path_;
+  std::string word_;
+  std::string arg_;
+  std::string detail_;
+  std::string suggestion_kind_;
+  std::string suggestion_;
+  std::string tip_;
+  std::vector<std::string> items_;
+  std::string plain_;
+};
+
+}  // namespace cmdline

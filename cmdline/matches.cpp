@@ -1,0 +1,573 @@
+#include "cmdline/matches.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "cmdline/help.hpp"
+#include "cmdline/number.hpp"
+#include "cmdline/text.hpp"
+
+namespace cmdline {
+
+// -- reading matches ---------------------------------------------------------------------------
+
+namespace {
+
+std::string_view type_name(ValueType t) {
+  switch (t) {
+    case ValueType::Flag: return "a flag (true or false)";
+    case ValueType::Text: return "text";
+    case ValueType::Path: return "a path";
+    case ValueType::U64: return "an unsigned 64-bit integer";
+    case ValueType::U32: return "an unsigned 32-bit integer";
+  }
+  return "?";
+}
+
+[[noreturn]] void type_guard_failure(std::string_view id, const std::string& explanation) {
+  std::fprintf(stderr, "Mismatch between definition and access of `%.*s`. %s\n",
+               static_cast<int>(id.size()), id.data(), explanation.c_str());
+  std::abort();
+}
+
+}  // namespace
+
+const Command& CommandMatches::command() const { return *all_->level(level_).command; }
+
+std::optional<CommandMatches> CommandMatches::subcommand() const {
+  if (level_ + 1 >= all_->depth()) return std::nullopt;
+  return CommandMatches(*all_, level_ + 1);
+}
+
+std::size_t CommandMatches::slot_of(std::string_view id, ValueType type, bool list) const {
+  const Command& c = command();
+  for (std::size_t i = 0; i < c.args.size(); ++i) {
+    const Arg& a = c.args[i];
+    if (a.id != id) continue;
+    if (a.type != type || a.is_trailing != list) {
+      type_guard_failure(id, "It is declared as " + std::string(type_name(a.type)) +
+                                 (a.is_trailing ? " list" : "") + " but read as " +
+                                 std::string(type_name(type)) + (list ? " list" : "") + ".");
+    }
+    return i;
+  }
+  type_guard_failure(id, "The command `" + std::string(c.name) + "` declares no argument of that id.");
+}
+
+ValueSource CommandMatches::source(std::string_view id) const {
+  const Command& c = command();
+  for (std::size_t i = 0; i < c.args.size(); ++i) {
+    if (c.args[i].id == id) return all_->level(level_).slots[i].source;
+  }
+  return ValueSource::Absent;
+}
+
+std::optional<std::string_view> CommandMatches::text(std::string_view id) const {
+  const auto& slot = all_->level(level_).slots[slot_of(id, ValueType::Text, false)];
+  if (slot.source == ValueSource::Absent) return std::nullopt;
+  return slot.text;
+}
+
+std::optional<std::string_view> CommandMatches::path(std::string_view id) const {
+  const auto& slot = all_->level(level_).slots[slot_of(id, ValueType::Path, false)];
+  if (slot.source == ValueSource::Absent) return std::nullopt;
+  return slot.text;
+}
+
+std::optional<std::uint64_t> CommandMatches::u64(std::string_view id) const {
+  const auto& slot = all_->level(level_).slots[slot_of(id, ValueType::U64, false)];
+  if (slot.source == ValueSource::Absent) return std::nullopt;
+  return slot.number;
+}
+
+std::optional<std::uint32_t> CommandMatches::u32(std::string_view id) const {
+  const auto& slot = all_->level(level_).slots[slot_of(id, ValueType::U32, false)];
+  if (slot.source == ValueSource::Absent) return std::nullopt;
+  return static_cast<std::uint32_t>(slot.number);
+}
+
+bool CommandMatches::flag(std::string_view id) const {
+  return all_->level(level_).slots[slot_of(id, ValueType::Flag, false)].flag;
+}
+
+ValueList CommandMatches::list(std::string_view id) const {
+  const auto& slot = all_->level(level_).slots[slot_of(id, ValueType::Text, true)];
+  return ValueList(&all_->argv(), slot.list_first, slot.list_count);
+}
+
+std::string command_path(const Matches& m, std::size_t depth) {
+  std::string path(m.bin_name());
+  for (std::size_t i = 1; i < depth && i < m.depth(); ++i) {
+    path += ' ';
+    path += m.level(i).command->name;
+  }
+  return path;
+}
+
+// -- matching ----------------------------------------------------------------------------------
+
+namespace {
+
+std::string_view basename_of(std::string_view path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// "-5", "-0": words that a person means as numbers, never as options.
+bool is_negative_number(std::string_view w) {
+  if (w.size() < 2 || w[0] != '-') return false;
+  for (char c : w.substr(1)) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+// A word shown inside quotes in an error: controls and invalid bytes escaped.
+std::string shown(std::string_view word) {
+  std::string out;
+  append_escaped(out, word, false);
+  return out;
+}
+
+std::string_view number_problem(NumberError e, ValueType t) {
+  switch (e) {
+    case NumberError::Empty: return "a number is required, but the value is empty";
+    case NumberError::Negative: return "negative numbers are not allowed";
+    case NumberError::NotDigits: return "expected a whole number in decimal digits";
+    case NumberError::OutOfRange:
+      return t == ValueType::U32 ? "the number must be from 0 to 4294967295"
+                                 : "the number must be from 0 to 18446744073709551615";
+    case NumberError::None: break;
+  }
+  return "";
+}
+
+}  // namespace
+
+class Matcher {
+ public:
+  Matcher(const Command& root, Argv argv) : m_(argv) {
+    m_.levels_[0].command = &root;
+    m_.bin_name_ = root.name;
+    if (!argv.empty()) {
+      const std::string_view base = basename_of(argv[0]);
+      if (!base.empty() && is_valid_utf8(base)) m_.bin_name_ = base;
+    }
+  }
+
+  Result<Matches> run() {
+    const Argv& argv = m_.argv_;
+    while (i_ < argv.size()) {
+      const std::string_view w = argv[i_];
+      if (trailing_ != nullptr) {
+        if (auto e = check_value(*trailing_arg_, w)) return std::move(*e);
+        ++trailing_->list_count;
+        ++i_;
+        continue;
+      }
+      if (!escaped_) {
+        if (w == "--") {
+          escaped_ = true;
+          ++i_;
+          continue;
+        }
+        if (w.size() > 2 && w[0] == '-' && w[1] == '-') {
+          if (auto e = long_option(w)) return std::move(*e);
+          continue;
+        }
+        if (w.size() > 1 && w[0] == '-') {
+          if (auto e = short_options(w)) return std::move(*e);
+          continue;
+        }
+        if (!cmd().subcommands.empty()) {
+          if (const Command* sub = cmd().find_subcommand(w)) {
+            descend(*sub);
+            ++i_;
+            continue;
+          }
+          if (w == "help") return help_command();
+        }
+      }
+      if (auto e = positional(w)) return std::move(*e);
+    }
+    if (auto e = finish()) return std::move(*e);
+    return std::move(m_);
+  }
+
+ private:
+  Matches::Level& level() { return m_.levels_[m_.depth_ - 1]; }
+  const Command& cmd() { return *level().command; }
+  Matches::Slot& slot(const Arg& a) { return level().slots[static_cast<std::size_t>(&a - cmd().args.data())]; }
+
+  Error error(ErrorKind kind) { return error_at(kind, m_.depth_); }
+  Error error_at(ErrorKind kind, std::size_t depth) {
+    return Error(kind, *m_.levels_[depth - 1].command, command_path(m_, depth));
+  }
+
+  void descend(const Command& sub) {
+    ++level().given;
+    // The grammar check keeps nesting within max_depth; a deeper grammar stops descending.
+    if (m_.depth_ >= max_depth) return;
+    ++m_.depth_;
+    level() = Matches::Level{};
+    level().command = &sub;
+    next_positional_ = 0;
+  }
+
+  const Arg* find_long(std::string_view name) {
+    for (const Arg& a : cmd().args) {
+      if (!a.long_name.empty() && a.long_name == name) return &a;
+    }
+    return nullptr;
+  }
+  const Arg* find_short(char c) {
+    for (const Arg& a : cmd().args) {
+      if (a.short_name != '\0' && a.short_name == c) return &a;
+    }
+    return nullptr;
+  }
+
+  bool has_positionals() {
+    for (const Arg& a : cmd().args) {
+      if (a.is_positional()) return true;
+    }
+    return false;
+  }
+
+  Error unexpected(std::string_view shown_word) {
+    Error e = error(ErrorKind::UnexpectedArgument);
+    e.word(shown_word);
+    return e;
+  }
+
+  std::optional<Error> long_option(std::string_view w) {
+    const std::string_view body = w.substr(2);
+    const std::size_t eq = body.find('=');
+    const std::string_view name = body.substr(0, eq);
+    const bool has_value = eq != std::string_view::npos;
+    const std::string_view attached = has_value ? body.substr(eq + 1) : std::string_view();
+    const std::string_view written = w.substr(0, has_value ? eq + 2 : w.size());
+
+    const Arg* a = name.empty() ? nullptr : find_long(name);
+    if (a == nullptr) {
+      if (name == "help" || (name == "version" && !cmd().version.empty())) {
+        if (has_value) {
+          Error e = error(ErrorKind::TooManyValues);
+          e.word(attached).arg(std::string(written));
+          return e;
+        }
+        return name == "help" ? display_help() : display_version();
+      }
+      Error e = unexpected(written);
+      if (!name.empty()) {
+        std::array<std::string_view, max_args + 2> names{};
+        std::size_t n = 0;
+        for (const Arg& x : cmd().args) {
+          if (!x.long_name.empty()) names[n++] = x.long_name;
+        }
+        names[n++] = "help";
+        if (!cmd().version.empty()) names[n++] = "version";
+        const std::string_view best = closest(name, std::span(names.data(), n));
+        if (!best.empty()) e.suggest("argument", "--" + std::string(best));
+      }
+      if (e.suggestion().empty() && has_positionals()) {
+        e.tip("to pass '" + shown(w) + "' as a value, use '-- " + shown(w) + "'");
+      }
+      return e;
+    }
+    if (a->is_flag()) {
+      if (has_value) {
+        Error e = error(ErrorKind::TooManyValues);
+        e.word(attached).arg(arg_spec(*a));
+        return e;
+      }
+      ++i_;
+      return set_flag(*a);
+    }
+    if (has_value) {
+      ++i_;
+      return store(*a, attached, i_ - 1);
+    }
+    return take_value(*a, "--" + std::string(name));
+  }
+
+  // The value of an option given without an attached value is the next word, unless that word
+  // is missing or is itself an option.
+  std::optional<Error> take_value(const Arg& a, const std::string& written) {
+    const std::size_t at = i_;
+    const Argv& argv = m_.argv_;
+    if (i_ + 1 < argv.size()) {
+      const std::string_view next = argv[i_ + 1];
+      if (next.empty() || next[0] != '-' || next == "-" || is_negative_number(next)) {
+        i_ += 2;
+        return store(a, next, at);
+      }
+      Error e = error(ErrorKind::InvalidValue);
+      e.arg(arg_spec(a));
+      e.tip("to pass '" + shown(next) + "' as the value, use '" + written + "=" + shown(next) + "'");
+      return e;
+    }
+    Error e = error(ErrorKind::InvalidValue);
+    e.arg(arg_spec(a));
+    return e;
+  }
+
+  std::optional<Error> short_options(std::string_view w) {
+    std::size_t j = 1;
+    while (j < w.size()) {
+      const char c = w[j];
+      if (c == 'h') return display_help();
+      if (c == 'V' && !cmd().version.empty()) return display_version();
+      const Arg* a = static_cast<unsigned char>(c) < 0x80 ? find_short(c) : nullptr;
+      if (a == nullptr) {
+        std::size_t len = 1;
+        while (j + len < w.size() && (static_cast<unsigned char>(w[j + len]) & 0xC0) == 0x80) ++len;
+        Error e = unexpected("-" + std::string(w.substr(j, len)));
+        if (j == 1 && has_positionals()) {
+          e.tip("to pass '" + shown(w) + "' as a value, use '-- " + shown(w) + "'");
+        }
+        return e;
+      }
+      if (a->is_flag()) {
+        if (auto e = set_flag(*a)) return e;
+        ++j;
+        continue;
+      }
+      std::string_view rest = w.substr(j + 1);
+      if (!rest.empty()) {
+        if (rest[0] == '=') rest.remove_prefix(1);
+        ++i_;
+        return store(*a, rest, i_ - 1);
+      }
+      return take_value(*a, "-" + std::string(1, c));
+    }
+    ++i_;
+    return std::nullopt;
+  }
+
+  std::optional<Error> positional(std::string_view w) {
+    const auto args = cmd().args;
+    while (next_positional_ < args.size() && !args[next_positional_].is_positional()) ++next_positional_;
+    if (next_positional_ >= args.size()) {
+      if (!cmd().subcommands.empty() && !escaped_) {
+        Error e = error(ErrorKind::InvalidSubcommand);
+        e.word(w);
+        std::array<std::string_view, 64> names{};
+        std::size_t n = 0;
+        for (const Command* sub : cmd().subcommands) {
+          if (!sub->hidden && n < names.size() - 1) names[n++] = sub->name;
+        }
+        names[n++] = "help";
+        const std::string_view best = closest(w, std::span(names.data(), n));
+        if (!best.empty()) e.suggest("subcommand", std::string(best));
+        return e;
+      }
+      return unexpected(w);
+    }
+    const Arg& a = args[next_positional_++];
+    if (a.is_trailing) {
+      if (auto e = check_value(a, w)) return e;
+      Matches::Slot& s = slot(a);
+      s.source = ValueSource::CommandLine;
+      s.word_index = static_cast<std::uint32_t>(i_);
+      s.text = w;
+      s.list_first = static_cast<std::uint32_t>(i_);
+      s.list_count = 1;
+      ++level().given;
+      trailing_ = &s;
+      trailing_arg_ = &a;
+      ++i_;
+      return std::nullopt;
+    }
+    ++i_;
+    return store(a, w, i_ - 1);
+  }
+
+  std::optional<Error> set_flag(const Arg& a) {
+    Matches::Slot& s = slot(a);
+    if (s.source == ValueSource::CommandLine) return used_twice(a);
+    s.source = ValueSource::CommandLine;
+    s.flag = true;
+    s.word_index = static_cast<std::uint32_t>(i_);
+    ++level().given;
+    return std::nullopt;
+  }
+
+  std::optional<Error> store(const Arg& a, std::string_view value, std::size_t at) {
+    Matches::Slot& s = slot(a);
+    if (s.source == ValueSource::CommandLine) return used_twice(a);
+    if (auto e = check_value(a, value)) return e;
+    if (a.type == ValueType::U64) {
+      parse_u64(value, s.number);
+    } else if (a.type == ValueType::U32) {
+      std::uint32_t n = 0;
+      parse_u32(value, n);
+      s.number = n;
+    }
+    s.source = ValueSource::CommandLine;
+    s.text = value;
+    s.word_index = static_cast<std::uint32_t>(at);
+    ++level().given;
+    return std::nullopt;
+  }
+
+  Error used_twice(const Arg& a) {
+    Error e = error(ErrorKind::ArgumentConflict);
+    e.arg(arg_spec(a));
+    return e;
+  }
+
+  std::optional<Error> check_value(const Arg& a, std::string_view value) {
+    if (a.type != ValueType::Path && !is_valid_utf8(value)) {
+      Error e = error(ErrorKind::InvalidText);
+      e.arg(arg_spec(a)).word(value);
+      return e;
+    }
+    NumberError problem = NumberError::None;
+    if (a.type == ValueType::U64) {
+      std::uint64_t n = 0;
+      problem = parse_u64(value, n);
+    } else if (a.type == ValueType::U32) {
+      std::uint32_t n = 0;
+      problem = parse_u32(value, n);
+    }
+    if (problem == NumberError::None) return std::nullopt;
+    Error e = error(ErrorKind::ValueValidation);
+    e.word(value).arg(arg_spec(a)).detail(std::string(number_problem(problem, a.type)));
+    return e;
+  }
+
+  Error display_help() { return error(ErrorKind::DisplayHelp); }
+  Error display_version() { return error(ErrorKind::DisplayVersion); }
+
+  // `help [COMMAND]...`: the help of the command that the words name, from this one down.
+  Error help_command() {
+    const Command* target = &cmd();
+    std::string path = command_path(m_, m_.depth_);
+    for (std::size_t j = i_ + 1; j < m_.argv_.size(); ++j) {
+      const std::string_view w = m_.argv_[j];
+      const Command* sub = target->find_subcommand(w);
+      if (sub == nullptr && w == "help" && target->has_help_subcommand()) sub = &help_subcommand();
+      if (sub == nullptr) {
+        Error e(ErrorKind::InvalidSubcommand, *target, path);
+        e.word(w);
+        return e;
+      }
+      target = sub;
+      path += ' ';
+      path += sub->name;
+    }
+    return Error(ErrorKind::DisplayHelp, *target, std::move(path));
+  }
+
+  // Checks that need the whole line, outer command first, and the defaults.
+  std::optional<Error> finish() {
+    for (std::size_t d = 1; d <= m_.depth_; ++d) {
+      Matches::Level& l = m_.levels_[d - 1];
+      const Command& c = *l.command;
+      if (d == m_.depth_ && !c.subcommands.empty()) {
+        if (c.help_on_empty && l.given == 0) return error_at(ErrorKind::DisplayHelpOnMissing, d);
+        if (c.subcommand_required) return error_at(ErrorKind::MissingSubcommand, d);
+      }
+      if (auto e = check_conflicts(l, d)) return e;
+      if (auto e = check_required(l, d)) return e;
+      for (std::size_t i = 0; i < c.args.size(); ++i) {
+        const Arg& a = c.args[i];
+        Matches::Slot& s = l.slots[i];
+        if (s.source != ValueSource::Absent || !a.has_default) continue;
+        s.source = ValueSource::Default;
+        s.text = a.default_text;
+        if (a.type == ValueType::U64) {
+          parse_u64(a.default_text, s.number);
+        } else if (a.type == ValueType::U32) {
+          std::uint32_t n = 0;
+          parse_u32(a.default_text, n);
+          s.number = n;
+        }
+      }
+    }
+    return std::nullopt;
+  }
+
+  // Whether argument `i` of `c` is `id` or a member of the group `id`.
+  static bool names(const Command& c, std::size_t i, std::string_view id) {
+    if (c.args[i].id == id) return true;
+    if (const Group* g = c.find_group(id)) {
+      for (std::string_view member : g->members) {
+        if (member == c.args[i].id) return true;
+      }
+    }
+    return false;
+  }
+
+  std::optional<Error> check_conflicts(const Matches::Level& l, std::size_t d) {
+    const Command& c = *l.command;
+    for (std::size_t i = 0; i < c.args.size(); ++i) {
+      if (l.slots[i].source != ValueSource::CommandLine) continue;
+      for (std::string_view other : c.args[i].conflicts) {
+        if (other.empty()) continue;
+        for (std::size_t k = 0; k < c.args.size(); ++k) {
+          if (k == i || l.slots[k].source != ValueSource::CommandLine || !names(c, k, other)) continue;
+          // Name the later of the two first: it is the one that broke the line.
+          const bool i_later = l.slots[i].word_index > l.slots[k].word_index;
+          Error e = error_at(ErrorKind::ArgumentConflict, d);
+          e.arg(arg_spec(c.args[i_later ? i : k])).detail(arg_spec(c.args[i_later ? k : i]));
+          return e;
+        }
+      }
+    }
+    for (const Group& g : c.groups) {
+      std::size_t first = c.args.size();
+      for (std::size_t i = 0; i < c.args.size(); ++i) {
+        if (l.slots[i].source != ValueSource::CommandLine || !names(c, i, g.name)) continue;
+        if (first == c.args.size()) {
+          first = i;
+        } else if (!g.multiple) {
+          const bool i_later = l.slots[i].word_index > l.slots[first].word_index;
+          Error e = error_at(ErrorKind::ArgumentConflict, d);
+          e.arg(arg_spec(c.args[i_later ? i : first])).detail(arg_spec(c.args[i_later ? first : i]));
+          return e;
+        }
+      }
+    }
+    return std::nullopt;
+  }
+
+  std::optional<Error> check_required(const Matches::Level& l, std::size_t d) {
+    const Command& c = *l.command;
+    std::optional<Error> e;
+    auto missing = [&](std::string spec) {
+      if (!e) e.emplace(error_at(ErrorKind::MissingRequiredArgument, d));
+      e->item(std::move(spec));
+    };
+    for (std::size_t i = 0; i < c.args.size(); ++i) {
+      if (c.args[i].is_required && l.slots[i].source == ValueSource::Absent) missing(arg_spec(c.args[i]));
+    }
+    for (const Group& g : c.groups) {
+      if (!g.required) continue;
+      bool any = false;
+      std::string specs;
+      for (std::size_t i = 0; i < c.args.size(); ++i) {
+        if (!names(c, i, g.name)) continue;
+        any = any || l.slots[i].source == ValueSource::CommandLine;
+        specs += specs.empty() ? "<" : "|";
+        specs += arg_spec(c.args[i]);
+      }
+      if (!any) missing(specs + ">");
+    }
+    return e;
+  }
+
+  Matches m_;
+  std::size_t i_ = 1;
+  std::size_t next_positional_ = 0;
+  bool escaped_ = false;
+  Matches::Slot* trailing_ = nullptr;
+  const Arg* trailing_arg_ = nullptr;
+};
+
+Result<Matches> match(const Command& root, Argv argv) { return Matcher(root, argv).run(); }
+
+}  // namespace cmdline

@@ -1,0 +1,66 @@
+// Reading the integer value types. `constexpr`, so that defaults are checked at compile time.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <string_view>
+
+namespace cmdline {
+
+enum class NumberError : std::uint8_t {
+  None,
+  Empty,       // no text at all
+  Negative,    // a minus sign where none is allowed
+  NotDigits,   // anything but decimal digits after the sign
+  OutOfRange,  // beyond the type's range
+};
+
+// One or more decimal digits after at most one '+', 0 to 2^64-1. Leading zeros are allowed.
+constexpr NumberError parse_u64(std::string_view s, std::uint64_t& out) {
+  if (s.empty()) return NumberError::Empty;
+  if (s[0] == '-') return NumberError::Negative;
+  if (s[0] == '+') s.remove_prefix(1);
+  if (s.empty()) return NumberError::NotDigits;
+  std::uint64_t v = 0;
+  bool overflow = false;
+  for (char c : s) {
+    if (c < '0' || c > '9') return NumberError::NotDigits;
+    const auto d = static_cast<std::uint64_t>(c - '0');
+    if (v > (std::numeric_limits<std::uint64_t>::max() - d) / 10) overflow = true;
+    v = v * 10 + d;
+  }
+  if (overflow) return NumberError::OutOfRange;
+  out = v;
+  return NumberError::None;
+}
+
+// One or more decimal digits after at most one '+' or '-', read as a signed 64-bit number and
+// then required to lie in 0 to 2^32-1 (so "-0" is 0).
+constexpr NumberError parse_u32(std::string_view s, std::uint32_t& out) {
+  if (s.empty()) return NumberError::Empty;
+  bool negative = false;
+  if (s[0] == '+' || s[0] == '-') {
+    negative = s[0] == '-';
+    s.remove_prefix(1);
+  }
+  if (s.empty()) return NumberError::NotDigits;
+  std::uint64_t magnitude = 0;
+  bool overflow = false;
+  for (char c : s) {
+    if (c < '0' || c > '9') return NumberError::NotDigits;
+    const auto d = static_cast<std::uint64_t>(c - '0');
+    if (magnitude > (std::numeric_limits<std::uint64_t>::max() - d) / 10) overflow = true;
+    magnitude = magnitude * 10 + d;
+  }
+  if (overflow) return NumberError::OutOfRange;
+  if (negative) {
+    if (magnitude != 0) return NumberError::OutOfRange;
+    out = 0;
+    return NumberError::None;
+  }
+  if (magnitude > std::numeric_limits<std::uint32_t>::max()) return NumberError::OutOfRange;
+  out = static_cast<std::uint32_t>(magnitude);
+  return NumberError::None;
+}
+
+}  // namespace cmdline

@@ -1,0 +1,59 @@
+#include "cmdline/record.hpp"
+
+namespace cmdline::detail {
+namespace {
+
+// Extraction errors are about the record, not about a word of the line: they are shown
+// against the root command.
+Error root_error(const CommandMatches& m, ErrorKind kind, std::string message) {
+  const Matches& all = m.all();
+  Error e(kind, *all.level(0).command, std::string(all.bin_name()));
+  e.message_text(std::move(message));
+  return e;
+}
+
+}  // namespace
+
+Error missing_field_error(const CommandMatches& m, std::string_view id) {
+  return root_error(m, ErrorKind::MissingRequiredArgument,
+                    "the following required argument was not provided: " + std::string(id));
+}
+
+Error missing_subcommand_error(const CommandMatches& m) {
+  return root_error(m, ErrorKind::MissingSubcommand, "a subcommand is required but one was not provided");
+}
+
+Error unknown_subcommand_error(const CommandMatches& m, std::string_view word) {
+  return root_error(m, ErrorKind::InvalidSubcommand,
+                    "the subcommand '" + std::string(word) + "' wasn't recognized");
+}
+
+std::optional<std::size_t> subcommand_index(const Command& parent, std::string_view word) {
+  for (std::size_t i = 0; i < parent.subcommands.size(); ++i) {
+    if (parent.subcommands[i]->name == word) return i;
+  }
+  return std::nullopt;
+}
+
+void append_path(std::string& out, const std::filesystem::path& p) {
+  out += '"';
+  append_escaped(out, p.native());
+  out += '"';
+}
+
+void push_option(std::vector<std::string>& out, const Arg& arg, std::string_view value) {
+  if (!arg.long_name.empty()) {
+    std::string word = "--";
+    word += arg.long_name;
+    word += '=';
+    word += value;
+    out.push_back(std::move(word));
+  } else {
+    // `-m=value` keeps a value that begins with a hyphen or an equals sign intact.
+    std::string word{'-', arg.short_name, '='};
+    word += value;
+    out.push_back(std::move(word));
+  }
+}
+
+}  // namespace cmdline::detail

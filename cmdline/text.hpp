@@ -1,0 +1,30 @@
+// Text helpers shared by matching, rendering and the dump: UTF-8 checks, the debug escaping of
+// text, and display widths. Character properties come from tables generated from ICU.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace cmdline {
+
+bool is_valid_utf8(std::string_view bytes);
+
+// Whether the debug form writes `cp` as \u{...}: characters that are not printable (controls,
+// format characters, surrogates, private use, unassigned, separators other than the space) and
+// combining marks.
+bool needs_escape(char32_t cp);
+
+// Appends `text` in its debug form, without the enclosing quotes: a backslash before `"` (when
+// `escape_double_quote`) and `\`; \t \r \n \0; other characters that `needs_escape` as \u{hex};
+// bytes that are not valid UTF-8 as \xHH. A single quote is kept as it is.
+void append_escaped(std::string& out, std::string_view text, bool escape_double_quote = true);
+
+// `text` between double quotes, escaped as above: the dump form of a string.
+std::string quoted(std::string_view text);
+
+// Columns that `text` takes in a terminal: combining and format characters take none, wide
+// East Asian characters two, everything else one.
+std::size_t display_width(std::string_view text);
+
+}  // namespace cmdline
