@@ -83,7 +83,9 @@ std::string compose(const Error& e, const Styles& s, const std::string& detail,
       return m;
     }
     case ErrorKind::MissingSubcommand: {
-      std::string m = "'" + s.literal(e.command_path()) + "' requires a subcommand but one was not provided";
+      std::string m = "'";
+      m += s.literal(e.command_path());
+      m += "' requires a subcommand but one was not provided";
       std::string names;
       for (const Command* sub : e.command().subcommands) {
         if (sub->hidden) continue;

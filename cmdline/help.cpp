@@ -28,11 +28,13 @@ struct Row {
   std::string plain;   // for measuring
   std::string styled;  // for printing
   std::string help;
+  std::string tail;    // "[default: 500]": kept on one line
 };
 
 // Appends `text` wrapped to `width` columns, continuation lines indented by `indent`.
-void append_wrapped(std::string& out, std::string_view text, std::size_t column, std::size_t indent,
-                    std::size_t width) {
+// Returns the column where the text ends.
+std::size_t append_wrapped(std::string& out, std::string_view text, std::size_t column, std::size_t indent,
+                           std::size_t width) {
   std::size_t col = column;
   bool line_start = true;
   while (!text.empty()) {
@@ -55,6 +57,7 @@ void append_wrapped(std::string& out, std::string_view text, std::size_t column,
     col += w;
     line_start = false;
   }
+  return col;
 }
 
 void append_section(std::string& out, std::string_view title, const std::vector<Row>& rows,
@@ -68,31 +71,33 @@ void append_section(std::string& out, std::string_view title, const std::vector<
   for (const Row& r : rows) {
     out += "  ";
     out += r.styled;
-    if (r.help.empty()) {
+    if (r.help.empty() && r.tail.empty()) {
       out += '\n';
       continue;
     }
+    const std::size_t indent = next_line ? 10 : column;
     if (next_line) {
       out += '\n';
-      out.append(10, ' ');
-      append_wrapped(out, r.help, 10, 10, width);
+      out.append(indent, ' ');
     } else {
       out.append(spec_width - display_width(r.plain) + 2, ' ');
-      append_wrapped(out, r.help, column, column, width);
+    }
+    std::size_t col = append_wrapped(out, r.help, indent, indent, width);
+    if (!r.tail.empty()) {
+      if (col != indent && col + 1 + display_width(r.tail) > width) {
+        out += '\n';
+        out.append(indent, ' ');
+      } else if (col != indent) {
+        out += ' ';
+      }
+      out += r.tail;
     }
     out += '\n';
   }
 }
 
-std::string help_with_default(const Arg& a) {
-  std::string help(a.help_text);
-  if (a.has_default) {
-    if (!help.empty()) help += ' ';
-    help += "[default: ";
-    help += a.default_text;
-    help += ']';
-  }
-  return help;
+std::string default_note(const Arg& a) {
+  return a.has_default ? "[default: " + std::string(a.default_text) + "]" : std::string();
 }
 
 Row option_row(const Arg& a, bool short_column, const Styles& s) {
@@ -107,7 +112,7 @@ Row option_row(const Arg& a, bool short_column, const Styles& s) {
   std::string value = a.is_flag() ? "" : " <" + value_name_of(a) + ">";
   const std::size_t lead = names.find_first_not_of(' ');
   std::string styled = names.substr(0, lead) + s.literal(names.substr(lead)) + value;
-  return Row{names + value, std::move(styled), help_with_default(a)};
+  return Row{names + value, std::move(styled), std::string(a.help_text), default_note(a)};
 }
 
 }  // namespace
@@ -151,7 +156,7 @@ std::string render_help(const Command& command, std::string_view path, const Ren
   const std::size_t width = std::max<std::size_t>(options.width, 40);
   std::string out;
   if (!command.about.empty()) {
-    append_wrapped(out, command.about, 0, 0, width);
+    static_cast<void>(append_wrapped(out, command.about, 0, 0, width));
     out += "\n\n";
   }
   out += s.header("Usage:");
@@ -161,10 +166,10 @@ std::string render_help(const Command& command, std::string_view path, const Ren
 
   std::vector<Row> commands;
   for (const Command* sub : command.subcommands) {
-    if (!sub->hidden) commands.push_back(Row{std::string(sub->name), s.literal(sub->name), std::string(sub->about)});
+    if (!sub->hidden) commands.push_back(Row{std::string(sub->name), s.literal(sub->name), std::string(sub->about), {}});
   }
   if (command.has_help_subcommand()) {
-    commands.push_back(Row{"help", s.literal("help"), std::string(help_command.about)});
+    commands.push_back(Row{"help", s.literal("help"), std::string(help_command.about), {}});
   }
 
   std::vector<Row> arguments;
@@ -172,7 +177,7 @@ std::string render_help(const Command& command, std::string_view path, const Ren
   for (const Arg& a : command.args) {
     if (a.is_positional()) {
       const std::string spec = arg_spec(a);
-      arguments.push_back(Row{spec, spec, help_with_default(a)});
+      arguments.push_back(Row{spec, spec, std::string(a.help_text), default_note(a)});
     } else {
       opts.push_back(option_row(a, true, s));
     }

@@ -248,7 +248,7 @@ class Matcher {
     const std::string_view name = body.substr(0, eq);
     const bool has_value = eq != std::string_view::npos;
     const std::string_view attached = has_value ? body.substr(eq + 1) : std::string_view();
-    const std::string_view written = w.substr(0, has_value ? eq + 2 : w.size());
+    const std::string_view written = name.empty() || !has_value ? w : w.substr(0, eq + 2);
 
     const Arg* a = name.empty() ? nullptr : find_long(name);
     if (a == nullptr) {

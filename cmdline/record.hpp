@@ -87,6 +87,12 @@ struct field_traits<Field<R, M>> {
 template <class R>
 using fields_tuple = decltype(R::fields());
 
+// Calls `f` with each field description of `R`, in declaration order.
+template <class R, class F>
+constexpr void for_each_field(F&& f) {
+  std::apply([&f](auto... field) { (f(field), ...); }, R::fields());
+}
+
 template <class R>
 constexpr std::size_t count_argument_fields() {
   return std::apply(
@@ -430,23 +436,18 @@ void append_argv(std::vector<std::string>& out, const R& record, const Command& 
       }
     }
   };
-  std::apply([&](auto... f) { (one(f), ...); }, R::fields());
+  detail::for_each_field<R>(one);
   if (needs_escape) out.emplace_back("--");
   out.insert(out.end(), std::make_move_iterator(positionals.begin()),
              std::make_move_iterator(positionals.end()));
-  std::apply(
-      [&](auto... f) {
-        auto sub = [&](auto fd) {
-          using M = typename detail::field_traits<decltype(fd)>::member;
-          if constexpr (detail::is_variant<M>::value) {
-            append_variant_argv(out, record.*(fd.member), command);
-          } else if constexpr (detail::is_optional_variant<M>::value) {
-            if (const auto& v = record.*(fd.member)) append_variant_argv(out, *v, command);
-          }
-        };
-        (sub(f), ...);
-      },
-      R::fields());
+  detail::for_each_field<R>([&](auto f) {
+    using M = typename detail::field_traits<decltype(f)>::member;
+    if constexpr (detail::is_variant<M>::value) {
+      append_variant_argv(out, record.*(f.member), command);
+    } else if constexpr (detail::is_optional_variant<M>::value) {
+      if (const auto& v = record.*(f.member)) append_variant_argv(out, *v, command);
+    }
+  });
 }
 
 // -- compile-time agreement of records and declarations -----------------------------------------
@@ -466,24 +467,19 @@ constexpr bool record_agrees(const Command& command) {
   }
   bool ok = true;
   bool has_subcommand_field = false;
-  std::apply(
-      [&](auto... f) {
-        auto one = [&](auto fd) {
-          using M = typename detail::field_traits<decltype(fd)>::member;
-          if constexpr (detail::is_variant<M>::value) {
-            has_subcommand_field = true;
-            ok = ok && variant_agrees<M>(command);
-          } else if constexpr (detail::is_optional_variant<M>::value) {
-            has_subcommand_field = true;
-            ok = ok && variant_agrees<typename M::value_type>(command);
-          } else {
-            const Arg* arg = command.find_arg(fd.name);
-            ok = ok && arg != nullptr && Binding<M>::check(*arg);
-          }
-        };
-        (one(f), ...);
-      },
-      R::fields());
+  detail::for_each_field<R>([&](auto f) {
+    using M = typename detail::field_traits<decltype(f)>::member;
+    if constexpr (detail::is_variant<M>::value) {
+      has_subcommand_field = true;
+      ok = ok && variant_agrees<M>(command);
+    } else if constexpr (detail::is_optional_variant<M>::value) {
+      has_subcommand_field = true;
+      ok = ok && variant_agrees<typename M::value_type>(command);
+    } else {
+      const Arg* arg = command.find_arg(f.name);
+      ok = ok && arg != nullptr && Binding<M>::check(*arg);
+    }
+  });
   if (has_subcommand_field != !command.subcommands.empty()) return false;
   const Group* group = command.find_group(R::name);
   if constexpr (field_count<R> == 0) {

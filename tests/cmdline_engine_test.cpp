@@ -1,0 +1,399 @@
+// The engine against a small grammar of its own, `tool`, that exercises every facility:
+// positionals, defaults, options in both spellings, short options, flags, the value types,
+// trailing lists, conflicts with arguments and groups, required groups, nested and hidden
+// subcommands, aliases, help and version.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <variant>
+#include <vector>
+
+#include "cmdline/check.hpp"
+#include "cmdline/matches.hpp"
+#include "cmdline/record.hpp"
+
+namespace {
+
+using cmdline::ErrorKind;
+
+struct Launch {
+  std::string target;
+  std::string extra;
+  std::uint64_t count = 0;
+  std::optional<std::uint32_t> level;
+  bool fast = false;
+  bool slow = false;
+  std::optional<std::filesystem::path> file;
+  std::optional<std::string> label;
+
+  static constexpr std::string_view name = "Run";
+  static constexpr auto fields() {
+    return std::tuple{cmdline::field("target", &Launch::target), cmdline::field("extra", &Launch::extra),
+                      cmdline::field("count", &Launch::count),   cmdline::field("level", &Launch::level),
+                      cmdline::field("fast", &Launch::fast),     cmdline::field("slow", &Launch::slow),
+                      cmdline::field("file", &Launch::file),     cmdline::field("label", &Launch::label)};
+  }
+  friend bool operator==(const Launch&, const Launch&) = default;
+};
+constexpr cmdline::Arg run_args[] = {
+    cmdline::positional("target").required(),
+    cmdline::positional("extra").default_value("x"),
+    cmdline::option("count", "count").u64().default_value("3").help("How many times"),
+    cmdline::option("level", "level").u32(),
+    cmdline::flag("fast", "fast").conflicts_with("slow"),
+    cmdline::flag("slow", "slow"),
+    cmdline::option("file", "file").path(),
+    cmdline::option("label", "label").short_option('n').help("A label"),
+};
+constexpr cmdline::Command run_command =
+    cmdline::command("run", "Launch a target").with_args(run_args).with_groups(cmdline::record_groups<Launch>);
+
+struct Gather {
+  std::string first;
+  std::vector<std::string> rest;
+  static constexpr std::string_view name = "Gather";
+  static constexpr auto fields() {
+    return std::tuple{cmdline::field("first", &Gather::first), cmdline::field("rest", &Gather::rest)};
+  }
+  friend bool operator==(const Gather&, const Gather&) = default;
+};
+constexpr cmdline::Arg gather_args[] = {
+    cmdline::positional("first").required(),
+    cmdline::positional("rest").trailing(),
+};
+constexpr cmdline::Command gather_command =
+    cmdline::command("gather", "Gather words").with_args(gather_args).with_groups(cmdline::record_groups<Gather>);
+
+struct Inner {
+  bool x = false;
+  static constexpr std::string_view name = "Inner";
+  static constexpr auto fields() { return std::tuple{cmdline::field("x", &Inner::x)}; }
+  friend bool operator==(const Inner&, const Inner&) = default;
+};
+constexpr cmdline::Arg inner_args[] = {cmdline::flag("x", "x")};
+constexpr cmdline::Command inner_command =
+    cmdline::command("inner", "The inner command").with_args(inner_args).with_groups(cmdline::record_groups<Inner>);
+constexpr const cmdline::Command* nest_subcommands[] = {&inner_command};
+
+struct Nest {
+  std::variant<Inner> command;
+  static constexpr std::string_view name = "Nest";
+  static constexpr auto fields() { return std::tuple{cmdline::field("command", &Nest::command)}; }
+  friend bool operator==(const Nest&, const Nest&) = default;
+};
+constexpr cmdline::Command nest_command = cmdline::command("nest", "Nested commands")
+                                              .with_groups(cmdline::record_groups<Nest>)
+                                              .with_subcommands(nest_subcommands)
+                                              .require_subcommand()
+                                              .help_when_empty();
+
+struct Secret {
+  static constexpr std::string_view name = "Secret";
+  static constexpr auto fields() { return std::tuple<>{}; }
+  friend bool operator==(const Secret&, const Secret&) = default;
+};
+constexpr cmdline::Command secret_command = cmdline::command("secret", "Hidden").hide().alias("sec");
+
+struct Pick {
+  bool a = false;
+  bool b = false;
+  static constexpr std::string_view name = "Pick";
+  static constexpr auto fields() { return std::tuple{cmdline::field("a", &Pick::a), cmdline::field("b", &Pick::b)}; }
+  friend bool operator==(const Pick&, const Pick&) = default;
+};
+constexpr cmdline::Arg pick_args[] = {cmdline::flag("a", "a"), cmdline::flag("b", "b")};
+constexpr std::string_view one_of_members[] = {"a", "b"};
+constexpr cmdline::Group pick_groups[] = {
+    {"Pick", cmdline::argument_field_names<Pick>},
+    {"one", one_of_members, true, false},
+};
+constexpr cmdline::Command pick_command = cmdline::command("pick", "Pick one").with_args(pick_args).with_groups(pick_groups);
+
+using ToolCommands = std::variant<Launch, Gather, Nest, Secret, Pick>;
+struct Tool {
+  std::optional<ToolCommands> command;
+  static constexpr std::string_view name = "Tool";
+  static constexpr auto fields() { return std::tuple{cmdline::field("command", &Tool::command)}; }
+  friend bool operator==(const Tool&, const Tool&) = default;
+};
+constexpr const cmdline::Command* tool_subcommands[] = {&run_command, &gather_command, &nest_command,
+                                                        &secret_command, &pick_command};
+constexpr cmdline::Command tool = cmdline::command("tool", "A tool to test the engine")
+                                      .with_version("2.0.1")
+                                      .with_groups(cmdline::record_groups<Tool>)
+                                      .with_subcommands(tool_subcommands)
+                                      .help_when_empty();
+
+static_assert(cmdline::check(tool).ok());
+static_assert(cmdline::record_agrees<Tool>(tool));
+
+cmdline::Result<Tool> parse(std::vector<std::string_view> words) {
+  words.insert(words.begin(), "tool");
+  auto m = cmdline::match(tool, cmdline::Argv(std::span<const std::string_view>(words)));
+  if (!m) return std::move(m).error();
+  return cmdline::extract_record<Tool>(m->root());
+}
+
+std::string outcome(const std::vector<std::string_view>& words) {
+  auto r = parse(words);
+  if (!r) return "error " + std::string(cmdline::kind_name(r.error().kind())) + ": " + r.error().message();
+  return r->command ? cmdline::dump(*r->command) : "None";
+}
+
+struct Line {
+  std::vector<std::string_view> words;
+  std::string expected;
+};
+
+class Matching : public ::testing::TestWithParam<Line> {};
+
+TEST_P(Matching, ParsesToRecordOrRefuses) { EXPECT_EQ(outcome(GetParam().words), GetParam().expected); }
+
+constexpr std::string_view run_defaults_tail = R"(count: 3, level: None, fast: false, slow: false, file: None, label: None })";
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, Matching,
+    ::testing::Values(
+        // Positionals and defaults.
+        Line{{"run", "t"}, R"(Run { target: "t", extra: "x", )" + std::string(run_defaults_tail)},
+        Line{{"run", "t", "e"}, R"(Run { target: "t", extra: "e", )" + std::string(run_defaults_tail)},
+        // Options before, between and after positionals, in both spellings; short options.
+        Line{{"run", "--count", "7", "t", "--level=9", "e", "-n", "nm"},
+             R"(Run { target: "t", extra: "e", count: 7, level: Some(9), fast: false, slow: false, file: None, label: Some("nm") })"},
+        Line{{"run", "t", "-nnm", "--label2"}, "error unexpected-argument: unexpected argument '--label2' found"},
+        Line{{"run", "t", "-n=v"}, R"(Run { target: "t", extra: "x", count: 3, level: None, fast: false, slow: false, file: None, label: Some("v") })"},
+        Line{{"run", "t", "--label="}, R"(Run { target: "t", extra: "x", count: 3, level: None, fast: false, slow: false, file: None, label: Some("") })"},
+        Line{{"run", "t", "--label=a=b"}, R"(Run { target: "t", extra: "x", count: 3, level: None, fast: false, slow: false, file: None, label: Some("a=b") })"},
+        Line{{"run", "t", "--label", "-"}, R"(Run { target: "t", extra: "x", count: 3, level: None, fast: false, slow: false, file: None, label: Some("-") })"},
+        // `--` ends the options.
+        Line{{"run", "--", "--fast", "-n"}, R"(Run { target: "--fast", extra: "-n", )" + std::string(run_defaults_tail)},
+        Line{{"run", "-", "--fast"}, R"(Run { target: "-", extra: "x", count: 3, level: None, fast: true, slow: false, file: None, label: None })"},
+        // Integers: bounds and forms.
+        Line{{"run", "t", "--count", "+0018446744073709551615"}, R"(Run { target: "t", extra: "x", count: 18446744073709551615, level: None, fast: false, slow: false, file: None, label: None })"},
+        Line{{"run", "t", "--count", "18446744073709551616"}, "error value-validation: invalid value '18446744073709551616' for '--count <COUNT>': the number must be from 0 to 18446744073709551615"},
+        Line{{"run", "t", "--count", "-1"}, "error value-validation: invalid value '-1' for '--count <COUNT>': negative numbers are not allowed"},
+        Line{{"run", "t", "--count=5s"}, "error value-validation: invalid value '5s' for '--count <COUNT>': expected a whole number in decimal digits"},
+        Line{{"run", "t", "--count="}, "error value-validation: invalid value '' for '--count <COUNT>': a number is required, but the value is empty"},
+        Line{{"run", "t", "--count", "+"}, "error value-validation: invalid value '+' for '--count <COUNT>': expected a whole number in decimal digits"},
+        Line{{"run", "t", "--count", "0x10"}, "error value-validation: invalid value '0x10' for '--count <COUNT>': expected a whole number in decimal digits"},
+        Line{{"run", "t", "--count", "1 000"}, "error value-validation: invalid value '1 000' for '--count <COUNT>': expected a whole number in decimal digits"},
+        Line{{"run", "t", "--level", "4294967295"}, R"(Run { target: "t", extra: "x", count: 3, level: Some(4294967295), fast: false, slow: false, file: None, label: None })"},
+        Line{{"run", "t", "--level", "-0"}, R"(Run { target: "t", extra: "x", count: 3, level: Some(0), fast: false, slow: false, file: None, label: None })"},
+        Line{{"run", "t", "--level", "4294967296"}, "error value-validation: invalid value '4294967296' for '--level <LEVEL>': the number must be from 0 to 4294967295"},
+        Line{{"run", "t", "--level=-1"}, "error value-validation: invalid value '-1' for '--level <LEVEL>': the number must be from 0 to 4294967295"},
+        Line{{"run", "t", "--level=--1"}, "error value-validation: invalid value '--1' for '--level <LEVEL>': expected a whole number in decimal digits"},
+        // Missing values.
+        Line{{"run", "t", "--count"}, "error invalid-value: a value is required for '--count <COUNT>' but none was supplied"},
+        Line{{"run", "t", "--label", "--fast"}, "error invalid-value: a value is required for '--label <LABEL>' but none was supplied"},
+        Line{{"run", "t", "-n"}, "error invalid-value: a value is required for '--label <LABEL>' but none was supplied"},
+        // Unknown and repeated arguments, flags with values.
+        Line{{"run", "t", "--nope"}, "error unexpected-argument: unexpected argument '--nope' found"},
+        Line{{"run", "t", "--nope=1"}, "error unexpected-argument: unexpected argument '--nope' found"},
+        Line{{"run", "t", "-z"}, "error unexpected-argument: unexpected argument '-z' found"},
+        Line{{"run", "t", "-5"}, "error unexpected-argument: unexpected argument '-5' found"},
+        Line{{"run", "t", "e", "f"}, "error unexpected-argument: unexpected argument 'f' found"},
+        Line{{"run", "t", "---x"}, "error unexpected-argument: unexpected argument '---x' found"},
+        Line{{"run", "t", "--=x"}, "error unexpected-argument: unexpected argument '--=x' found"},
+        Line{{"run", "t", "--fast=yes"}, "error too-many-values: unexpected value 'yes' for '--fast' found; no more were expected"},
+        Line{{"run", "t", "--fast", "--fast"}, "error argument-conflict: the argument '--fast' cannot be used multiple times"},
+        Line{{"run", "t", "--count", "1", "--count=2"}, "error argument-conflict: the argument '--count <COUNT>' cannot be used multiple times"},
+        // Conflicts in either order; required arguments.
+        Line{{"run", "t", "--fast", "--slow"}, "error argument-conflict: the argument '--slow' cannot be used with '--fast'"},
+        Line{{"run", "--slow", "t", "--fast"}, "error argument-conflict: the argument '--fast' cannot be used with '--slow'"},
+        Line{{"run"}, "error missing-required-argument: the following required argument was not provided: <TARGET>"},
+        Line{{"run", "--fast"}, "error missing-required-argument: the following required argument was not provided: <TARGET>"},
+        // Trailing lists take every word after their first, hyphens included.
+        Line{{"gather", "a"}, R"(Gather { first: "a", rest: [] })"},
+        Line{{"gather", "a", "b", "--x", "-h", "--", "--help"}, R"(Gather { first: "a", rest: ["b", "--x", "-h", "--", "--help"] })"},
+        Line{{"gather", "--", "-a", "-b"}, R"(Gather { first: "-a", rest: ["-b"] })"},
+        Line{{"gather", "a", "--x", "b"}, "error unexpected-argument: unexpected argument '--x' found"},
+        // Nested subcommands, required subcommands and help when given nothing.
+        Line{{"nest", "inner", "--x"}, "Nest { command: Inner { x: true } }"},
+        Line{{"nest", "outer"}, "error invalid-subcommand: unrecognized subcommand 'outer'"},
+        Line{{"nest", "--x"}, "error unexpected-argument: unexpected argument '--x' found"},
+        // Hidden commands and hidden aliases parse; words are whole and case-sensitive.
+        Line{{"secret"}, "Secret"},
+        Line{{"sec"}, "Secret"},
+        Line{{"Secret"}, "error invalid-subcommand: unrecognized subcommand 'Secret'"},
+        Line{{"secr"}, "error invalid-subcommand: unrecognized subcommand 'secr'"},
+        Line{{"--", "run"}, "error unexpected-argument: unexpected argument 'run' found"},
+        // Groups: the record's group adds nothing; a required one-of group does.
+        Line{{"pick", "--a"}, "Pick { a: true, b: false }"},
+        Line{{"pick"}, "error missing-required-argument: the following required argument was not provided: <--a|--b>"},
+        Line{{"pick", "--b", "--a"}, "error argument-conflict: the argument '--a' cannot be used with '--b'"},
+        // Built-in help and version.
+        Line{{"--version"}, "error display-version: tool 2.0.1\n"},
+        Line{{"-V"}, "error display-version: tool 2.0.1\n"},
+        Line{{"run", "--version"}, "error unexpected-argument: unexpected argument '--version' found"},
+        Line{{"--help=x"}, "error too-many-values: unexpected value 'x' for '--help' found; no more were expected"},
+        Line{{"help", "nope"}, "error invalid-subcommand: unrecognized subcommand 'nope'"}));
+
+TEST(Matching, EmptyLineAndBareNestedCommandShowHelp) {
+  EXPECT_EQ(parse({}).error().kind(), ErrorKind::DisplayHelpOnMissing);
+  EXPECT_EQ(parse({"--"}).error().kind(), ErrorKind::DisplayHelpOnMissing);
+  const auto nest = parse({"nest"});
+  ASSERT_FALSE(nest.ok());
+  EXPECT_EQ(nest.error().kind(), ErrorKind::DisplayHelpOnMissing);
+  EXPECT_EQ(nest.error().command_path(), "tool nest");
+}
+
+TEST(Matching, HelpFlagAndHelpCommandNameTheirCommand) {
+  for (const auto& words : std::vector<std::vector<std::string_view>>{
+           {"nest", "inner", "--help"}, {"nest", "inner", "-h"}, {"help", "nest", "inner"}, {"nest", "help", "inner"}}) {
+    const auto r = parse(words);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().kind(), ErrorKind::DisplayHelp);
+    EXPECT_EQ(&r.error().command(), &inner_command);
+    EXPECT_EQ(r.error().command_path(), "tool nest inner");
+  }
+  // Help comes before the checks that need the whole line.
+  EXPECT_EQ(parse({"run", "--help"}).error().kind(), ErrorKind::DisplayHelp);
+  EXPECT_EQ(parse({"help"}).error().command_path(), "tool");
+}
+
+TEST(Matching, ProgramNameIsNeverMatchedAndNamesTheUsage) {
+  const std::vector<std::string_view> words = {"/usr/local/bin/other", "run"};
+  const auto m = cmdline::match(tool, cmdline::Argv(std::span<const std::string_view>(words)));
+  ASSERT_FALSE(m.ok());
+  EXPECT_EQ(m.error().command_path(), "other run");
+  const std::vector<std::string_view> only_secret = {"run", "secret"};
+  EXPECT_TRUE(cmdline::match(tool, cmdline::Argv(std::span<const std::string_view>(only_secret))).ok());
+}
+
+TEST(Matching, TextMustBeUtf8ButPathsKeepTheirBytes) {
+  const std::string bad = "caf\xC3";
+  EXPECT_EQ(parse({"run", bad}).error().kind(), ErrorKind::InvalidText);
+  EXPECT_EQ(parse({"gather", "a", "ok", bad}).error().kind(), ErrorKind::InvalidText);
+  EXPECT_EQ(parse({"run", "t", "--count", bad}).error().kind(), ErrorKind::InvalidText);
+  const auto r = parse({"run", "t", "--file", bad});
+  ASSERT_TRUE(r.ok());
+  const Launch& run = std::get<Launch>(*r->command);
+  EXPECT_EQ(run.file->native(), bad);
+  EXPECT_EQ(cmdline::dump(run.file), R"(Some("caf\xc3"))");
+  // A command word that is not valid UTF-8 is an unknown word, shown escaped.
+  const auto word = parse({"\xFF"});
+  EXPECT_EQ(word.error().kind(), ErrorKind::InvalidSubcommand);
+  EXPECT_EQ(word.error().message(), R"(unrecognized subcommand '\xff')");
+}
+
+TEST(Matching, MatchesAreViewsOfTheArgumentVector) {
+  const std::vector<std::string> words = {"tool", "gather", "a", "b", "c"};
+  const auto m = cmdline::match(tool, cmdline::Argv(std::span<const std::string>(words)));
+  ASSERT_TRUE(m.ok());
+  const auto gather = m->root().subcommand();
+  ASSERT_TRUE(gather.has_value());
+  EXPECT_EQ(gather->text("first")->data(), words[2].data());
+  const cmdline::ValueList rest = gather->list("rest");
+  ASSERT_EQ(rest.size(), 2U);
+  EXPECT_EQ(rest[1].data(), words[4].data());
+  EXPECT_EQ(gather->source("first"), cmdline::ValueSource::CommandLine);
+  EXPECT_EQ(m->root().subcommand()->command().name, "gather");
+}
+
+TEST(Matching, DefaultsAreMarkedAsDefaults) {
+  const char* words[] = {"tool", "run", "t"};
+  const auto m = cmdline::match(tool, cmdline::Argv(3, words));
+  ASSERT_TRUE(m.ok());
+  const auto run = *m->root().subcommand();
+  EXPECT_EQ(run.source("count"), cmdline::ValueSource::Default);
+  EXPECT_EQ(run.u64("count"), 3U);
+  EXPECT_EQ(run.source("level"), cmdline::ValueSource::Absent);
+  EXPECT_FALSE(run.flag("fast"));
+}
+
+TEST(MatchingDeathTest, ReadingUnderTheWrongTypeIsAProgrammingError) {
+  const char* words[] = {"tool", "run", "t"};
+  const auto m = cmdline::match(tool, cmdline::Argv(3, words));
+  ASSERT_TRUE(m.ok());
+  const auto run = *m->root().subcommand();
+  EXPECT_DEATH(static_cast<void>(run.text("count")), "Mismatch between definition and access of `count`. ");
+  EXPECT_DEATH(static_cast<void>(run.flag("nothing")), "Mismatch between definition and access of `nothing`. ");
+}
+
+// -- extraction ---------------------------------------------------------------------------------------
+
+// A record that reads a field its command's matches never fill: the extraction's own refusals.
+struct Strict {
+  std::string target;
+  static constexpr std::string_view name = "Strict";
+  static constexpr auto fields() { return std::tuple{cmdline::field("target", &Strict::target)}; }
+};
+constexpr cmdline::Arg loose_args[] = {cmdline::positional("target")};
+constexpr cmdline::Command loose_command = cmdline::command("loose", "").with_args(loose_args);
+constexpr const cmdline::Command* loose_subcommands[] = {&loose_command};
+constexpr cmdline::Command loose_root = cmdline::command("root", "").with_subcommands(loose_subcommands);
+
+TEST(Extraction, MissingFieldsAndSubcommandsAreRefusedAgainstTheRoot) {
+  const char* words[] = {"root", "loose"};
+  const auto m = cmdline::match(loose_root, cmdline::Argv(2, words));
+  ASSERT_TRUE(m.ok());
+  const auto strict = cmdline::extract_variant<std::variant<Strict>>(m->root());
+  ASSERT_FALSE(strict.ok());
+  EXPECT_EQ(strict.error().kind(), ErrorKind::MissingRequiredArgument);
+  EXPECT_EQ(strict.error().message(), "the following required argument was not provided: target");
+  EXPECT_EQ(strict.error().render(),
+            "error: the following required argument was not provided: target\n\nUsage: root [COMMAND]\n\n"
+            "For more information, try '--help'.\n");
+
+  const char* bare[] = {"root"};
+  const auto none = cmdline::match(loose_root, cmdline::Argv(1, bare));
+  ASSERT_TRUE(none.ok());
+  const auto missing = cmdline::extract_variant<std::variant<Strict>>(none->root());
+  EXPECT_EQ(missing.error().kind(), ErrorKind::MissingSubcommand);
+  EXPECT_EQ(missing.error().message(), "a subcommand is required but one was not provided");
+}
+
+// -- the definition check -------------------------------------------------------------------------------
+
+constexpr cmdline::Arg dup_id[] = {cmdline::flag("a", "a"), cmdline::flag("a", "b")};
+constexpr cmdline::Arg dup_long[] = {cmdline::flag("a", "same"), cmdline::flag("b", "same")};
+constexpr cmdline::Arg help_long[] = {cmdline::flag("a", "help")};
+constexpr cmdline::Arg help_short[] = {cmdline::flag("a", "a").short_option('h')};
+constexpr cmdline::Arg required_after_optional[] = {cmdline::positional("a"), cmdline::positional("b").required()};
+constexpr cmdline::Arg trailing_not_last[] = {cmdline::positional("a").trailing(), cmdline::positional("b")};
+constexpr cmdline::Arg bad_default[] = {cmdline::option("a", "a").u64().default_value("ten")};
+constexpr cmdline::Arg unknown_conflict[] = {cmdline::flag("a", "a").conflicts_with("b")};
+constexpr cmdline::Arg required_flag[] = {cmdline::flag("a", "a").required()};
+constexpr cmdline::Arg positional_arg[] = {cmdline::positional("a")};
+constexpr const cmdline::Command* child[] = {&run_command};
+constexpr const cmdline::Command* twice[] = {&run_command, &run_command};
+constexpr cmdline::Command help_word = cmdline::command("help", "");
+constexpr const cmdline::Command* help_child[] = {&help_word};
+constexpr cmdline::Command versioned = cmdline::command("v", "").with_version("1");
+constexpr const cmdline::Command* versioned_child[] = {&versioned};
+
+constexpr std::string_view fault(const cmdline::Command& c) { return cmdline::check(c).what; }
+static_assert(fault(cmdline::command("x", "").with_args(dup_id)) == "two arguments share an id");
+static_assert(fault(cmdline::command("x", "").with_args(dup_long)) == "two options share a long name");
+static_assert(!cmdline::check(cmdline::command("x", "").with_args(help_long)).ok());
+static_assert(!cmdline::check(cmdline::command("x", "").with_args(help_short)).ok());
+static_assert(fault(cmdline::command("x", "").with_args(required_after_optional)) ==
+              "a required positional cannot follow an optional one");
+static_assert(fault(cmdline::command("x", "").with_args(trailing_not_last)) ==
+              "a trailing list must be the last positional argument");
+static_assert(fault(cmdline::command("x", "").with_args(bad_default)) ==
+              "a default value is not valid for its value type");
+static_assert(!cmdline::check(cmdline::command("x", "").with_args(unknown_conflict)).ok());
+static_assert(!cmdline::check(cmdline::command("x", "").with_args(required_flag)).ok());
+static_assert(!cmdline::check(cmdline::command("x", "").with_args(positional_arg).with_subcommands(child)).ok());
+static_assert(fault(cmdline::command("x", "").with_subcommands(twice)) == "two subcommands share a word");
+static_assert(!cmdline::check(cmdline::command("x", "").with_subcommands(help_child)).ok());
+static_assert(fault(cmdline::command("x", "").with_subcommands(versioned_child)) == "only the root command has a version");
+static_assert(!cmdline::check(cmdline::command("x", "").require_subcommand()).ok());
+static_assert(!cmdline::check(cmdline::command("-x", "")).ok());
+// A record that disagrees with its command fails `record_agrees`.
+static_assert(!cmdline::record_agrees<Gather>(run_command));
+static_assert(!cmdline::record_agrees<Inner>(pick_command));
+
+TEST(DefinitionCheck, NamesTheFaultAndWhereItIs) {
+  const cmdline::Fault f = cmdline::check(cmdline::command("x", "").with_args(dup_long));
+  EXPECT_EQ(f.what, "two options share a long name");
+  EXPECT_EQ(f.where, "b");
+}
+
+}  // namespace
