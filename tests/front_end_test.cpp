@@ -1,0 +1,94 @@
+// The front end as a process: what goes to stdout, what to stderr, and the exit status.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+  std::string out;
+  std::string err;
+  int status = -1;
+};
+
+std::string drain(int fd) {
+  std::string text;
+  char buf[4096];
+  ssize_t n = 0;
+  while ((n = ::read(fd, buf, sizeof buf)) > 0) text.append(buf, static_cast<std::size_t>(n));
+  ::close(fd);
+  return text;
+}
+
+// Runs build/bin/zarn with `words`; stdout and stderr are files, so neither is a terminal.
+Outcome run(const std::vector<std::string>& words) {
+  char out_path[] = "/tmp/zarn_out_XXXXXX";
+  char err_path[] = "/tmp/zarn_err_XXXXXX";
+  const int out_fd = ::mkstemp(out_path);
+  const int err_fd = ::mkstemp(err_path);
+  const std::string program = std::string(ZARN_BIN_DIR) + "/zarn";
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
+  argv.push_back(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(out_fd, STDOUT_FILENO);
+    ::dup2(err_fd, STDERR_FILENO);
+    ::execv(program.c_str(), argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  Outcome o;
+  o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  o.out = drain(::open(out_path, O_RDONLY));
+  o.err = drain(::open(err_path, O_RDONLY));
+  ::close(out_fd);
+  ::close(err_fd);
+  ::unlink(out_path);
+  ::unlink(err_path);
+  return o;
+}
+
+TEST(FrontEnd, PrintsTheDumpOfAParsedCommand) {
+  const Outcome o = run({"send", "target", "from", "--deferred"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, "Send { target: \"target\", from: Some(\"from\"), reply_to: None, deferred: true }\n");
+  EXPECT_EQ(o.err, "");
+}
+
+TEST(FrontEnd, HelpAndVersionAskedForGoToStdout) {
+  const Outcome version = run({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "zarn 1.10.24\n");
+  EXPECT_EQ(version.err, "");
+  for (const auto& words : std::vector<std::vector<std::string>>{{"--help"}, {"-h"}, {"help"}, {"live", "help", "start"}}) {
+    const Outcome help = run(words);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("Usage: zarn"), std::string::npos);
+    EXPECT_EQ(help.err, "");
+  }
+}
+
+TEST(FrontEnd, HelpBecauseNothingWasGivenIsAUsageError) {
+  for (const auto& words : std::vector<std::vector<std::string>>{{}, {"live"}}) {
+    const Outcome o = run(words);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, "");
+    EXPECT_NE(o.err.find("Usage: zarn"), std::string::npos);
+  }
+}
+
+TEST(FrontEnd, RefusalsGoToStderrWithStatusTwoAndNoColourOffATerminal) {
+  const Outcome o = run({"foobar"});
+  EXPECT_EQ(o.status, 2);
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(o.err, "error: unrecognized subcommand 'foobar'\n\nUsage: zarn [COMMAND]\n\nFor more information, try '--help'.\n");
+}
+
+}  // namespace
