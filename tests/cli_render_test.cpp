@@ -154,7 +154,9 @@ TEST(Rendered, HelpWrapsToTheWidthAndListsEveryCommandsArguments) {
     const std::size_t end = narrow.find('\n', start);
     const std::string_view line = std::string_view(narrow).substr(start, end - start);
     // The usage line is kept whole, so that it can be copied.
-    if (!line.starts_with("Usage:")) EXPECT_LE(cmdline::display_width(line), 60U) << line;
+    if (!line.starts_with("Usage:")) {
+      EXPECT_LE(cmdline::display_width(line), 60U) << line;
+    }
     start = end + 1;
   }
   for (const char* part : {"<SELF_ID>", "<TIME_SPEC>", "[MESSAGE]...", "--message-file <MESSAGE_FILE>"}) {
