@@ -53,8 +53,8 @@ inline constexpr cmdline::Arg new_alarm_args[] = {
     cmdline::positional("time_spec").required(),
     cmdline::option("message_file", "message-file")
         .path()
-        .help("Optional path to a file whose contents are used as the alarm body. Takes precedence over stdin "
-              "when set. Positional message args still win over both (MSYS-safe transports, D-14)"),
+        .help("Optional path to a file whose contents are used as the alarm body. Takes precedence over "
+              "stdin when set. Positional message args still win over both (MSYS-safe transports, D-14)"),
     cmdline::positional("message").trailing(),
 };
 
@@ -79,15 +79,15 @@ struct VersionRemind {
 inline constexpr cmdline::Arg version_remind_args[] = {
     cmdline::positional("old")
         .required()
-        .help("The previous version to roll the sentinel back to (e.g. `1.10.9`). MUST match the `old` value "
-              "from the <qvx-version-changelog> block Claude received — the subcommand has no way to infer it "
-              "otherwise"),
+        .help("The previous version to roll the sentinel back to (e.g. `1.10.9`). MUST match the `old` "
+              "value from the <qvx-version-changelog> block Claude received — the subcommand has no way to "
+              "infer it otherwise"),
 };
 
 inline constexpr cmdline::Command version_remind_command =
     cmdline::command("version-remind",
-                     "DEPRECATED (hotfix-260517-6om): 'Remind me later' AUQ option removed in v1.10.12 due to "
-                     "infinite-loop risk (sentinel rollback → next Stop fires immediately → loop). "
+                     "DEPRECATED (hotfix-260517-6om): 'Remind me later' AUQ option removed in v1.10.12 due "
+                     "to infinite-loop risk (sentinel rollback → next Stop fires immediately → loop). "
                      "Subcommand retained for any in-flight invocations from older block payloads; do NOT "
                      "advertise. Future cleanup: full removal in a later milestone")
         .with_args(version_remind_args)

@@ -88,17 +88,18 @@ inline constexpr cmdline::Arg list_args[] = {
     cmdline::flag("offline", "offline")
         .conflicts_with("all")
         .help("Show only offline live agents (mutually exclusive with --all)"),
-    cmdline::flag("here", "here").help("Filter live agents by current-cwd repo-name overlap (project_history)"),
+    cmdline::flag("here", "here")
+        .help("Filter live agents by current-cwd repo-name overlap (project_history)"),
     cmdline::flag("verbose", "verbose")
-        .help("Show full per-agent info.json dump and pending count. Default emits one terse `{TAG}:{id}` line "
-              "per agent"),
+        .help("Show full per-agent info.json dump and pending count. Default emits one terse "
+              "`{TAG}:{id}` line per agent"),
 };
 
 inline constexpr cmdline::Command list_command =
     cmdline::command("list",
-                     "List live agents. Default emits one terse line per agent (TAG:id). Pass --verbose for the "
-                     "full info.json dump and pending counts. Use --all to include offline, --offline for "
-                     "offline-only, --here to filter by current repo")
+                     "List live agents. Default emits one terse line per agent (TAG:id). Pass --verbose for "
+                     "the full info.json dump and pending counts. Use --all to include offline, --offline "
+                     "for offline-only, --here to filter by current repo")
         .with_args(list_args)
         .with_groups(cmdline::record_groups<List>);
 
@@ -148,7 +149,8 @@ struct ListPsyches {
   friend bool operator==(const ListPsyches&, const ListPsyches&) = default;
 };
 
-inline constexpr cmdline::Command list_psyches_command = cmdline::command("list-psyches", "List psyche processes");
+inline constexpr cmdline::Command list_psyches_command =
+    cmdline::command("list-psyches", "List psyche processes");
 
 // -- psyche-download ------------------------------------------------------------------------------
 
@@ -339,9 +341,9 @@ inline constexpr cmdline::Arg fork_args[] = {
 
 inline constexpr cmdline::Command fork_command =
     cmdline::command("fork",
-                     "Fork an existing live agent's psyche state to a new ID and start it. Copies {src}.md and "
-                     "{src}-memformat.xml from psyche_dir, then runs `live start <new_id>`. Both ids are "
-                     "validated against id_validate regex")
+                     "Fork an existing live agent's psyche state to a new ID and start it. Copies {src}.md "
+                     "and {src}-memformat.xml from psyche_dir, then runs `live start <new_id>`. Both ids "
+                     "are validated against id_validate regex")
         .with_args(fork_args)
         .with_groups(cmdline::record_groups<Fork>);
 
@@ -363,10 +365,10 @@ inline constexpr cmdline::Arg pick_spec_args[] = {
 
 inline constexpr cmdline::Command pick_spec_command =
     cmdline::command("pick-spec",
-                     "Build an AskUserQuestion-ready JSON spec for /qvx:live no-arg picker. Without --resolve, "
-                     "emits an `auto`/`pick`/`prompt-new` spec based on project-local repo history. With "
-                     "--resolve <name>, emits a `resolve` spec describing cross-repo collision state for that "
-                     "name")
+                     "Build an AskUserQuestion-ready JSON spec for /qvx:live no-arg picker. Without "
+                     "--resolve, emits an `auto`/`pick`/`prompt-new` spec based on project-local repo "
+                     "history. With --resolve <name>, emits a `resolve` spec describing cross-repo "
+                     "collision state for that name")
         .with_args(pick_spec_args)
         .with_groups(cmdline::record_groups<PickSpec>);
 

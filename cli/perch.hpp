@@ -47,8 +47,8 @@ inline constexpr cmdline::Arg list_args[] = {
 inline constexpr cmdline::Command list_command =
     cmdline::command("list",
                      "List active perches. Default emits one terse line per agent (TAG:id). Pass --verbose "
-                     "for the full info.json dump and pending counts. Use --all to include offline, --offline "
-                     "for offline-only, --here to filter by current repo (matched via "
+                     "for the full info.json dump and pending counts. Use --all to include offline, "
+                     "--offline for offline-only, --here to filter by current repo (matched via "
                      "info.json.project_history overlap)")
         .with_args(list_args)
         .with_groups(cmdline::record_groups<List>);

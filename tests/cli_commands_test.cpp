@@ -14,6 +14,7 @@
 namespace {
 
 using cmdline::ErrorKind;
+using namespace zarn::cli;  // the command tables of the refusals
 using Words = std::vector<std::string_view>;
 
 // `words` follow the program name.
@@ -43,7 +44,8 @@ void PrintTo(const Accepted& c, std::ostream* os) { *os << joined(c.words); }
 
 const Accepted accepted_cases[] = {
     // send, its hidden alias, ring, ask and the hidden reply.
-    {{"send", "target", "from"}, R"(Send { target: "target", from: Some("from"), reply_to: None, deferred: false })"},
+    {{"send", "target", "from"},
+     R"(Send { target: "target", from: Some("from"), reply_to: None, deferred: false })"},
     {{"send", "target"}, R"(Send { target: "target", from: None, reply_to: None, deferred: false })"},
     {{"send", "target", "--reply-to", "myid"},
      R"(Send { target: "target", from: None, reply_to: Some("myid"), deferred: false })"},
@@ -62,7 +64,8 @@ const Accepted accepted_cases[] = {
     {{"reply", "sender"}, R"(Reply { sender: "sender", my_id: None })"},
     // Perches and sessions.
     {{"list"}, "List { all: false, offline: false, here: false, verbose: false }"},
-    {{"list", "--all", "--here", "--verbose"}, "List { all: true, offline: false, here: true, verbose: true }"},
+    {{"list", "--all", "--here", "--verbose"},
+     "List { all: true, offline: false, here: true, verbose: true }"},
     {{"list", "--offline"}, "List { all: false, offline: true, here: false, verbose: false }"},
     {{"whoami"}, "Whoami"},
     {{"gsd-setup"}, "GsdSetup"},
@@ -85,9 +88,11 @@ const Accepted accepted_cases[] = {
     {{"hook-check"}, "HookCheck"},
     {{"hook-idle"}, "HookIdle"},
     {{"hook-prompt"}, "HookPrompt"},
-    {{"new-alarm", "alpha", "10m"}, R"(NewAlarm { self_id: "alpha", time_spec: "10m", message_file: None, message: [] })"},
+    {{"new-alarm", "alpha", "10m"},
+     R"(NewAlarm { self_id: "alpha", time_spec: "10m", message_file: None, message: [] })"},
     {{"new-alarm", "alpha", "10m", "take", "a", "break"},
-     R"(NewAlarm { self_id: "alpha", time_spec: "10m", message_file: None, message: ["take", "a", "break"] })"},
+     R"(NewAlarm { self_id: "alpha", time_spec: "10m", message_file: None, )"
+     R"(message: ["take", "a", "break"] })"},
     {{"new-alarm", "--message-file", "body.txt", "alpha", "10m"},
      R"(NewAlarm { self_id: "alpha", time_spec: "10m", message_file: Some("body.txt"), message: [] })"},
     {{"new-alarm", "alpha", "10m", "--message-file", "body.txt"},
@@ -96,16 +101,19 @@ const Accepted accepted_cases[] = {
      R"(NewAlarm { self_id: "alpha", time_spec: "10m", message_file: Some("body.txt"), message: ["hi"] })"},
     // Once the message has begun, option-like words are message text.
     {{"new-alarm", "alpha", "10m", "hello", "--message-file", "body.txt"},
-     R"(NewAlarm { self_id: "alpha", time_spec: "10m", message_file: None, message: ["hello", "--message-file", "body.txt"] })"},
+     R"(NewAlarm { self_id: "alpha", time_spec: "10m", message_file: None, )"
+     R"(message: ["hello", "--message-file", "body.txt"] })"},
     {{"new-alarm", "alpha", "10m", "hello", "-x", "--", "--help"},
-     R"(NewAlarm { self_id: "alpha", time_spec: "10m", message_file: None, message: ["hello", "-x", "--", "--help"] })"},
+     R"(NewAlarm { self_id: "alpha", time_spec: "10m", message_file: None, )"
+     R"(message: ["hello", "-x", "--", "--help"] })"},
     {{"version-remind", "1.10.9"}, R"(VersionRemind { old: "1.10.9" })"},
     {{"list-working"}, "ListWorking { self_id: None }"},
     {{"list-working", "alpha"}, R"(ListWorking { self_id: Some("alpha") })"},
     {{"_psyche-wrapper", "alpha", "300", "2", "main"},
      R"(PsycheWrapper { self_id: "alpha", period: 300, gen: 2, session_name: "main" })"},
     {{"_psyche-wrapper", "alpha", "18446744073709551615", "4294967295", "main"},
-     R"(PsycheWrapper { self_id: "alpha", period: 18446744073709551615, gen: 4294967295, session_name: "main" })"},
+     R"(PsycheWrapper { self_id: "alpha", period: 18446744073709551615, gen: 4294967295, )"
+     R"(session_name: "main" })"},
     // A sign is allowed; after `--` a `-0` is a value, and as a 32-bit number it is 0.
     {{"_psyche-wrapper", "alpha", "+300", "--", "-0", "main"},
      R"(PsycheWrapper { self_id: "alpha", period: 300, gen: 0, session_name: "main" })"},
@@ -114,9 +122,11 @@ const Accepted accepted_cases[] = {
     {{"doctor"}, "Doctor { fix: false }"},
     {{"doctor", "--fix"}, "Doctor { fix: true }"},
     {{"_echo-commune", "u1", "alpha", "p1"},
-     R"(EchoCommune { force: false, forward_to_self: false, session_uuid: "u1", self_id: "alpha", psyche_id: "p1" })"},
+     R"(EchoCommune { force: false, forward_to_self: false, )"
+     R"(session_uuid: "u1", self_id: "alpha", psyche_id: "p1" })"},
     {{"_echo-commune", "--forward-to-self", "u1", "alpha", "p1", "--force"},
-     R"(EchoCommune { force: true, forward_to_self: true, session_uuid: "u1", self_id: "alpha", psyche_id: "p1" })"},
+     R"(EchoCommune { force: true, forward_to_self: true, )"
+     R"(session_uuid: "u1", self_id: "alpha", psyche_id: "p1" })"},
 };
 
 class CommandAccepts : public ::testing::TestWithParam<Accepted> {};
@@ -150,8 +160,6 @@ struct Refused {
 };
 
 void PrintTo(const Refused& c, std::ostream* os) { *os << joined(c.words); }
-
-using namespace zarn::cli;  // the command tables named below
 
 const Refused refused_cases[] = {
     {{"send"}, ErrorKind::MissingRequiredArgument, &send_command},
@@ -189,12 +197,16 @@ const Refused refused_cases[] = {
     {{"new-alarm", "alpha", "10m", "--urgent", "hello"}, ErrorKind::UnexpectedArgument, &new_alarm_command},
     {{"version-remind"}, ErrorKind::MissingRequiredArgument, &version_remind_command},
     {{"list-working", "a", "b"}, ErrorKind::UnexpectedArgument, &list_working_command},
-    {{"_psyche-wrapper", "alpha", "300", "4294967296", "main"}, ErrorKind::ValueValidation, &psyche_wrapper_command},
-    {{"_psyche-wrapper", "alpha", "18446744073709551616", "2", "main"}, ErrorKind::ValueValidation,
-     &psyche_wrapper_command},
-    {{"_psyche-wrapper", "alpha", "5m", "2", "main"}, ErrorKind::ValueValidation, &psyche_wrapper_command},
-    {{"_psyche-wrapper", "alpha", "300", "2"}, ErrorKind::MissingRequiredArgument, &psyche_wrapper_command},
-    {{"_psyche-wrapper", "alpha", "300", "2", "main", "x"}, ErrorKind::UnexpectedArgument, &psyche_wrapper_command},
+    {{"_psyche-wrapper", "alpha", "300", "4294967296", "main"},
+     ErrorKind::ValueValidation, &psyche_wrapper_command},
+    {{"_psyche-wrapper", "alpha", "18446744073709551616", "2", "main"},
+     ErrorKind::ValueValidation, &psyche_wrapper_command},
+    {{"_psyche-wrapper", "alpha", "5m", "2", "main"},
+     ErrorKind::ValueValidation, &psyche_wrapper_command},
+    {{"_psyche-wrapper", "alpha", "300", "2"},
+     ErrorKind::MissingRequiredArgument, &psyche_wrapper_command},
+    {{"_psyche-wrapper", "alpha", "300", "2", "main", "x"},
+     ErrorKind::UnexpectedArgument, &psyche_wrapper_command},
     {{"_touch-wrapper", "s1"}, ErrorKind::MissingRequiredArgument, &touch_wrapper_command},
     {{"doctor", "--fix=yes"}, ErrorKind::TooManyValues, &doctor_command},
     {{"_echo-commune", "u1", "alpha"}, ErrorKind::MissingRequiredArgument, &echo_commune_command},
@@ -230,11 +242,11 @@ TEST(CliCommandsHelp, RootListsOnlyTheShownCommands) {
     if (help.compare(line, 2, "  ") != 0 || help[line + 2] == ' ') continue;
     listed.emplace_back(help.substr(line + 2, help.find_first_of(" \n", line + 2) - (line + 2)));
   }
-  const std::vector<std::string> shown{"setup",          "poll",          "send",      "ring",
-                                       "list",           "whoami",        "stop",      "cleanup-session",
-                                       "gsd-setup",      "reboot",        "session-resume",
-                                       "plugin-session-start",            "live",      "new-alarm",
-                                       "list-working",   "doctor",        "help"};
+  const std::vector<std::string> shown{"setup",     "poll",      "send",           "ring",
+                                       "list",      "whoami",    "stop",           "cleanup-session",
+                                       "gsd-setup", "reboot",    "session-resume", "plugin-session-start",
+                                       "live",      "new-alarm", "list-working",   "doctor",
+                                       "help"};
   EXPECT_EQ(listed, shown) << help;
 }
 

@@ -47,9 +47,12 @@ const Parsed parsed_cases[] = {
     {{"live", "stop", "--all"}, R"(Stop { id: None, all: true })"},
     {{"live", "stop", "myid", "--all"}, R"(Stop { id: Some("myid"), all: true })"},
     {{"live", "list"}, "List { all: false, offline: false, here: false, verbose: false }"},
-    {{"live", "list", "--here", "--verbose"}, "List { all: false, offline: false, here: true, verbose: true }"},
-    {{"live", "list", "--offline", "--here"}, "List { all: false, offline: true, here: true, verbose: false }"},
-    {{"live", "list", "--verbose", "--all"}, "List { all: true, offline: false, here: false, verbose: true }"},
+    {{"live", "list", "--here", "--verbose"},
+     "List { all: false, offline: false, here: true, verbose: true }"},
+    {{"live", "list", "--offline", "--here"},
+     "List { all: false, offline: true, here: true, verbose: false }"},
+    {{"live", "list", "--verbose", "--all"},
+     "List { all: true, offline: false, here: false, verbose: true }"},
     {{"live", "commune", "selfid"}, R"(Commune { self_id: Some("selfid") })"},
     {{"live", "commune"}, "Commune { self_id: None }"},
     {{"live", "pulse-wait", "120"}, "PulseWait { seconds: 120 }"},
@@ -60,7 +63,8 @@ const Parsed parsed_cases[] = {
     {{"live", "psyche-download"}, "PsycheDownload { self_id: None }"},
     {{"live", "clear-psyche", "selfid"}, R"(ClearPsyche { self_id: Some("selfid") })"},
     {{"live", "clear-psyche"}, "ClearPsyche { self_id: None }"},
-    {{"live", "suppress-drift", "selfid", "waffle"}, R"(SuppressDrift { self_id: "selfid", project: "waffle" })"},
+    {{"live", "suppress-drift", "selfid", "waffle"},
+     R"(SuppressDrift { self_id: "selfid", project: "waffle" })"},
     {{"live", "revive", "myid"}, R"(Revive { id: "myid", period: None })"},
     {{"live", "revive", "myid", "--period", "300"}, R"(Revive { id: "myid", period: Some(300) })"},
     {{"live", "boot-spine", "waffle"}, R"(BootSpine { id: "waffle" })"},
@@ -175,43 +179,46 @@ TEST(CliLive, BareLiveShowsTheSameHelpAsLiveHelp) {
   EXPECT_EQ(bare.error().render(), asked.error().render());
 }
 
+// `zarn live --help` without colour at width 100.
+constexpr std::string_view live_help =
+    "Live agent subcommands\n"
+    "\n"
+    "Usage: zarn live <COMMAND>\n"
+    "\n"
+    "Commands:\n"
+    "  start            Start a live agent\n"
+    "  stop             Stop a live agent or all live agents\n"
+    "  list             List live agents. Default emits one terse line per agent (TAG:id). Pass --verbose\n"
+    "                   for the full info.json dump and pending counts. Use --all to include offline,\n"
+    "                   --offline for offline-only, --here to filter by current repo\n"
+    "  commune          Send a communal update (reads message body from stdin)\n"
+    "  pulse-wait       Wait for a pulse\n"
+    "  list-psyches     List psyche processes\n"
+    "  psyche-download  Download psyche state\n"
+    "  clear-psyche     Clear psyche state\n"
+    "  suppress-drift   Write a per-(self_id, project) drift suppression marker so future psyche-download\n"
+    "                   invocations skip the same-project drift directive (D-09 \"Don't ask again\" option)\n"
+    "  revive           Revive a live agent\n"
+    "  boot-spine       Start the Spine supervisor\n"
+    "  signoff          Graceful signoff with INIT_SIGNOFF\n"
+    "  amend-signoff    Amend Psyche context after signoff with additional notes\n"
+    "  fork             Fork an existing live agent's psyche state to a new ID and start it. Copies\n"
+    "                   {src}.md and {src}-memformat.xml from psyche_dir, then runs `live start\n"
+    "                   <new_id>`. Both ids are validated against id_validate regex\n"
+    "  pick-spec        Build an AskUserQuestion-ready JSON spec for /qvx:live no-arg picker. Without\n"
+    "                   --resolve, emits an `auto`/`pick`/`prompt-new` spec based on project-local repo\n"
+    "                   history. With --resolve <name>, emits a `resolve` spec describing cross-repo\n"
+    "                   collision state for that name\n"
+    "  help             Print this message or the help of the given subcommand(s)\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help  Print help\n";
+
 TEST(CliLive, HelpListsTheSubcommandsInDeclarationOrder) {
   const auto r = parse({"live", "--help"});
   ASSERT_FALSE(r.ok());
   ASSERT_EQ(r.error().kind(), cmdline::ErrorKind::DisplayHelp);
-  EXPECT_EQ(r.error().render(cmdline::RenderOptions{}),
-            "Live agent subcommands\n"
-            "\n"
-            "Usage: zarn live <COMMAND>\n"
-            "\n"
-            "Commands:\n"
-            "  start            Start a live agent\n"
-            "  stop             Stop a live agent or all live agents\n"
-            "  list             List live agents. Default emits one terse line per agent (TAG:id). Pass --verbose\n"
-            "                   for the full info.json dump and pending counts. Use --all to include offline,\n"
-            "                   --offline for offline-only, --here to filter by current repo\n"
-            "  commune          Send a communal update (reads message body from stdin)\n"
-            "  pulse-wait       Wait for a pulse\n"
-            "  list-psyches     List psyche processes\n"
-            "  psyche-download  Download psyche state\n"
-            "  clear-psyche     Clear psyche state\n"
-            "  suppress-drift   Write a per-(self_id, project) drift suppression marker so future psyche-download\n"
-            "                   invocations skip the same-project drift directive (D-09 \"Don't ask again\" option)\n"
-            "  revive           Revive a live agent\n"
-            "  boot-spine       Start the Spine supervisor\n"
-            "  signoff          Graceful signoff with INIT_SIGNOFF\n"
-            "  amend-signoff    Amend Psyche context after signoff with additional notes\n"
-            "  fork             Fork an existing live agent's psyche state to a new ID and start it. Copies\n"
-            "                   {src}.md and {src}-memformat.xml from psyche_dir, then runs `live start\n"
-            "                   <new_id>`. Both ids are validated against id_validate regex\n"
-            "  pick-spec        Build an AskUserQuestion-ready JSON spec for /qvx:live no-arg picker. Without\n"
-            "                   --resolve, emits an `auto`/`pick`/`prompt-new` spec based on project-local repo\n"
-            "                   history. With --resolve <name>, emits a `resolve` spec describing cross-repo\n"
-            "                   collision state for that name\n"
-            "  help             Print this message or the help of the given subcommand(s)\n"
-            "\n"
-            "Options:\n"
-            "  -h, --help  Print help\n");
+  EXPECT_EQ(r.error().render(cmdline::RenderOptions{}), live_help);
 }
 
 }  // namespace

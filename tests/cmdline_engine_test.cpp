@@ -17,7 +17,8 @@
 #include "cmdline/matches.hpp"
 #include "cmdline/record.hpp"
 
-namespace {
+// A named namespace: the records' comparison operators are used only by some tests.
+namespace engine_test {
 
 using cmdline::ErrorKind;
 
@@ -396,4 +397,4 @@ TEST(DefinitionCheck, NamesTheFaultAndWhereItIs) {
   EXPECT_EQ(f.where, "b");
 }
 
-}  // namespace
+}  // namespace engine_test
