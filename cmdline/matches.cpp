@@ -41,59 +41,75 @@ std::optional<CommandMatches> CommandMatches::subcommand() const {
   return CommandMatches(*all_, level_ + 1);
 }
 
-std::size_t CommandMatches::slot_of(std::string_view id, ValueType type, bool list) const {
+std::size_t CommandMatches::position() const { return all_->level(level_).position; }
+
+ArgMatches CommandMatches::arg(std::size_t expected_index, std::string_view id) const {
   const Command& c = command();
+  const std::size_t first = all_->level(level_).first_slot;
+  if (expected_index < c.args.size() && c.args[expected_index].id == id) {
+    return ArgMatches(*all_, c.args[expected_index], first + expected_index);
+  }
   for (std::size_t i = 0; i < c.args.size(); ++i) {
-    const Arg& a = c.args[i];
-    if (a.id != id) continue;
-    if (a.type != type || a.is_trailing != list) {
-      type_guard_failure(id, "It is declared as " + std::string(type_name(a.type)) +
-                                 (a.is_trailing ? " list" : "") + " but read as " +
-                                 std::string(type_name(type)) + (list ? " list" : "") + ".");
-    }
-    return i;
+    if (c.args[i].id == id) return ArgMatches(*all_, c.args[i], first + i);
   }
   type_guard_failure(id, "The command `" + std::string(c.name) + "` declares no argument of that id.");
 }
 
+ArgMatches CommandMatches::arg(std::string_view id) const { return arg(0, id); }
+
 ValueSource CommandMatches::source(std::string_view id) const {
   const Command& c = command();
   for (std::size_t i = 0; i < c.args.size(); ++i) {
-    if (c.args[i].id == id) return all_->level(level_).slots[i].source;
+    if (c.args[i].id == id) return all_->slot(all_->level(level_).first_slot + i).source;
   }
   return ValueSource::Absent;
 }
 
-std::optional<std::string_view> CommandMatches::text(std::string_view id) const {
-  const auto& slot = all_->level(level_).slots[slot_of(id, ValueType::Text, false)];
-  if (slot.source == ValueSource::Absent) return std::nullopt;
-  return slot.text;
+void ArgMatches::expect(ValueType type, bool list) const {
+  const Arg& a = *arg_;
+  if (a.type == type && a.is_trailing == list) return;
+  type_guard_failure(a.id, "It is declared as " + std::string(type_name(a.type)) + (a.is_trailing ? " list" : "") +
+                               " but read as " + std::string(type_name(type)) + (list ? " list" : "") + ".");
 }
 
-std::optional<std::string_view> CommandMatches::path(std::string_view id) const {
-  const auto& slot = all_->level(level_).slots[slot_of(id, ValueType::Path, false)];
+ValueSource ArgMatches::source() const { return all_->slot(slot_).source; }
+
+std::optional<std::string_view> ArgMatches::text() const {
+  expect(ValueType::Text, false);
+  const auto& slot = all_->slot(slot_);
   if (slot.source == ValueSource::Absent) return std::nullopt;
-  return slot.text;
+  return slot.text();
 }
 
-std::optional<std::uint64_t> CommandMatches::u64(std::string_view id) const {
-  const auto& slot = all_->level(level_).slots[slot_of(id, ValueType::U64, false)];
+std::optional<std::string_view> ArgMatches::path() const {
+  expect(ValueType::Path, false);
+  const auto& slot = all_->slot(slot_);
+  if (slot.source == ValueSource::Absent) return std::nullopt;
+  return slot.text();
+}
+
+std::optional<std::uint64_t> ArgMatches::u64() const {
+  expect(ValueType::U64, false);
+  const auto& slot = all_->slot(slot_);
   if (slot.source == ValueSource::Absent) return std::nullopt;
   return slot.number;
 }
 
-std::optional<std::uint32_t> CommandMatches::u32(std::string_view id) const {
-  const auto& slot = all_->level(level_).slots[slot_of(id, ValueType::U32, false)];
+std::optional<std::uint32_t> ArgMatches::u32() const {
+  expect(ValueType::U32, false);
+  const auto& slot = all_->slot(slot_);
   if (slot.source == ValueSource::Absent) return std::nullopt;
   return static_cast<std::uint32_t>(slot.number);
 }
 
-bool CommandMatches::flag(std::string_view id) const {
-  return all_->level(level_).slots[slot_of(id, ValueType::Flag, false)].flag;
+bool ArgMatches::flag() const {
+  expect(ValueType::Flag, false);
+  return all_->slot(slot_).flag;
 }
 
-ValueList CommandMatches::list(std::string_view id) const {
-  const auto& slot = all_->level(level_).slots[slot_of(id, ValueType::Text, true)];
+ValueList ArgMatches::list() const {
+  expect(ValueType::Text, true);
+  const auto& slot = all_->slot(slot_);
   return ValueList(&all_->argv(), slot.list_first, slot.list_count);
 }
 
@@ -150,6 +166,7 @@ class Matcher {
  public:
   Matcher(const Command& root, Argv argv) : m_(argv) {
     m_.levels_[0].command = &root;
+    enter(root);
     m_.bin_name_ = root.name;
     if (!argv.empty()) {
       const std::string_view base = basename_of(argv[0]);
@@ -162,7 +179,8 @@ class Matcher {
     while (i_ < argv.size()) {
       const std::string_view w = argv[i_];
       if (trailing_ != nullptr) {
-        if (auto e = check_value(*trailing_arg_, w)) return std::move(*e);
+        std::uint64_t unused = 0;
+        if (auto e = check_value(*trailing_arg_, w, unused)) return std::move(*e);
         ++trailing_->list_count;
         ++i_;
         continue;
@@ -182,8 +200,8 @@ class Matcher {
           continue;
         }
         if (!cmd().subcommands.empty()) {
-          if (const Command* sub = cmd().find_subcommand(w)) {
-            descend(*sub);
+          if (const std::size_t at = subcommand_position(cmd(), w); at != npos) {
+            descend(at);
             ++i_;
             continue;
           }
@@ -199,20 +217,55 @@ class Matcher {
  private:
   Matches::Level& level() { return m_.levels_[m_.depth_ - 1]; }
   const Command& cmd() { return *level().command; }
-  Matches::Slot& slot(const Arg& a) { return level().slots[static_cast<std::size_t>(&a - cmd().args.data())]; }
+  Matches::Slot& slot(const Arg& a) {
+    return m_.slots_[level().first_slot + static_cast<std::size_t>(&a - cmd().args.data())];
+  }
+  Matches::Slot& slot_at(const Matches::Level& l, std::size_t i) { return m_.slots_[l.first_slot + i]; }
+
+  static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+  // As `Command::find_subcommand`, but keeps the position, which extraction then needs
+  // instead of searching for the name again.
+  static std::size_t subcommand_position(const Command& c, std::string_view word) {
+    for (std::size_t i = 0; i < c.subcommands.size(); ++i) {
+      const Command& sub = *c.subcommands[i];
+      if (sub.name == word) return i;
+      for (const std::string_view& a : sub.aliases) {
+        if (!a.empty() && a == word) return i;
+      }
+    }
+    return npos;
+  }
+
+  // Gives the current level's command its slots, all absent.
+  void enter(const Command& c) {
+    Matches::Level& l = level();
+    l.first_slot = static_cast<std::uint32_t>(m_.used_);
+    // `check()` bounds every command by max_args and the nesting by max_depth, so an unchecked
+    // grammar is the only way here.
+    if (c.args.size() > m_.slots_.size() - m_.used_) {
+      std::fputs("cmdline: a command has more than max_args arguments; see cmdline::check\n", stderr);
+      std::abort();
+    }
+    for (std::size_t i = 0; i < c.args.size(); ++i) {
+      m_.slots_[m_.used_ + i] = Matches::Slot{ValueSource::Absent, false, 0, nullptr, 0, 0, 0, 0};
+    }
+    m_.used_ += c.args.size();
+  }
 
   Error error(ErrorKind kind) { return error_at(kind, m_.depth_); }
   Error error_at(ErrorKind kind, std::size_t depth) {
     return Error(kind, *m_.levels_[depth - 1].command, command_path(m_, depth));
   }
 
-  void descend(const Command& sub) {
+  void descend(std::size_t position) {
+    const Command& sub = *cmd().subcommands[position];
     ++level().given;
     // The grammar check keeps nesting within max_depth; a deeper grammar stops descending.
     if (m_.depth_ >= max_depth) return;
     ++m_.depth_;
-    level() = Matches::Level{};
-    level().command = &sub;
+    level() = Matches::Level{&sub, 0, static_cast<std::uint32_t>(position), 0};
+    enter(sub);
     next_positional_ = 0;
   }
 
@@ -368,11 +421,12 @@ class Matcher {
     }
     const Arg& a = args[next_positional_++];
     if (a.is_trailing) {
-      if (auto e = check_value(a, w)) return e;
+      std::uint64_t unused = 0;
+      if (auto e = check_value(a, w, unused)) return e;
       Matches::Slot& s = slot(a);
       s.source = ValueSource::CommandLine;
       s.word_index = static_cast<std::uint32_t>(i_);
-      s.text = w;
+      s.set_text(w);
       s.list_first = static_cast<std::uint32_t>(i_);
       s.list_count = 1;
       ++level().given;
@@ -398,16 +452,11 @@ class Matcher {
   std::optional<Error> store(const Arg& a, std::string_view value, std::size_t at) {
     Matches::Slot& s = slot(a);
     if (s.source == ValueSource::CommandLine) return used_twice(a);
-    if (auto e = check_value(a, value)) return e;
-    if (a.type == ValueType::U64) {
-      parse_u64(value, s.number);
-    } else if (a.type == ValueType::U32) {
-      std::uint32_t n = 0;
-      parse_u32(value, n);
-      s.number = n;
-    }
+    std::uint64_t number = 0;
+    if (auto e = check_value(a, value, number)) return e;
+    s.number = number;
     s.source = ValueSource::CommandLine;
-    s.text = value;
+    s.set_text(value);
     s.word_index = static_cast<std::uint32_t>(at);
     ++level().given;
     return std::nullopt;
@@ -419,7 +468,8 @@ class Matcher {
     return e;
   }
 
-  std::optional<Error> check_value(const Arg& a, std::string_view value) {
+  // Refuses a value its type does not accept; sets `number` to the value of a number.
+  std::optional<Error> check_value(const Arg& a, std::string_view value, std::uint64_t& number) {
     if (a.type != ValueType::Path && !is_valid_utf8(value)) {
       Error e = error(ErrorKind::InvalidText);
       e.arg(arg_spec(a)).word(value);
@@ -427,11 +477,11 @@ class Matcher {
     }
     NumberError problem = NumberError::None;
     if (a.type == ValueType::U64) {
-      std::uint64_t n = 0;
-      problem = parse_u64(value, n);
+      problem = parse_u64(value, number);
     } else if (a.type == ValueType::U32) {
       std::uint32_t n = 0;
       problem = parse_u32(value, n);
+      number = n;
     }
     if (problem == NumberError::None) return std::nullopt;
     Error e = error(ErrorKind::ValueValidation);
@@ -475,10 +525,10 @@ class Matcher {
       if (auto e = check_required(l, d)) return e;
       for (std::size_t i = 0; i < c.args.size(); ++i) {
         const Arg& a = c.args[i];
-        Matches::Slot& s = l.slots[i];
+        Matches::Slot& s = slot_at(l, i);
         if (s.source != ValueSource::Absent || !a.has_default) continue;
         s.source = ValueSource::Default;
-        s.text = a.default_text;
+        s.set_text(a.default_text);
         if (a.type == ValueType::U64) {
           parse_u64(a.default_text, s.number);
         } else if (a.type == ValueType::U32) {
@@ -505,13 +555,13 @@ class Matcher {
   std::optional<Error> check_conflicts(const Matches::Level& l, std::size_t d) {
     const Command& c = *l.command;
     for (std::size_t i = 0; i < c.args.size(); ++i) {
-      if (l.slots[i].source != ValueSource::CommandLine) continue;
+      if (slot_at(l, i).source != ValueSource::CommandLine) continue;
       for (std::string_view other : c.args[i].conflicts) {
         if (other.empty()) continue;
         for (std::size_t k = 0; k < c.args.size(); ++k) {
-          if (k == i || l.slots[k].source != ValueSource::CommandLine || !names(c, k, other)) continue;
+          if (k == i || slot_at(l, k).source != ValueSource::CommandLine || !names(c, k, other)) continue;
           // Name the later of the two first: it is the one that broke the line.
-          const bool i_later = l.slots[i].word_index > l.slots[k].word_index;
+          const bool i_later = slot_at(l, i).word_index > slot_at(l, k).word_index;
           Error e = error_at(ErrorKind::ArgumentConflict, d);
           e.arg(arg_spec(c.args[i_later ? i : k])).detail(arg_spec(c.args[i_later ? k : i]));
           return e;
@@ -519,13 +569,15 @@ class Matcher {
       }
     }
     for (const Group& g : c.groups) {
+      // A group whose members may be given together constrains nothing here.
+      if (g.multiple) continue;
       std::size_t first = c.args.size();
       for (std::size_t i = 0; i < c.args.size(); ++i) {
-        if (l.slots[i].source != ValueSource::CommandLine || !names(c, i, g.name)) continue;
+        if (slot_at(l, i).source != ValueSource::CommandLine || !names(c, i, g.name)) continue;
         if (first == c.args.size()) {
           first = i;
         } else if (!g.multiple) {
-          const bool i_later = l.slots[i].word_index > l.slots[first].word_index;
+          const bool i_later = slot_at(l, i).word_index > slot_at(l, first).word_index;
           Error e = error_at(ErrorKind::ArgumentConflict, d);
           e.arg(arg_spec(c.args[i_later ? i : first])).detail(arg_spec(c.args[i_later ? first : i]));
           return e;
@@ -543,7 +595,7 @@ class Matcher {
       e->item(std::move(spec));
     };
     for (std::size_t i = 0; i < c.args.size(); ++i) {
-      if (c.args[i].is_required && l.slots[i].source == ValueSource::Absent) missing(arg_spec(c.args[i]));
+      if (c.args[i].is_required && slot_at(l, i).source == ValueSource::Absent) missing(arg_spec(c.args[i]));
     }
     for (const Group& g : c.groups) {
       if (!g.required) continue;
@@ -551,7 +603,7 @@ class Matcher {
       std::string specs;
       for (std::size_t i = 0; i < c.args.size(); ++i) {
         if (!names(c, i, g.name)) continue;
-        any = any || l.slots[i].source == ValueSource::CommandLine;
+        any = any || slot_at(l, i).source == ValueSource::CommandLine;
         specs += specs.empty() ? "<" : "|";
         specs += arg_spec(c.args[i]);
       }

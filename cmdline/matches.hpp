@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 
 #include "cmdline/argv.hpp"
 #include "cmdline/command.hpp"
@@ -57,6 +58,32 @@ class ValueList {
 
 class Matches;
 
+// The matches of one argument of one command: where its value came from and the value, read
+// under the type the argument is declared with. A view into `Matches`, valid as long as they are.
+class ArgMatches {
+ public:
+  const Arg& arg() const { return *arg_; }
+  ValueSource source() const;
+
+  // Typed reads. Each checks that the argument is declared with the type read: reading under
+  // another type is a programming error and aborts with
+  // "Mismatch between definition and access of `id`. ..." — a checked grammar never gets there.
+  std::optional<std::string_view> text() const;  // ValueType::Text, single
+  std::optional<std::string_view> path() const;  // ValueType::Path
+  std::optional<std::uint64_t> u64() const;      // ValueType::U64
+  std::optional<std::uint32_t> u32() const;      // ValueType::U32
+  bool flag() const;                             // ValueType::Flag
+  ValueList list() const;                        // trailing Text list
+
+ private:
+  friend class CommandMatches;
+  ArgMatches(const Matches& all, const Arg& arg, std::size_t slot) : all_(&all), arg_(&arg), slot_(slot) {}
+  void expect(ValueType type, bool list) const;
+  const Matches* all_;
+  const Arg* arg_;
+  std::size_t slot_;
+};
+
 // The matches of one command: a view into `Matches`, valid as long as they are.
 class CommandMatches {
  public:
@@ -68,58 +95,100 @@ class CommandMatches {
 
   // The chosen subcommand, under its own name (never an alias), with its matches.
   std::optional<CommandMatches> subcommand() const;
+  // Where this command stands among its parent's subcommands; 0 for the root.
+  std::size_t position() const;
+
+  // The argument declared under `id`; an id the command does not declare is a programming
+  // error and aborts as a mistyped read does. `expected_index` is where the caller expects the
+  // argument among the command's declarations (a record knows it from its field order): when
+  // the declaration there has that id no search is made.
+  ArgMatches arg(std::string_view id) const;
+  ArgMatches arg(std::size_t expected_index, std::string_view id) const;
 
   // Where the value of `id` came from; `Absent` also for an id the command does not declare.
   ValueSource source(std::string_view id) const;
 
-  // Typed reads. Each checks that `id` is declared with the type read: reading under another
-  // type, or an undeclared id, is a programming error and aborts with
-  // "Mismatch between definition and access of `id`. ..." — a checked grammar never gets there.
-  std::optional<std::string_view> text(std::string_view id) const;   // ValueType::Text, single
-  std::optional<std::string_view> path(std::string_view id) const;   // ValueType::Path
-  std::optional<std::uint64_t> u64(std::string_view id) const;       // ValueType::U64
-  std::optional<std::uint32_t> u32(std::string_view id) const;       // ValueType::U32
-  bool flag(std::string_view id) const;                              // ValueType::Flag
-  ValueList list(std::string_view id) const;                         // trailing Text list
+  // Typed reads by id, as `arg(id)` and then the read of `ArgMatches`.
+  std::optional<std::string_view> text(std::string_view id) const { return arg(id).text(); }
+  std::optional<std::string_view> path(std::string_view id) const { return arg(id).path(); }
+  std::optional<std::uint64_t> u64(std::string_view id) const { return arg(id).u64(); }
+  std::optional<std::uint32_t> u32(std::string_view id) const { return arg(id).u32(); }
+  bool flag(std::string_view id) const { return arg(id).flag(); }
+  ValueList list(std::string_view id) const { return arg(id).list(); }
 
  private:
-  std::size_t slot_of(std::string_view id, ValueType type, bool list) const;
   const Matches* all_;
   std::size_t level_;
 };
 
 // What one walk over an argument vector found. Plain data: copying it copies views.
+//
+// The values of all levels share one array of slots, each level taking as many as its command
+// declares arguments. Slots past those in use are never written nor read, and copies copy only
+// the slots in use: a parse pays for the arguments of the commands it chose, not for the limits.
 class Matches {
  public:
+  // Trivially constructible (the text is not a `string_view`, whose constructor writes), so
+  // that an array of unused slots costs nothing.
   struct Slot {
-    ValueSource source = ValueSource::Absent;
-    bool flag = false;
-    std::uint32_t word_index = 0;  // where it was given, for ordering conflicts
-    std::string_view text;         // the single value, or the first of a list
-    std::uint64_t number = 0;      // the parsed value of U64 and U32 arguments
-    std::uint32_t list_first = 0;  // trailing list: words [list_first, list_first + list_count)
-    std::uint32_t list_count = 0;
+    ValueSource source;
+    bool flag;
+    std::uint32_t word_index;  // where it was given, for ordering conflicts
+    const char* text_data;     // the single value, or the first of a list
+    std::size_t text_size;
+    std::uint64_t number;      // the parsed value of U64 and U32 arguments
+    std::uint32_t list_first;  // trailing list: words [list_first, list_first + list_count)
+    std::uint32_t list_count;
+
+    std::string_view text() const { return {text_data, text_size}; }
+    void set_text(std::string_view t) {
+      text_data = t.data();
+      text_size = t.size();
+    }
   };
   struct Level {
     const Command* command = nullptr;
-    std::array<Slot, max_args> slots{};
-    std::uint32_t given = 0;  // arguments and subcommands matched at this level
+    std::uint32_t first_slot = 0;  // its arguments' slots start here
+    std::uint32_t position = 0;    // among the parent's subcommands
+    std::uint32_t given = 0;       // arguments and subcommands matched at this level
   };
+
+  Matches(const Matches& other) : argv_(other.argv_) { copy_from(other); }
+  Matches& operator=(const Matches& other) {
+    if (this != &other) copy_from(other);
+    return *this;
+  }
+  ~Matches() = default;
 
   CommandMatches root() const { return {*this, 0}; }
   std::size_t depth() const { return depth_; }
   const Argv& argv() const { return argv_; }
   std::string_view bin_name() const { return bin_name_; }
   const Level& level(std::size_t i) const { return levels_[i]; }
+  const Slot& slot(std::size_t i) const { return slots_[i]; }
 
  private:
   friend class Matcher;
   explicit Matches(Argv argv) : argv_(argv) {}
+  void copy_from(const Matches& other) {
+    argv_ = other.argv_;
+    bin_name_ = other.bin_name_;
+    levels_ = other.levels_;
+    depth_ = other.depth_;
+    used_ = other.used_;
+    for (std::size_t i = 0; i < used_; ++i) slots_[i] = other.slots_[i];
+  }
+
   Argv argv_;
   std::string_view bin_name_;
   std::array<Level, max_depth> levels_{};
   std::size_t depth_ = 1;
+  std::size_t used_ = 0;
+  // Left uninitialised on purpose: see the class comment.
+  std::array<Slot, max_depth * max_args> slots_;
 };
+
+static_assert(std::is_trivially_default_constructible_v<Matches::Slot>, "unused slots must cost nothing");
 
 // Matches `argv` against the grammar rooted at `root`. The first word is the program's name
 // (or path) and is never matched: its last component names the program in usage lines.

@@ -165,8 +165,8 @@ struct TextBinding {
 template <>
 struct Binding<std::string> {
   static constexpr bool check(const Arg& a) { return TextBinding::check(a, false); }
-  static bool read(const CommandMatches& m, std::string_view id, std::string& out) {
-    auto v = m.text(id);
+  static bool read(const ArgMatches& m, std::string& out) {
+    auto v = m.text();
     if (!v) return false;
     out.assign(v->data(), v->size());
     return true;
@@ -182,8 +182,8 @@ struct Binding<std::string> {
 template <>
 struct Binding<bool> {
   static constexpr bool check(const Arg& a) { return a.type == ValueType::Flag; }
-  static bool read(const CommandMatches& m, std::string_view id, bool& out) {
-    out = m.flag(id);
+  static bool read(const ArgMatches& m, bool& out) {
+    out = m.flag();
     return true;
   }
   static void dump(std::string& out, bool v) { out += v ? "true" : "false"; }
@@ -194,9 +194,9 @@ struct IntBinding {
   static constexpr bool check(const Arg& a) {
     return a.type == Type && (a.is_required || a.has_default);
   }
-  static bool read(const CommandMatches& m, std::string_view id, Int& out) {
+  static bool read(const ArgMatches& m, Int& out) {
     std::optional<Int> v;
-    if constexpr (Type == ValueType::U64) v = m.u64(id); else v = m.u32(id);
+    if constexpr (Type == ValueType::U64) v = m.u64(); else v = m.u32();
     if (!v) return false;
     out = *v;
     return true;
@@ -214,10 +214,10 @@ struct Binding<std::filesystem::path> {
   static constexpr bool check(const Arg& a) {
     return a.type == ValueType::Path && (a.is_required || a.has_default);
   }
-  static bool read(const CommandMatches& m, std::string_view id, std::filesystem::path& out) {
-    auto v = m.path(id);
+  static bool read(const ArgMatches& m, std::filesystem::path& out) {
+    auto v = m.path();
     if (!v) return false;
-    out = std::filesystem::path(std::string(*v));
+    out.assign(*v);
     return true;
   }
   static void dump(std::string& out, const std::filesystem::path& v) { detail::append_path(out, v); }
@@ -235,13 +235,9 @@ struct Binding<std::optional<T>> {
       return !a.is_required && !a.has_default && Binding<T>::check(required);
     }
   }
-  static bool read(const CommandMatches& m, std::string_view id, std::optional<T>& out) {
-    T value{};
-    if (m.source(id) == ValueSource::Absent || !Binding<T>::read(m, id, value)) {
-      out.reset();
-    } else {
-      out.emplace(std::move(value));
-    }
+  static bool read(const ArgMatches& m, std::optional<T>& out) {
+    // Read into the record's own storage: a value built aside and moved in costs a second copy.
+    if (m.source() == ValueSource::Absent || !Binding<T>::read(m, out.emplace())) out.reset();
     return true;
   }
   static void dump(std::string& out, const std::optional<T>& v) {
@@ -262,8 +258,8 @@ struct Binding<std::optional<T>> {
 template <>
 struct Binding<std::vector<std::string>> {
   static constexpr bool check(const Arg& a) { return a.type == ValueType::Text && a.is_trailing; }
-  static bool read(const CommandMatches& m, std::string_view id, std::vector<std::string>& out) {
-    ValueList values = m.list(id);
+  static bool read(const ArgMatches& m, std::vector<std::string>& out) {
+    ValueList values = m.list();
     out.clear();
     out.reserve(values.size());
     for (std::string_view v : values) out.emplace_back(v);
@@ -323,33 +319,71 @@ void dump_record(std::string& out, const R& record) {
 
 // -- extraction ---------------------------------------------------------------------------------
 
-template <class V>
-Result<V> extract_variant(const CommandMatches& m);
+// Records are filled where they will live: the alternative is emplaced in its variant and each
+// field read into its member, so that no record is built aside and moved.
 
 namespace detail {
 
+template <class V>
+std::optional<Error> fill_variant(const CommandMatches& m, V& out);
+
+// The position of field `I` of `R` among its argument fields, which a record that agrees with
+// its command shares with its argument's declaration.
+template <class R, std::size_t I>
+constexpr std::size_t argument_index() {
+  return []<std::size_t... J>(std::index_sequence<J...>) {
+    return (std::size_t{0} + ... +
+            (is_subcommand_v<typename field_traits<std::tuple_element_t<J, fields_tuple<R>>>::member> ? 0 : 1));
+  }(std::make_index_sequence<I>());
+}
+
 template <class M>
-std::optional<Error> read_field(const CommandMatches& m, std::string_view id, M& out) {
+std::optional<Error> read_field(const CommandMatches& m, std::size_t index, std::string_view id, M& out) {
   if constexpr (is_variant<M>::value) {
-    Result<M> sub = extract_variant<M>(m);
-    if (!sub) return std::move(sub).error();
-    out = std::move(sub).value();
-    return std::nullopt;
+    return fill_variant(m, out);
   } else if constexpr (is_optional_variant<M>::value) {
-    using V = typename M::value_type;
-    auto sub = m.subcommand();
-    if (!sub || !subcommand_index(m.command(), sub->command().name)) {
+    if (!m.subcommand()) {
       out.reset();
       return std::nullopt;
     }
-    Result<V> value = extract_variant<V>(m);
-    if (!value) return std::move(value).error();
-    out.emplace(std::move(value).value());
-    return std::nullopt;
+    std::optional<Error> error = fill_variant(m, out.emplace());
+    if (error) out.reset();
+    return error;
   } else {
-    if (!Binding<M>::read(m, id, out)) return missing_field_error(m, id);
+    if (!Binding<M>::read(m.arg(index, id), out)) return missing_field_error(m, id);
     return std::nullopt;
   }
+}
+
+// Reads the fields of `record` in declaration order; the first field without a value ends it
+// with a missing-required-argument error.
+template <Record R>
+std::optional<Error> fill_record(const CommandMatches& m, R& record) {
+  std::optional<Error> error;
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    [[maybe_unused]] constexpr auto fields = R::fields();
+    static_cast<void>(((error = read_field(m, argument_index<R, I>(), std::get<I>(fields).name,
+                                           record.*(std::get<I>(fields).member)),
+                        !error) &&
+                       ...));
+  }(std::make_index_sequence<field_count<R>>());
+  return error;
+}
+
+// Emplaces in `out` the alternative that the subcommand chosen under `m` selects, and fills it.
+template <class V>
+std::optional<Error> fill_variant(const CommandMatches& m, V& out) {
+  auto sub = m.subcommand();
+  if (!sub) return missing_subcommand_error(m);
+  const std::size_t index = sub->position();
+  if (index >= std::variant_size_v<V>) return unknown_subcommand_error(m, sub->command().name);
+  using Fill = std::optional<Error> (*)(const CommandMatches&, V&);
+  static constexpr auto fill = []<std::size_t... I>(std::index_sequence<I...>) {
+    return std::array<Fill, sizeof...(I)>{+[](const CommandMatches& s, V& v) -> std::optional<Error> {
+      return fill_record(s, v.template emplace<I>());
+    }...};
+  }(std::make_index_sequence<std::variant_size_v<V>>());
+  return fill[index](*sub, out);
 }
 
 }  // namespace detail
@@ -359,33 +393,16 @@ std::optional<Error> read_field(const CommandMatches& m, std::string_view id, M&
 template <Record R>
 Result<R> extract_record(const CommandMatches& m) {
   R record{};
-  std::optional<Error> error;
-  std::apply(
-      [&](auto... f) {
-        static_cast<void>(((error = detail::read_field(m, f.name, record.*(f.member)), !error) && ...));
-      },
-      R::fields());
-  if (error) return std::move(*error);
+  if (std::optional<Error> error = detail::fill_record(m, record)) return std::move(*error);
   return record;
 }
 
 // Builds the alternative of `V` that the subcommand chosen under `m` selects.
 template <class V>
 Result<V> extract_variant(const CommandMatches& m) {
-  auto sub = m.subcommand();
-  if (!sub) return detail::missing_subcommand_error(m);
-  std::string_view word = sub->command().name;
-  std::optional<std::size_t> index = detail::subcommand_index(m.command(), word);
-  if (!index || *index >= std::variant_size_v<V>) return detail::unknown_subcommand_error(m, word);
-  using Build = Result<V> (*)(const CommandMatches&);
-  static constexpr auto builders = []<std::size_t... I>(std::index_sequence<I...>) {
-    return std::array<Build, sizeof...(I)>{+[](const CommandMatches& s) -> Result<V> {
-      auto r = extract_record<std::variant_alternative_t<I, V>>(s);
-      if (!r) return std::move(r).error();
-      return V(std::in_place_index<I>, std::move(r).value());
-    }...};
-  }(std::make_index_sequence<std::variant_size_v<V>>());
-  return builders[*index](*sub);
+  V value{};
+  if (std::optional<Error> error = detail::fill_variant(m, value)) return std::move(*error);
+  return value;
 }
 
 // -- the canonical argument vector --------------------------------------------------------------

@@ -1,0 +1,58 @@
+// Fuzzing the parse entry: the input's bytes, split at NUL bytes, are the words after the
+// program name. Whatever they are, the parse returns — a record that dumps and comes back
+// unchanged from its own argument vector, or a refusal that renders to a non-empty text of a
+// known kind — without a crash, a leak, undefined behaviour or an exception.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/root.hpp"
+
+namespace {
+
+[[noreturn]] void finding(const char* what, const std::string& detail) {
+  std::fprintf(stderr, "%s\n%s\n", what, detail.c_str());
+  std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  std::vector<std::string_view> words{"zarn"};
+  std::size_t start = 0;
+  while (start <= input.size()) {
+    std::size_t end = input.find('\0', start);
+    if (end == std::string_view::npos) end = input.size();
+    words.push_back(input.substr(start, end - start));
+    start = end + 1;
+  }
+  if (size == 0) words.pop_back();
+
+  try {
+    const auto cli = zarn::cli::parse(cmdline::Argv(std::span<const std::string_view>(words)));
+    if (!cli) {
+      const cmdline::Error& e = cli.error();
+      if (cmdline::kind_name(e.kind()) == "unknown") finding("an error of no known kind", e.message());
+      if (e.render().empty() || e.render(cmdline::RenderOptions{true, 40}).empty()) {
+        finding("an error that renders to nothing", std::string(cmdline::kind_name(e.kind())));
+      }
+      return 0;
+    }
+    if (!cli->command) finding("a record without a command", "");
+    const std::string dumped = zarn::cli::dump(*cli->command);
+    if (dumped.empty()) finding("an empty dump", "");
+    const std::vector<std::string> again = zarn::cli::to_argv(*cli->command);
+    const auto back = zarn::cli::parse(cmdline::Argv(std::span<const std::string>(again)));
+    if (!back || !back->command || !(*back->command == *cli->command)) {
+      finding("to_argv does not round-trip", dumped);
+    }
+  } catch (...) {
+    finding("an exception left the parse entry", "");
+  }
+  return 0;
+}
