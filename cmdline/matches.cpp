@@ -588,14 +588,12 @@ class Matcher {
   }
 
   std::optional<Error> check_required(const Matches::Level& l, std::size_t d) {
+    // Looked for before any error is made, so that a complete line builds nothing.
+    if (!any_missing(l)) return std::nullopt;
     const Command& c = *l.command;
-    std::optional<Error> e;
-    auto missing = [&](std::string spec) {
-      if (!e) e.emplace(error_at(ErrorKind::MissingRequiredArgument, d));
-      e->item(std::move(spec));
-    };
+    std::optional<Error> e(error_at(ErrorKind::MissingRequiredArgument, d));
     for (std::size_t i = 0; i < c.args.size(); ++i) {
-      if (c.args[i].is_required && slot_at(l, i).source == ValueSource::Absent) missing(arg_spec(c.args[i]));
+      if (c.args[i].is_required && slot_at(l, i).source == ValueSource::Absent) e->item(arg_spec(c.args[i]));
     }
     for (const Group& g : c.groups) {
       if (!g.required) continue;
@@ -607,9 +605,25 @@ class Matcher {
         specs += specs.empty() ? "<" : "|";
         specs += arg_spec(c.args[i]);
       }
-      if (!any) missing(specs + ">");
+      if (!any) e->item(specs + ">");
     }
     return e;
+  }
+
+  bool any_missing(const Matches::Level& l) {
+    const Command& c = *l.command;
+    for (std::size_t i = 0; i < c.args.size(); ++i) {
+      if (c.args[i].is_required && slot_at(l, i).source == ValueSource::Absent) return true;
+    }
+    for (const Group& g : c.groups) {
+      if (!g.required) continue;
+      bool any = false;
+      for (std::size_t i = 0; i < c.args.size() && !any; ++i) {
+        any = names(c, i, g.name) && slot_at(l, i).source == ValueSource::CommandLine;
+      }
+      if (!any) return true;
+    }
+    return false;
   }
 
   Matches m_;

@@ -324,8 +324,8 @@ void dump_record(std::string& out, const R& record) {
 
 namespace detail {
 
-template <class V>
-std::optional<Error> fill_variant(const CommandMatches& m, V& out);
+template <class V, class Holder>
+std::optional<Error> fill_variant(const CommandMatches& m, Holder& out);
 
 // The position of field `I` of `R` among its argument fields, which a record that agrees with
 // its command shares with its argument's declaration.
@@ -340,13 +340,13 @@ constexpr std::size_t argument_index() {
 template <class M>
 std::optional<Error> read_field(const CommandMatches& m, std::size_t index, std::string_view id, M& out) {
   if constexpr (is_variant<M>::value) {
-    return fill_variant(m, out);
+    return fill_variant<M>(m, out);
   } else if constexpr (is_optional_variant<M>::value) {
     if (!m.subcommand()) {
       out.reset();
       return std::nullopt;
     }
-    std::optional<Error> error = fill_variant(m, out.emplace());
+    std::optional<Error> error = fill_variant<typename M::value_type>(m, out);
     if (error) out.reset();
     return error;
   } else {
@@ -355,32 +355,38 @@ std::optional<Error> read_field(const CommandMatches& m, std::size_t index, std:
   }
 }
 
-// Reads the fields of `record` in declaration order; the first field without a value ends it
-// with a missing-required-argument error.
-template <Record R>
+// Reads the fields of `record` from field `I` on, in declaration order; the first field without
+// a value ends it with a missing-required-argument error. (Each error is returned as soon as it
+// is made: a disengaged `std::optional<Error>` kept aside is a few hundred bytes to clear.)
+template <Record R, std::size_t I = 0>
 std::optional<Error> fill_record(const CommandMatches& m, R& record) {
-  std::optional<Error> error;
-  [&]<std::size_t... I>(std::index_sequence<I...>) {
-    [[maybe_unused]] constexpr auto fields = R::fields();
-    static_cast<void>(((error = read_field(m, argument_index<R, I>(), std::get<I>(fields).name,
-                                           record.*(std::get<I>(fields).member)),
-                        !error) &&
-                       ...));
-  }(std::make_index_sequence<field_count<R>>());
-  return error;
+  if constexpr (I == field_count<R>) {
+    return std::nullopt;
+  } else {
+    constexpr auto field = std::get<I>(R::fields());
+    if (std::optional<Error> error = read_field(m, argument_index<R, I>(), field.name, record.*(field.member))) {
+      return error;
+    }
+    return fill_record<R, I + 1>(m, record);
+  }
 }
 
-// Emplaces in `out` the alternative that the subcommand chosen under `m` selects, and fills it.
-template <class V>
-std::optional<Error> fill_variant(const CommandMatches& m, V& out) {
+// Builds in `out` (a `V` or an optional `V`) the alternative of `V` that the subcommand chosen
+// under `m` selects, constructed in its place and then filled.
+template <class V, class Holder>
+std::optional<Error> fill_variant(const CommandMatches& m, Holder& out) {
   auto sub = m.subcommand();
   if (!sub) return missing_subcommand_error(m);
   const std::size_t index = sub->position();
   if (index >= std::variant_size_v<V>) return unknown_subcommand_error(m, sub->command().name);
-  using Fill = std::optional<Error> (*)(const CommandMatches&, V&);
+  using Fill = std::optional<Error> (*)(const CommandMatches&, Holder&);
   static constexpr auto fill = []<std::size_t... I>(std::index_sequence<I...>) {
-    return std::array<Fill, sizeof...(I)>{+[](const CommandMatches& s, V& v) -> std::optional<Error> {
-      return fill_record(s, v.template emplace<I>());
+    return std::array<Fill, sizeof...(I)>{+[](const CommandMatches& s, Holder& h) -> std::optional<Error> {
+      if constexpr (std::is_same_v<Holder, V>) {
+        return fill_record(s, h.template emplace<I>());
+      } else {
+        return fill_record(s, std::get<I>(h.emplace(std::in_place_index<I>)));
+      }
     }...};
   }(std::make_index_sequence<std::variant_size_v<V>>());
   return fill[index](*sub, out);
@@ -392,17 +398,18 @@ std::optional<Error> fill_variant(const CommandMatches& m, V& out) {
 // first field without a value ends it with a missing-required-argument error.
 template <Record R>
 Result<R> extract_record(const CommandMatches& m) {
-  R record{};
-  if (std::optional<Error> error = detail::fill_record(m, record)) return std::move(*error);
-  return record;
+  // Filled inside the result, which is then returned as it is.
+  Result<R> result(R{});
+  if (std::optional<Error> error = detail::fill_record(m, *result)) result = std::move(*error);
+  return result;
 }
 
 // Builds the alternative of `V` that the subcommand chosen under `m` selects.
 template <class V>
 Result<V> extract_variant(const CommandMatches& m) {
-  V value{};
-  if (std::optional<Error> error = detail::fill_variant(m, value)) return std::move(*error);
-  return value;
+  Result<V> result(V{});
+  if (std::optional<Error> error = detail::fill_variant<V>(m, *result)) result = std::move(*error);
+  return result;
 }
 
 // -- the canonical argument vector --------------------------------------------------------------

@@ -328,6 +328,10 @@ constexpr cmdline::Arg loose_args[] = {cmdline::positional("target")};
 constexpr cmdline::Command loose_command = cmdline::command("loose", "").with_args(loose_args);
 constexpr const cmdline::Command* loose_subcommands[] = {&loose_command};
 constexpr cmdline::Command loose_root = cmdline::command("root", "").with_subcommands(loose_subcommands);
+constexpr cmdline::Command other_command = cmdline::command("other", "");
+constexpr const cmdline::Command* two_subcommands[] = {&loose_command, &other_command};
+constexpr cmdline::Command strict_root =
+    cmdline::command("root", "").with_subcommands(two_subcommands).require_subcommand();
 
 TEST(Extraction, MissingFieldsAndSubcommandsAreRefusedAgainstTheRoot) {
   const char* words[] = {"root", "loose"};
@@ -347,6 +351,24 @@ TEST(Extraction, MissingFieldsAndSubcommandsAreRefusedAgainstTheRoot) {
   const auto missing = cmdline::extract_variant<std::variant<Strict>>(none->root());
   EXPECT_EQ(missing.error().kind(), ErrorKind::MissingSubcommand);
   EXPECT_EQ(missing.error().message(), "a subcommand is required but one was not provided");
+
+  // A word the record's variant has no alternative for.
+  const char* other[] = {"root", "other"};
+  const auto unknown = cmdline::match(strict_root, cmdline::Argv(2, other));
+  ASSERT_TRUE(unknown.ok());
+  const auto extracted = cmdline::extract_variant<std::variant<Strict>>(unknown->root());
+  EXPECT_EQ(extracted.error().kind(), ErrorKind::InvalidSubcommand);
+  EXPECT_EQ(extracted.error().message(), "the subcommand 'other' wasn't recognized");
+}
+
+TEST(Matching, ARequiredSubcommandIsNamedWithTheChoices) {
+  const char* words[] = {"root"};
+  const auto m = cmdline::match(strict_root, cmdline::Argv(1, words));
+  ASSERT_FALSE(m.ok());
+  EXPECT_EQ(m.error().kind(), ErrorKind::MissingSubcommand);
+  EXPECT_EQ(m.error().render(),
+            "error: 'root' requires a subcommand but one was not provided\n  [subcommands: loose, other]\n\n"
+            "Usage: root <COMMAND>\n\nFor more information, try '--help'.\n");
 }
 
 // -- the definition check -------------------------------------------------------------------------------
