@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/suite_vectors.hpp"
+
 namespace {
 
 struct Outcome {
@@ -25,13 +27,13 @@ std::string drain(int fd) {
   return text;
 }
 
-// Runs build/bin/zarn with `words`; stdout and stderr are files, so neither is a terminal.
-Outcome run(const std::vector<std::string>& words) {
+// Runs build/bin/PROGRAM with `words`; stdout and stderr are files, so neither is a terminal.
+Outcome run_program(const char* name, const std::vector<std::string>& words) {
   char out_path[] = "/tmp/zarn_out_XXXXXX";
   char err_path[] = "/tmp/zarn_err_XXXXXX";
   const int out_fd = ::mkstemp(out_path);
   const int err_fd = ::mkstemp(err_path);
-  const std::string program = std::string(ZARN_BIN_DIR) + "/zarn";
+  const std::string program = std::string(ZARN_BIN_DIR) + "/" + name;
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
   argv.push_back(nullptr);
@@ -54,6 +56,8 @@ Outcome run(const std::vector<std::string>& words) {
   ::unlink(err_path);
   return o;
 }
+
+Outcome run(const std::vector<std::string>& words) { return run_program("zarn", words); }
 
 TEST(FrontEnd, PrintsTheDumpOfAParsedCommand) {
   const Outcome o = run({"send", "target", "from", "--deferred"});
@@ -89,6 +93,31 @@ TEST(FrontEnd, RefusalsGoToStderrWithStatusTwoAndNoColourOffATerminal) {
   EXPECT_EQ(o.status, 2);
   EXPECT_EQ(o.out, "");
   EXPECT_EQ(o.err, "error: unrecognized subcommand 'foobar'\n\nUsage: zarn [COMMAND]\n\nFor more information, try '--help'.\n");
+}
+
+TEST(SuiteExecutable, ListsExactlyTheFortyTwoCasesInNameOrder) {
+  const Outcome o = run_program("cli_parse", {"--gtest_list_tests"});
+  EXPECT_EQ(o.status, 0);
+  std::vector<std::string> names;
+  std::size_t start = 0;
+  while (start < o.out.size()) {
+    const std::size_t end = o.out.find('\n', start);
+    const std::string line = o.out.substr(start, end - start);
+    if (line.starts_with("  ")) names.push_back(line.substr(2));
+    start = end == std::string::npos ? o.out.size() : end + 1;
+  }
+  std::vector<std::string> expected;
+  for (const auto& v : zarn::cases::suite_vectors()) expected.emplace_back(v.name);
+  EXPECT_EQ(names, expected);
+  EXPECT_EQ(names.size(), 42U);
+  EXPECT_EQ(names.front(), "parse_ask_alias");
+  EXPECT_EQ(names.back(), "reject_unknown_subcommand");
+}
+
+TEST(SuiteExecutable, RunsAFilteredSelectionAndReportsIt) {
+  const Outcome o = run_program("cli_parse", {"--gtest_filter=cli_parse.parse_live_*", "--gtest_brief=1"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_NE(o.out.find("14 tests"), std::string::npos) << o.out;
 }
 
 }  // namespace
