@@ -1,20 +1,20 @@
 // What a parse costs: the parse entry over each argument vector of the 42 suite cases and over
-// all of them in turn, the dump of a record, help and error rendering, and how matching,
-// extraction, suggestions and error rendering scale with the length of a command line.
+// all of them in turn, matching alone, the dump of a record, help and error rendering, and how
+// matching, extraction, suggestions and error rendering scale with the length of a line.
 //
-// Every benchmark reports heap allocations and bytes per iteration, counted by the global
-// operator new below. At the end a summary gives the median time over the 42 cases, each case's
-// allocations beside its budget (one per text longer than the string's small buffer, one per
-// list), and the time per word of the scaling runs.
+// Each benchmark also reports the heap allocations and bytes of one call, counted by the global
+// operator new below, and a parse its allocation budget: one per text longer than the string's
+// small buffer, one per list. A summary at the end states each target that was measured — the
+// median over the 42 cases, no allocation in matching, the budgets, flat time per word and per
+// byte — as met or missed, and the exit status is 1 when one is missed.
 //
 //   build/bin/parse_bench                                  # everything
-//   build/bin/parse_bench --benchmark_filter='^parse/'     # the 42 cases only
-//   build/bin/parse_bench --benchmark_repetitions=5        # the summary uses each case's median
+//   build/bin/parse_bench --benchmark_filter='^parse'      # the parse entry only
+//   build/bin/parse_bench --benchmark_repetitions=5        # the summary takes each median
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdio>
@@ -23,7 +23,6 @@
 #include <map>
 #include <memory>
 #include <new>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,6 +32,7 @@
 #include "cli/root.hpp"
 #include "cmdline/help.hpp"
 #include "cmdline/record.hpp"
+#include "tests/suite_vectors.hpp"
 
 // -- counting the heap -------------------------------------------------------------------------------
 
@@ -86,81 +86,25 @@ void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcep
 
 namespace {
 
-// Allocations and bytes over the timed loop, per iteration.
-class HeapCount {
- public:
-  HeapCount() : count_(allocations.load()), bytes_(allocated_bytes.load()) {}
-  void report(benchmark::State& state) const {
-    const double n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    state.counters["allocs"] = static_cast<double>(allocations.load() - count_) / n;
-    state.counters["bytes"] = static_cast<double>(allocated_bytes.load() - bytes_) / n;
-  }
-
- private:
-  std::size_t count_;
-  std::size_t bytes_;
-};
+// The allocations and bytes of one more run of `once`, after the timed loop: exact counts, and
+// none of the benchmark library's own.
+template <class F>
+void report_heap(benchmark::State& state, F&& once) {
+  const std::size_t count = allocations.load();
+  const std::size_t bytes = allocated_bytes.load();
+  once();
+  // Read both before the counters' own map allocates.
+  const auto n = static_cast<double>(allocations.load() - count);
+  const auto size = static_cast<double>(allocated_bytes.load() - bytes);
+  state.counters["allocs"] = n;
+  state.counters["bytes"] = size;
+}
 
 // -- the 42 suite vectors ------------------------------------------------------------------------------
 
-// The argument vectors of tests/cli_parse.cpp, by case name, in the registry's order. Unused
-// word slots are empty; no suite word is.
-struct SuiteCase {
-  std::string_view name;
-  std::array<std::string_view, 8> words;
-
-  std::span<const std::string_view> argv() const {
-    const auto n = static_cast<std::size_t>(
-        std::find(words.begin(), words.end(), std::string_view()) - words.begin());
-    return {words.data(), n};
-  }
-};
-
-constexpr SuiteCase suite[] = {
-    {"parse_ask_alias", {"zarn", "ask", "target", "from"}},
-    {"parse_cleanup_session", {"zarn", "cleanup-session"}},
-    {"parse_cleanup_session_with_id", {"zarn", "cleanup-session", "sess123"}},
-    {"parse_deliver_alias", {"zarn", "deliver", "target", "from"}},
-    {"parse_doctor", {"zarn", "doctor"}},
-    {"parse_doctor_fix", {"zarn", "doctor", "--fix"}},
-    {"parse_gsd_setup", {"zarn", "gsd-setup"}},
-    {"parse_list", {"zarn", "list"}},
-    {"parse_live_amend_signoff", {"zarn", "live", "amend-signoff", "pelto", "extra", "work", "done"}},
-    {"parse_live_clear_psyche", {"zarn", "live", "clear-psyche", "selfid"}},
-    {"parse_live_commune", {"zarn", "live", "commune", "selfid"}},
-    {"parse_live_commune_no_id", {"zarn", "live", "commune"}},
-    {"parse_live_list", {"zarn", "live", "list"}},
-    {"parse_live_list_psyches", {"zarn", "live", "list-psyches"}},
-    {"parse_live_psyche_download", {"zarn", "live", "psyche-download", "selfid"}},
-    {"parse_live_pulse_wait", {"zarn", "live", "pulse-wait", "120"}},
-    {"parse_live_revive", {"zarn", "live", "revive", "myid"}},
-    {"parse_live_revive_period", {"zarn", "live", "revive", "myid", "--period", "300"}},
-    {"parse_live_start", {"zarn", "live", "start", "waffle"}},
-    {"parse_live_start_period", {"zarn", "live", "start", "waffle", "--period", "600"}},
-    {"parse_live_stop", {"zarn", "live", "stop", "myid"}},
-    {"parse_live_stop_all", {"zarn", "live", "stop", "--all"}},
-    {"parse_poll_all_flags", {"zarn", "poll", "myid", "listen", "--setup", "--live", "--psyche"}},
-    {"parse_poll_minimal", {"zarn", "poll", "myid"}},
-    {"parse_poll_session_id", {"zarn", "poll", "myid", "--session-id", "abc-123-uuid"}},
-    {"parse_reboot", {"zarn", "reboot", "myid"}},
-    {"parse_reboot_without_id", {"zarn", "reboot"}},
-    {"parse_reply_deprecated", {"zarn", "reply", "sender", "myid"}},
-    {"parse_ring", {"zarn", "ring", "target", "from"}},
-    {"parse_ring_without_from", {"zarn", "ring", "target"}},
-    {"parse_send", {"zarn", "send", "target", "from"}},
-    {"parse_send_deferred", {"zarn", "send", "target", "from", "--deferred"}},
-    {"parse_send_with_reply_to", {"zarn", "send", "target", "--reply-to", "myid"}},
-    {"parse_send_without_from", {"zarn", "send", "target"}},
-    {"parse_session_resume", {"zarn", "session-resume"}},
-    {"parse_setup", {"zarn", "setup", "testid"}},
-    {"parse_setup_with_mode", {"zarn", "setup", "testid", "wait"}},
-    {"parse_stash", {"zarn", "stash", "myid"}},
-    {"parse_stash_with_psyche", {"zarn", "stash", "myid", "has_psyche"}},
-    {"parse_stop_all", {"zarn", "stop", "--all"}},
-    {"parse_stop_id", {"zarn", "stop", "myid"}},
-    {"reject_unknown_subcommand", {"zarn", "foobar"}},
-};
-static_assert(std::size(suite) == 42);
+// The argument vectors of tests/cli_parse.cpp, by case name, kept beside it (and checked against
+// its registry by the front-end tests).
+const std::vector<zarn::cases::SuiteVector>& suite = zarn::cases::suite_vectors();
 
 // -- the allocation budget of a record -----------------------------------------------------------------
 
@@ -203,56 +147,71 @@ std::size_t parse_budget(std::span<const std::string_view> words) {
   return cli ? budget(*cli) : 0;
 }
 
-// -- the parse entry ---------------------------------------------------------------------------------
+// -- running -----------------------------------------------------------------------------------------
 
-// Exactly as the suite calls it: the whole entry, and the record dropped.
-void parse_case(benchmark::State& state, const SuiteCase& c) {
-  const std::span<const std::string_view> words = c.argv();
-  state.counters["alloc_budget"] = static_cast<double>(parse_budget(words));
-  const HeapCount heap;
-  for (auto _ : state) {
+// Times `once`, then counts the heap of one more call.
+template <class F>
+void run(benchmark::State& state, F once) {
+  for (auto _ : state) once();
+  report_heap(state, once);
+}
+
+// The parse entry exactly as the suite calls it: the whole entry, the record dropped.
+auto parse_once(std::span<const std::string_view> words) {
+  return [words] {
     cmdline::Result<zarn::cli::Cli> cli = zarn::cli::parse(cmdline::Argv(words));
     benchmark::DoNotOptimize(cli);
-  }
-  heap.report(state);
+  };
+}
+
+// Parse and render, as `zarn WORDS...` does on a refusal or a request for output.
+auto parse_and_render_once(std::span<const std::string_view> words) {
+  return [words] {
+    const cmdline::Result<zarn::cli::Cli> cli = zarn::cli::parse(cmdline::Argv(words));
+    std::string out = cli ? std::string("the line parses") : cli.error().render();
+    benchmark::DoNotOptimize(out);
+  };
+}
+
+// -- the parse entry ---------------------------------------------------------------------------------
+
+void parse_case(benchmark::State& state, std::span<const std::string_view> words) {
+  state.counters["alloc_budget"] = static_cast<double>(parse_budget(words));
+  run(state, parse_once(words));
 }
 
 // One parse per iteration, cycling through the 42 vectors, so that the time is the mean over
-// them and the branch predictors cannot settle on one line.
+// them and the branch predictors cannot settle on one line. Heap figures are for all 42.
 void parse_all(benchmark::State& state) {
-  std::array<std::span<const std::string_view>, std::size(suite)> lines;
-  for (std::size_t i = 0; i < lines.size(); ++i) lines[i] = suite[i].argv();
+  std::vector<std::span<const std::string_view>> lines;
+  for (const zarn::cases::SuiteVector& v : suite) lines.emplace_back(v.words);
   std::size_t i = 0;
-  const HeapCount heap;
   for (auto _ : state) {
     cmdline::Result<zarn::cli::Cli> cli = zarn::cli::parse(cmdline::Argv(lines[i]));
     benchmark::DoNotOptimize(cli);
     i = i + 1 == lines.size() ? 0 : i + 1;
   }
-  heap.report(state);
+  report_heap(state, [&lines] {
+    for (const auto& line : lines) parse_once(line)();
+  });
 }
 
 // The engine's matching alone, for telling its share from extraction's.
-void match_case(benchmark::State& state, const SuiteCase& c) {
-  const std::span<const std::string_view> words = c.argv();
-  const HeapCount heap;
-  for (auto _ : state) {
+void match_case(benchmark::State& state, std::span<const std::string_view> words) {
+  run(state, [words] {
     cmdline::Result<cmdline::Matches> m = cmdline::match(zarn::cli::root_command, cmdline::Argv(words));
     benchmark::DoNotOptimize(m);
-  }
-  heap.report(state);
+  });
 }
 
-// The front end's whole path for a hook handler: argc/argv as main gets them, parse, dump.
+// The front end's path for a hook handler: argc/argv as `main` gets them, parse, dump.
 void front_end_hook_check(benchmark::State& state) {
-  const char* const argv[] = {"/usr/local/bin/zarn", "hook-check", nullptr};
-  const HeapCount heap;
-  for (auto _ : state) {
+  static const char* const argv[] = {"/usr/local/bin/zarn", "hook-check", nullptr};
+  run(state, [] {
     const cmdline::Result<zarn::cli::Cli> cli = zarn::cli::parse(cmdline::Argv(2, argv));
     std::string out = zarn::cli::dump(*cli->command);
     benchmark::DoNotOptimize(out);
-  }
-  heap.report(state);
+  });
 }
 
 // -- dump and rendering ------------------------------------------------------------------------------
@@ -263,42 +222,27 @@ void dump_record(benchmark::State& state, std::span<const std::string_view> word
     state.SkipWithError("the line does not parse");
     return;
   }
-  const HeapCount heap;
-  for (auto _ : state) {
-    std::string out = zarn::cli::dump(*cli->command);
+  const zarn::cli::Commands& command = *cli->command;
+  run(state, [&command] {
+    std::string out = zarn::cli::dump(command);
     benchmark::DoNotOptimize(out);
-  }
-  heap.report(state);
+  });
 }
 
 void render_root_help(benchmark::State& state) {
-  const HeapCount heap;
-  for (auto _ : state) {
+  run(state, [] {
     std::string out = cmdline::render_help(zarn::cli::root_command, "zarn", cmdline::RenderOptions{});
     benchmark::DoNotOptimize(out);
-  }
-  heap.report(state);
+  });
 }
 
-// Parse and render, as `zarn WORDS...` does on a refusal or a request for output.
 void parse_and_render(benchmark::State& state, std::span<const std::string_view> words) {
-  const HeapCount heap;
-  for (auto _ : state) {
-    const cmdline::Result<zarn::cli::Cli> cli = zarn::cli::parse(cmdline::Argv(words));
-    if (cli) {
-      state.SkipWithError("the line parses");
-      return;
-    }
-    std::string out = cli.error().render();
-    benchmark::DoNotOptimize(out);
-  }
-  heap.report(state);
+  run(state, parse_and_render_once(words));
 }
 
 // -- scaling -----------------------------------------------------------------------------------------
 
-// A command line built once, outside the timed loop: `zarn new-alarm self 10m` and then the
-// words that a benchmark adds. Word texts are kept in one buffer so that building is cheap.
+// A command line built once, outside the timed loop, from a head and the words a benchmark adds.
 class LongLine {
  public:
   explicit LongLine(std::vector<std::string_view> head) : words_(std::move(head)) {}
@@ -325,44 +269,23 @@ void report_per(benchmark::State& state, std::string_view name, std::size_t per)
                                                        benchmark::Counter::kInvert);
 }
 
-void run_parse(benchmark::State& state, std::span<const std::string_view> words) {
-  const HeapCount heap;
-  for (auto _ : state) {
-    cmdline::Result<zarn::cli::Cli> cli = zarn::cli::parse(cmdline::Argv(words));
-    benchmark::DoNotOptimize(cli);
-  }
-  heap.report(state);
-}
-
-void run_parse_and_render(benchmark::State& state, std::span<const std::string_view> words) {
-  const HeapCount heap;
-  for (auto _ : state) {
-    cmdline::Result<zarn::cli::Cli> cli = zarn::cli::parse(cmdline::Argv(words));
-    if (cli) {
-      state.SkipWithError("the line parses");
-      return;
-    }
-    std::string out = cli.error().render();
-    benchmark::DoNotOptimize(out);
-  }
-  heap.report(state);
-}
-
 // `zarn new-alarm self 10m w w w ...`: matching and extraction of N message words.
 void scale_new_alarm_words(benchmark::State& state) {
   const auto n = static_cast<std::size_t>(state.range(0));
   LongLine line({"zarn", "new-alarm", "self", "10m"});
   line.repeat("word", n);
-  run_parse(state, line.argv());
+  state.counters["alloc_budget"] = static_cast<double>(parse_budget(line.argv()));
+  run(state, parse_once(line.argv()));
   report_per(state, "per_word", n);
 }
 
-// `zarn new-alarm self 10m <1 MB>`: one long argument, checked as UTF-8 and copied once.
+// `zarn new-alarm self 10m <N bytes>`: one long argument, checked as UTF-8 and copied once.
 void scale_new_alarm_one_argument(benchmark::State& state) {
   const auto n = static_cast<std::size_t>(state.range(0));
   LongLine line({"zarn", "new-alarm", "self", "10m"});
   line.add(std::string(n, 'a'));
-  run_parse(state, line.argv());
+  state.counters["alloc_budget"] = static_cast<double>(parse_budget(line.argv()));
+  run(state, parse_once(line.argv()));
   report_per(state, "per_byte", n);
 }
 
@@ -371,17 +294,17 @@ void scale_invalid_text_after_words(benchmark::State& state) {
   const auto n = static_cast<std::size_t>(state.range(0));
   LongLine line({"zarn", "new-alarm", "self", "10m"});
   line.repeat("word", n - 1).add("bad\xff");
-  run_parse_and_render(state, line.argv());
+  run(state, parse_and_render_once(line.argv()));
   report_per(state, "per_word", n);
 }
 
 // A long word in command position: the suggestion must not compare it at length, and the
-// error shows it escaped once.
+// error shows it escaped.
 void scale_unknown_subcommand(benchmark::State& state) {
   const auto n = static_cast<std::size_t>(state.range(0));
   LongLine line({"zarn"});
   line.add(std::string(n, 's'));
-  run_parse_and_render(state, line.argv());
+  run(state, parse_and_render_once(line.argv()));
   report_per(state, "per_byte", n);
 }
 
@@ -390,16 +313,16 @@ void scale_unknown_option(benchmark::State& state) {
   const auto n = static_cast<std::size_t>(state.range(0));
   LongLine line({"zarn", "send", "target"});
   line.add("--" + std::string(n, 'd'));
-  run_parse_and_render(state, line.argv());
+  run(state, parse_and_render_once(line.argv()));
   report_per(state, "per_byte", n);
 }
 
-// A long value that is not a number: validated once, shown escaped once.
+// A long value that is not a number: validated once, shown escaped.
 void scale_invalid_number(benchmark::State& state) {
   const auto n = static_cast<std::size_t>(state.range(0));
   LongLine line({"zarn", "live", "start", "waffle", "--period"});
   line.add(std::string(n, '7') + "s");
-  run_parse_and_render(state, line.argv());
+  run(state, parse_and_render_once(line.argv()));
   report_per(state, "per_byte", n);
 }
 
@@ -408,16 +331,7 @@ void scale_unexpected_words(benchmark::State& state) {
   const auto n = static_cast<std::size_t>(state.range(0));
   LongLine line({"zarn", "hook-check"});
   line.repeat("extra", n);
-  run_parse_and_render(state, line.argv());
-  report_per(state, "per_word", n);
-}
-
-// `zarn help live start x x x ...`: the help command reads every word it is given.
-void scale_help_words(benchmark::State& state) {
-  const auto n = static_cast<std::size_t>(state.range(0));
-  LongLine line({"zarn", "help"});
-  line.repeat("live", n);
-  run_parse_and_render(state, line.argv());
+  run(state, parse_and_render_once(line.argv()));
   report_per(state, "per_word", n);
 }
 
@@ -430,10 +344,18 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
+    // With repetitions, a benchmark's figure is the median of its repetitions; the median
+    // aggregate stands for them when only aggregates are reported.
     for (const Run& r : runs) {
-      if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
-      Figures& f = figures_[r.benchmark_name()];
-      f.ns.push_back(r.GetAdjustedRealTime() * to_ns(r.time_unit));
+      const bool median_run = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+      if (r.error_occurred || (r.run_type != Run::RT_Iteration && !median_run)) continue;
+      Figures& f = figures_[r.run_name.str()];
+      if (median_run) {
+        f.ns.assign(1, r.GetAdjustedRealTime() * to_ns(r.time_unit));
+        f.from_median = true;
+      } else if (!f.from_median) {
+        f.ns.push_back(r.GetAdjustedRealTime() * to_ns(r.time_unit));
+      }
       for (const char* name : {"allocs", "bytes", "alloc_budget", "per_word", "per_byte"}) {
         if (auto it = r.counters.find(name); it != r.counters.end()) f.counters[name] = it->second.value;
       }
@@ -442,48 +364,74 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 
   void Finalize() override {
     ConsoleReporter::Finalize();
+    std::printf("\n");
+
     std::vector<double> medians;
     double max_allocs = 0;
     double max_bytes = 0;
-    std::size_t over_budget = 0;
-    for (const SuiteCase& c : suite) {
+    for (const zarn::cases::SuiteVector& c : suite) {
       auto it = figures_.find("parse/" + std::string(c.name));
       if (it == figures_.end()) continue;
       medians.push_back(median(it->second.ns));
-      const auto& counters = it->second.counters;
-      max_allocs = std::max(max_allocs, counters.at("allocs"));
-      max_bytes = std::max(max_bytes, counters.at("bytes"));
-      if (counters.at("allocs") > counters.at("alloc_budget")) {
-        std::printf("over budget: %s: %.2f allocations, budget %.0f\n", std::string(c.name).c_str(),
-                    counters.at("allocs"), counters.at("alloc_budget"));
-        ++over_budget;
-      }
+      max_allocs = std::max(max_allocs, it->second.counters.at("allocs"));
+      max_bytes = std::max(max_bytes, it->second.counters.at("bytes"));
     }
     if (!medians.empty()) {
-      std::printf("\nparse over %zu suite cases: median %.1f ns, fastest %.1f ns, slowest %.1f ns\n",
-                  medians.size(), median(medians), *std::min_element(medians.begin(), medians.end()),
-                  *std::max_element(medians.begin(), medians.end()));
-      std::printf("heap per parse: at most %.2f allocations and %.0f bytes; %zu case(s) over budget\n",
-                  max_allocs, max_bytes, over_budget);
+      const double m = median(medians);
+      std::printf("parse over %zu suite cases: median %.1f ns (fastest %.1f, slowest %.1f); heap per parse: "
+                  "at most %.0f allocations, %.0f bytes\n",
+                  medians.size(), m, *std::min_element(medians.begin(), medians.end()),
+                  *std::max_element(medians.begin(), medians.end()), max_allocs, max_bytes);
+      target("median parse over the suite cases at most 250 ns", m <= 250);
     }
-    bool header = false;
+
+    double match_allocs = -1;
     for (const auto& [name, f] : figures_) {
-      if (name.rfind("scale/", 0) != 0) continue;
-      if (!header) std::printf("\nscaling (time per unit, allocations per parse):\n");
-      header = true;
+      if (name.rfind("match/", 0) == 0) match_allocs = std::max(match_allocs, f.counters.at("allocs"));
+    }
+    if (match_allocs >= 0) target("matching allocates nothing", match_allocs == 0);
+
+    bool any_budget = false;
+    bool within = true;
+    for (const auto& [name, f] : figures_) {
+      const auto budget = f.counters.find("alloc_budget");
+      if (budget == f.counters.end()) continue;
+      any_budget = true;
+      if (f.counters.at("allocs") <= budget->second) continue;
+      std::printf("  %s: %.0f allocations, budget %.0f\n", name.c_str(), f.counters.at("allocs"), budget->second);
+      within = false;
+    }
+    if (any_budget) target("records allocate one per text beyond the small buffer and one per list", within);
+
+    // Per word or byte, each size against the smallest size past 1 (where fixed costs still
+    // dominate): within 2x, allowing for caches, is flat; a quadratic step is 100x and more.
+    std::map<std::string, std::vector<std::pair<std::string, double>>> families;
+    for (const auto& [name, f] : figures_) {
       for (const char* unit : {"per_word", "per_byte"}) {
         if (auto it = f.counters.find(unit); it != f.counters.end()) {
-          std::printf("  %-48s %10.3f ns %s  %8.0f allocs\n", name.c_str(), it->second * 1e9,
-                      unit, f.counters.at("allocs"));
+          families[name.substr(0, name.rfind('/'))].emplace_back(name, it->second * 1e9);
+          std::printf("  %-46s %12.3f ns %-8s %6.0f allocs\n", name.c_str(), it->second * 1e9, unit,
+                      f.counters.at("allocs"));
         }
       }
     }
+    bool flat = true;
+    for (const auto& [family, sizes] : families) {
+      if (sizes.size() < 3) continue;
+      const double reference = sizes[1].second;
+      for (std::size_t i = 2; i < sizes.size(); ++i) flat = flat && sizes[i].second <= 2 * reference;
+    }
+    if (!families.empty()) target("time per word and per byte stays flat", flat);
     std::fflush(stdout);
   }
+
+  // Whether every target that was measured was met.
+  bool all_met() const { return all_met_; }
 
  private:
   struct Figures {
     std::vector<double> ns;
+    bool from_median = false;
     std::map<std::string, double> counters;
   };
 
@@ -503,17 +451,30 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
   }
 
+  void target(const char* what, bool met) {
+    std::printf("%s: %s\n", met ? "met" : "MISSED", what);
+    all_met_ = all_met_ && met;
+  }
+
   std::map<std::string, Figures> figures_;
+  bool all_met_ = true;
 };
 
 void register_all() {
-  for (const SuiteCase& c : suite) {
-    benchmark::RegisterBenchmark(("parse/" + std::string(c.name)).c_str(), parse_case, c);
+  for (const zarn::cases::SuiteVector& c : suite) {
+    benchmark::RegisterBenchmark(("parse/" + std::string(c.name)).c_str(), parse_case,
+                                 std::span<const std::string_view>(c.words));
   }
   benchmark::RegisterBenchmark("parse_all/42_in_turn", parse_all);
-  for (const SuiteCase& c : suite) {
-    benchmark::RegisterBenchmark(("match/" + std::string(c.name)).c_str(), match_case, c);
+  for (const zarn::cases::SuiteVector& c : suite) {
+    benchmark::RegisterBenchmark(("match/" + std::string(c.name)).c_str(), match_case,
+                                 std::span<const std::string_view>(c.words));
   }
+  // Beyond the suite: a path, which the record holds as `std::filesystem::path`.
+  static constexpr std::string_view message_file[] = {
+      "zarn", "new-alarm", "self", "10m", "--message-file", "/home/agent/projects/zarn/alarms/next-message.txt"};
+  benchmark::RegisterBenchmark("parse_extra/new_alarm_message_file", parse_case,
+                               std::span<const std::string_view>(message_file));
   benchmark::RegisterBenchmark("front_end/hook_check_parse_and_dump", front_end_hook_check);
 
   static constexpr std::string_view poll[] = {"zarn", "poll", "myid", "listen", "--setup", "--live", "--psyche"};
@@ -544,7 +505,6 @@ void register_all() {
   bytes(benchmark::RegisterBenchmark("scale/new_alarm_one_argument_bytes", scale_new_alarm_one_argument));
   words(benchmark::RegisterBenchmark("scale/invalid_text_after_words", scale_invalid_text_after_words));
   words(benchmark::RegisterBenchmark("scale/unexpected_words", scale_unexpected_words));
-  words(benchmark::RegisterBenchmark("scale/help_words", scale_help_words));
   bytes(benchmark::RegisterBenchmark("scale/unknown_subcommand_bytes", scale_unknown_subcommand));
   bytes(benchmark::RegisterBenchmark("scale/unknown_option_bytes", scale_unknown_option));
   bytes(benchmark::RegisterBenchmark("scale/invalid_number_bytes", scale_invalid_number));
@@ -561,5 +521,5 @@ int main(int argc, char** argv) {
   SummaryReporter reporter(color ? benchmark::ConsoleReporter::OO_Color : benchmark::ConsoleReporter::OO_None);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  return 0;
+  return reporter.all_met() ? 0 : 1;
 }

@@ -34,83 +34,28 @@ std::string_view type_name(ValueType t) {
 
 }  // namespace
 
-const Command& CommandMatches::command() const { return *all_->level(level_).command; }
-
-std::optional<CommandMatches> CommandMatches::subcommand() const {
-  if (level_ + 1 >= all_->depth()) return std::nullopt;
-  return CommandMatches(*all_, level_ + 1);
-}
-
-std::size_t CommandMatches::position() const { return all_->level(level_).position; }
-
-ArgMatches CommandMatches::arg(std::size_t expected_index, std::string_view id) const {
-  const Command& c = command();
-  const std::size_t first = all_->level(level_).first_slot;
-  if (expected_index < c.args.size() && c.args[expected_index].id == id) {
-    return ArgMatches(*all_, c.args[expected_index], first + expected_index);
-  }
+ArgMatches CommandMatches::arg(std::string_view id) const {
+  const Matches::Level& l = all_->level(level_);
+  const Command& c = *l.command;
   for (std::size_t i = 0; i < c.args.size(); ++i) {
-    if (c.args[i].id == id) return ArgMatches(*all_, c.args[i], first + i);
+    if (detail::same_word(c.args[i].id, id)) return ArgMatches(*all_, c.args[i], l.first_slot + i);
   }
   type_guard_failure(id, "The command `" + std::string(c.name) + "` declares no argument of that id.");
 }
 
-ArgMatches CommandMatches::arg(std::string_view id) const { return arg(0, id); }
-
 ValueSource CommandMatches::source(std::string_view id) const {
-  const Command& c = command();
+  const Matches::Level& l = all_->level(level_);
+  const Command& c = *l.command;
   for (std::size_t i = 0; i < c.args.size(); ++i) {
-    if (c.args[i].id == id) return all_->slot(all_->level(level_).first_slot + i).source;
+    if (detail::same_word(c.args[i].id, id)) return all_->slot(l.first_slot + i).source;
   }
   return ValueSource::Absent;
 }
 
-void ArgMatches::expect(ValueType type, bool list) const {
+void ArgMatches::mistyped(ValueType type, bool list) const {
   const Arg& a = *arg_;
-  if (a.type == type && a.is_trailing == list) return;
   type_guard_failure(a.id, "It is declared as " + std::string(type_name(a.type)) + (a.is_trailing ? " list" : "") +
                                " but read as " + std::string(type_name(type)) + (list ? " list" : "") + ".");
-}
-
-ValueSource ArgMatches::source() const { return all_->slot(slot_).source; }
-
-std::optional<std::string_view> ArgMatches::text() const {
-  expect(ValueType::Text, false);
-  const auto& slot = all_->slot(slot_);
-  if (slot.source == ValueSource::Absent) return std::nullopt;
-  return slot.text();
-}
-
-std::optional<std::string_view> ArgMatches::path() const {
-  expect(ValueType::Path, false);
-  const auto& slot = all_->slot(slot_);
-  if (slot.source == ValueSource::Absent) return std::nullopt;
-  return slot.text();
-}
-
-std::optional<std::uint64_t> ArgMatches::u64() const {
-  expect(ValueType::U64, false);
-  const auto& slot = all_->slot(slot_);
-  if (slot.source == ValueSource::Absent) return std::nullopt;
-  return slot.number;
-}
-
-std::optional<std::uint32_t> ArgMatches::u32() const {
-  expect(ValueType::U32, false);
-  const auto& slot = all_->slot(slot_);
-  if (slot.source == ValueSource::Absent) return std::nullopt;
-  return static_cast<std::uint32_t>(slot.number);
-}
-
-bool ArgMatches::flag() const {
-  expect(ValueType::Flag, false);
-  return all_->slot(slot_).flag;
-}
-
-ValueList ArgMatches::list() const {
-  expect(ValueType::Text, true);
-  const auto& slot = all_->slot(slot_);
-  return ValueList(&all_->argv(), slot.list_first, slot.list_count);
 }
 
 std::string command_path(const Matches& m, std::size_t depth) {
@@ -162,9 +107,12 @@ std::string_view number_problem(NumberError e, ValueType t) {
 
 }  // namespace
 
+// Fills `Matches` where they will be returned from: they are a few kilobytes of mostly unused
+// slots, and a copy would cost more than the walk.
 class Matcher {
  public:
-  Matcher(const Command& root, Argv argv) : m_(argv) {
+  Matcher(const Command& root, Matches& m) : m_(m) {
+    const Argv& argv = m_.argv_;
     m_.levels_[0].command = &root;
     enter(root);
     m_.bin_name_ = root.name;
@@ -174,13 +122,13 @@ class Matcher {
     }
   }
 
-  Result<Matches> run() {
+  std::optional<Error> run() {
     const Argv& argv = m_.argv_;
     while (i_ < argv.size()) {
       const std::string_view w = argv[i_];
       if (trailing_ != nullptr) {
         std::uint64_t unused = 0;
-        if (auto e = check_value(*trailing_arg_, w, unused)) return std::move(*e);
+        if (auto e = check_value(*trailing_arg_, w, unused)) return e;
         ++trailing_->list_count;
         ++i_;
         continue;
@@ -192,11 +140,11 @@ class Matcher {
           continue;
         }
         if (w.size() > 2 && w[0] == '-' && w[1] == '-') {
-          if (auto e = long_option(w)) return std::move(*e);
+          if (auto e = long_option(w)) return e;
           continue;
         }
         if (w.size() > 1 && w[0] == '-') {
-          if (auto e = short_options(w)) return std::move(*e);
+          if (auto e = short_options(w)) return e;
           continue;
         }
         if (!cmd().subcommands.empty()) {
@@ -208,10 +156,9 @@ class Matcher {
           if (w == "help") return help_command();
         }
       }
-      if (auto e = positional(w)) return std::move(*e);
+      if (auto e = positional(w)) return e;
     }
-    if (auto e = finish()) return std::move(*e);
-    return std::move(m_);
+    return finish();
   }
 
  private:
@@ -224,14 +171,17 @@ class Matcher {
 
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
-  // As `Command::find_subcommand`, but keeps the position, which extraction then needs
-  // instead of searching for the name again.
+  // As `Command::find_subcommand`, but keeps the position, which extraction then needs instead
+  // of searching for the name again. Names first and aliases only then, since a word is far more
+  // often a name; the grammar check keeps all the words of one command's subcommands distinct,
+  // so the order finds the same.
   static std::size_t subcommand_position(const Command& c, std::string_view word) {
     for (std::size_t i = 0; i < c.subcommands.size(); ++i) {
-      const Command& sub = *c.subcommands[i];
-      if (sub.name == word) return i;
-      for (const std::string_view& a : sub.aliases) {
-        if (!a.empty() && a == word) return i;
+      if (detail::same_word(c.subcommands[i]->name, word)) return i;
+    }
+    for (std::size_t i = 0; i < c.subcommands.size(); ++i) {
+      for (const std::string_view& a : c.subcommands[i]->aliases) {
+        if (!a.empty() && detail::same_word(a, word)) return i;
       }
     }
     return npos;
@@ -247,9 +197,7 @@ class Matcher {
       std::fputs("cmdline: a command has more than max_args arguments; see cmdline::check\n", stderr);
       std::abort();
     }
-    for (std::size_t i = 0; i < c.args.size(); ++i) {
-      m_.slots_[m_.used_ + i] = Matches::Slot{ValueSource::Absent, false, 0, nullptr, 0, 0, 0, 0};
-    }
+    for (std::size_t i = 0; i < c.args.size(); ++i) m_.slots_[m_.used_ + i].source = ValueSource::Absent;
     m_.used_ += c.args.size();
   }
 
@@ -343,12 +291,13 @@ class Matcher {
       ++i_;
       return store(*a, attached, i_ - 1);
     }
-    return take_value(*a, "--" + std::string(name));
+    return take_value(*a, "--", name);
   }
 
   // The value of an option given without an attached value is the next word, unless that word
-  // is missing or is itself an option.
-  std::optional<Error> take_value(const Arg& a, const std::string& written) {
+  // is missing or is itself an option. The option as written, `dashes` and `name`, is spelled out
+  // only in an error.
+  std::optional<Error> take_value(const Arg& a, std::string_view dashes, std::string_view name) {
     const std::size_t at = i_;
     const Argv& argv = m_.argv_;
     if (i_ + 1 < argv.size()) {
@@ -359,7 +308,8 @@ class Matcher {
       }
       Error e = error(ErrorKind::InvalidValue);
       e.arg(arg_spec(a));
-      e.tip("to pass '" + shown(next) + "' as the value, use '" + written + "=" + shown(next) + "'");
+      e.tip("to pass '" + shown(next) + "' as the value, use '" + std::string(dashes) + std::string(name) + "=" +
+            shown(next) + "'");
       return e;
     }
     Error e = error(ErrorKind::InvalidValue);
@@ -394,7 +344,7 @@ class Matcher {
         ++i_;
         return store(*a, rest, i_ - 1);
       }
-      return take_value(*a, "-" + std::string(1, c));
+      return take_value(*a, "-", w.substr(j, 1));
     }
     ++i_;
     return std::nullopt;
@@ -443,7 +393,6 @@ class Matcher {
     Matches::Slot& s = slot(a);
     if (s.source == ValueSource::CommandLine) return used_twice(a);
     s.source = ValueSource::CommandLine;
-    s.flag = true;
     s.word_index = static_cast<std::uint32_t>(i_);
     ++level().given;
     return std::nullopt;
@@ -512,7 +461,10 @@ class Matcher {
     return Error(ErrorKind::DisplayHelp, *target, std::move(path));
   }
 
-  // Checks that need the whole line, outer command first, and the defaults.
+  // Checks that need the whole line, outer command first, and the defaults. One pass over each
+  // level's arguments sets the defaults and notes what could fail; the checks that make the
+  // errors run only then. (A default never hides a missing argument: the grammar check keeps
+  // required arguments without one.)
   std::optional<Error> finish() {
     for (std::size_t d = 1; d <= m_.depth_; ++d) {
       Matches::Level& l = m_.levels_[d - 1];
@@ -521,12 +473,17 @@ class Matcher {
         if (c.help_on_empty && l.given == 0) return error_at(ErrorKind::DisplayHelpOnMissing, d);
         if (c.subcommand_required) return error_at(ErrorKind::MissingSubcommand, d);
       }
-      if (auto e = check_conflicts(l, d)) return e;
-      if (auto e = check_required(l, d)) return e;
+      bool may_conflict = false;
+      bool may_miss = false;
       for (std::size_t i = 0; i < c.args.size(); ++i) {
         const Arg& a = c.args[i];
         Matches::Slot& s = slot_at(l, i);
-        if (s.source != ValueSource::Absent || !a.has_default) continue;
+        if (s.source == ValueSource::CommandLine) {
+          for (std::string_view other : a.conflicts) may_conflict = may_conflict || !other.empty();
+          continue;
+        }
+        if (a.is_required) may_miss = true;
+        if (!a.has_default) continue;
         s.source = ValueSource::Default;
         s.set_text(a.default_text);
         if (a.type == ValueType::U64) {
@@ -536,6 +493,16 @@ class Matcher {
           parse_u32(a.default_text, n);
           s.number = n;
         }
+      }
+      for (const Group& g : c.groups) {
+        may_conflict = may_conflict || !g.multiple;
+        may_miss = may_miss || g.required;
+      }
+      if (may_conflict) {
+        if (auto e = check_conflicts(l, d)) return e;
+      }
+      if (may_miss) {
+        if (auto e = check_required(l, d)) return e;
       }
     }
     return std::nullopt;
@@ -626,7 +593,7 @@ class Matcher {
     return false;
   }
 
-  Matches m_;
+  Matches& m_;
   std::size_t i_ = 1;
   std::size_t next_positional_ = 0;
   bool escaped_ = false;
@@ -634,6 +601,10 @@ class Matcher {
   const Arg* trailing_arg_ = nullptr;
 };
 
-Result<Matches> match(const Command& root, Argv argv) { return Matcher(root, argv).run(); }
+Result<Matches> match(const Command& root, Argv argv) {
+  Result<Matches> result(Matches{argv});
+  if (std::optional<Error> error = Matcher(root, *result).run()) result = std::move(*error);
+  return result;
+}
 
 }  // namespace cmdline

@@ -11,7 +11,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <type_traits>
 
@@ -63,22 +65,25 @@ class Matches;
 class ArgMatches {
  public:
   const Arg& arg() const { return *arg_; }
-  ValueSource source() const;
+  inline ValueSource source() const;
 
   // Typed reads. Each checks that the argument is declared with the type read: reading under
   // another type is a programming error and aborts with
   // "Mismatch between definition and access of `id`. ..." — a checked grammar never gets there.
-  std::optional<std::string_view> text() const;  // ValueType::Text, single
-  std::optional<std::string_view> path() const;  // ValueType::Path
-  std::optional<std::uint64_t> u64() const;      // ValueType::U64
-  std::optional<std::uint32_t> u32() const;      // ValueType::U32
-  bool flag() const;                             // ValueType::Flag
-  ValueList list() const;                        // trailing Text list
+  inline std::optional<std::string_view> text() const;  // ValueType::Text, single
+  inline std::optional<std::string_view> path() const;  // ValueType::Path
+  inline std::optional<std::uint64_t> u64() const;      // ValueType::U64
+  inline std::optional<std::uint32_t> u32() const;      // ValueType::U32
+  inline bool flag() const;                             // ValueType::Flag
+  inline ValueList list() const;                        // trailing Text list
 
  private:
   friend class CommandMatches;
   ArgMatches(const Matches& all, const Arg& arg, std::size_t slot) : all_(&all), arg_(&arg), slot_(slot) {}
-  void expect(ValueType type, bool list) const;
+  void expect(ValueType type, bool list) const {
+    if (arg_->type != type || arg_->is_trailing != list) [[unlikely]] mistyped(type, list);
+  }
+  [[noreturn]] void mistyped(ValueType type, bool list) const;
   const Matches* all_;
   const Arg* arg_;
   std::size_t slot_;
@@ -89,21 +94,21 @@ class CommandMatches {
  public:
   CommandMatches(const Matches& all, std::size_t level) : all_(&all), level_(level) {}
 
-  const Command& command() const;
+  inline const Command& command() const;
   std::size_t depth() const { return level_; }
   const Matches& all() const { return *all_; }
 
   // The chosen subcommand, under its own name (never an alias), with its matches.
-  std::optional<CommandMatches> subcommand() const;
+  inline std::optional<CommandMatches> subcommand() const;
   // Where this command stands among its parent's subcommands; 0 for the root.
-  std::size_t position() const;
+  inline std::size_t position() const;
 
   // The argument declared under `id`; an id the command does not declare is a programming
   // error and aborts as a mistyped read does. `expected_index` is where the caller expects the
   // argument among the command's declarations (a record knows it from its field order): when
   // the declaration there has that id no search is made.
   ArgMatches arg(std::string_view id) const;
-  ArgMatches arg(std::size_t expected_index, std::string_view id) const;
+  inline ArgMatches arg(std::size_t expected_index, std::string_view id) const;
 
   // Where the value of `id` came from; `Absent` also for an id the command does not declare.
   ValueSource source(std::string_view id) const;
@@ -129,10 +134,11 @@ class CommandMatches {
 class Matches {
  public:
   // Trivially constructible (the text is not a `string_view`, whose constructor writes), so
-  // that an array of unused slots costs nothing.
+  // that an array of unused slots costs nothing. Only `source` is set when a command is
+  // entered; the rest is written when a value is, and read only then. A flag is true exactly
+  // when it was given.
   struct Slot {
     ValueSource source;
-    bool flag;
     std::uint32_t word_index;  // where it was given, for ordering conflicts
     const char* text_data;     // the single value, or the first of a list
     std::size_t text_size;
@@ -146,11 +152,12 @@ class Matches {
       text_size = t.size();
     }
   };
+  // Levels past `depth()` are not initialised either.
   struct Level {
-    const Command* command = nullptr;
-    std::uint32_t first_slot = 0;  // its arguments' slots start here
-    std::uint32_t position = 0;    // among the parent's subcommands
-    std::uint32_t given = 0;       // arguments and subcommands matched at this level
+    const Command* command;
+    std::uint32_t first_slot;  // its arguments' slots start here
+    std::uint32_t position;    // among the parent's subcommands
+    std::uint32_t given;       // arguments and subcommands matched at this level
   };
 
   Matches(const Matches& other) : argv_(other.argv_) { copy_from(other); }
@@ -169,26 +176,105 @@ class Matches {
 
  private:
   friend class Matcher;
-  explicit Matches(Argv argv) : argv_(argv) {}
+  friend Result<Matches> match(const Command& root, Argv argv);
+  explicit Matches(Argv argv) : argv_(argv) { levels_[0] = Level{nullptr, 0, 0, 0}; }
+  // Bytes, not members: a slot in use may still hold unset fields, which a member-wise copy
+  // would read.
   void copy_from(const Matches& other) {
     argv_ = other.argv_;
     bin_name_ = other.bin_name_;
-    levels_ = other.levels_;
     depth_ = other.depth_;
     used_ = other.used_;
-    for (std::size_t i = 0; i < used_; ++i) slots_[i] = other.slots_[i];
+    std::memcpy(levels_.data(), other.levels_.data(), depth_ * sizeof(Level));
+    std::memcpy(slots_.data(), other.slots_.data(), used_ * sizeof(Slot));
   }
 
   Argv argv_;
   std::string_view bin_name_;
-  std::array<Level, max_depth> levels_{};
   std::size_t depth_ = 1;
   std::size_t used_ = 0;
   // Left uninitialised on purpose: see the class comment.
+  std::array<Level, max_depth> levels_;
   std::array<Slot, max_depth * max_args> slots_;
 };
 
-static_assert(std::is_trivially_default_constructible_v<Matches::Slot>, "unused slots must cost nothing");
+static_assert(std::is_trivially_default_constructible_v<Matches::Slot> &&
+                  std::is_trivially_default_constructible_v<Matches::Level>,
+              "unused slots and levels must cost nothing");
+
+namespace detail {
+
+// Equality of short words, with the cheap answers first: the same text (a record's field name
+// and its argument's id are often one literal), another length or another first letter.
+inline bool same_word(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  if (a.data() == b.data() || a.empty()) return true;
+  return a[0] == b[0] && a.compare(b) == 0;
+}
+
+}  // namespace detail
+
+// The reads are inline: extraction makes one per field, and each is a few loads.
+
+inline const Command& CommandMatches::command() const { return *all_->level(level_).command; }
+
+inline std::optional<CommandMatches> CommandMatches::subcommand() const {
+  if (level_ + 1 >= all_->depth()) return std::nullopt;
+  return CommandMatches(*all_, level_ + 1);
+}
+
+inline std::size_t CommandMatches::position() const { return all_->level(level_).position; }
+
+inline ArgMatches CommandMatches::arg(std::size_t expected_index, std::string_view id) const {
+  const Matches::Level& l = all_->level(level_);
+  const std::span<const Arg> args = l.command->args;
+  if (expected_index < args.size() && detail::same_word(args[expected_index].id, id)) [[likely]] {
+    return ArgMatches(*all_, args[expected_index], l.first_slot + expected_index);
+  }
+  return arg(id);
+}
+
+inline ValueSource ArgMatches::source() const { return all_->slot(slot_).source; }
+
+inline std::optional<std::string_view> ArgMatches::text() const {
+  expect(ValueType::Text, false);
+  const Matches::Slot& slot = all_->slot(slot_);
+  if (slot.source == ValueSource::Absent) return std::nullopt;
+  return slot.text();
+}
+
+inline std::optional<std::string_view> ArgMatches::path() const {
+  expect(ValueType::Path, false);
+  const Matches::Slot& slot = all_->slot(slot_);
+  if (slot.source == ValueSource::Absent) return std::nullopt;
+  return slot.text();
+}
+
+inline std::optional<std::uint64_t> ArgMatches::u64() const {
+  expect(ValueType::U64, false);
+  const Matches::Slot& slot = all_->slot(slot_);
+  if (slot.source == ValueSource::Absent) return std::nullopt;
+  return slot.number;
+}
+
+inline std::optional<std::uint32_t> ArgMatches::u32() const {
+  expect(ValueType::U32, false);
+  const Matches::Slot& slot = all_->slot(slot_);
+  if (slot.source == ValueSource::Absent) return std::nullopt;
+  return static_cast<std::uint32_t>(slot.number);
+}
+
+inline bool ArgMatches::flag() const {
+  expect(ValueType::Flag, false);
+  return all_->slot(slot_).source == ValueSource::CommandLine;
+}
+
+inline ValueList ArgMatches::list() const {
+  expect(ValueType::Text, true);
+  const Matches::Slot& slot = all_->slot(slot_);
+  if (slot.source == ValueSource::Absent) return ValueList(&all_->argv(), 0, 0);
+  return ValueList(&all_->argv(), slot.list_first, slot.list_count);
+}
 
 // Matches `argv` against the grammar rooted at `root`. The first word is the program's name
 // (or path) and is never matched: its last component names the program in usage lines.
