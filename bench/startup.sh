@@ -1,27 +1,37 @@
 #!/usr/bin/env bash
 # Start-up of the front end as a whole process, beside an empty one: `zarn hook-check` (what a
-# hook handler runs on every tool call) and /bin/true, in one hyperfine run, without a shell
-# between. Prints the median of each and their ratio.
+# hook handler runs on every tool call) and /bin/true, run by hyperfine without a shell between.
+# The runs are split into rounds that alternate which of the two goes first, so that a machine
+# growing busier or quieter favours neither; each figure is the median of the rounds' medians.
 #
-#   bench/startup.sh [ZARN [RUNS]]      # defaults: build/bin/zarn, 2000 runs each
+#   bench/startup.sh [ZARN [RUNS]]      # defaults: build/bin/zarn, 2000 runs of each
 set -euo pipefail
 
 zarn=${1:-build/bin/zarn}
 runs=${2:-2000}
-csv=$(mktemp)
-log=$(mktemp)
-trap 'rm -f "$csv" "$log"' EXIT
+rounds=5
+per_round=$(((runs + rounds - 1) / rounds))
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 
-# Its warnings about outliers are expected on a shared machine; its errors are shown.
-if ! hyperfine --shell=none --warmup 200 --runs "$runs" --style none --export-csv "$csv" \
-  /bin/true "$zarn hook-check" >/dev/null 2>"$log"; then
-  cat "$log" >&2
-  exit 1
-fi
+for ((r = 0; r < rounds; r++)); do
+  if ((r % 2 == 0)); then order=(/bin/true "$zarn hook-check"); else order=("$zarn hook-check" /bin/true); fi
+  # Its warnings about outliers are expected on a shared machine; its errors are shown.
+  if ! hyperfine --shell=none --warmup 100 --runs "$per_round" --style none --export-csv "$work/$r.csv" \
+    "${order[@]}" >/dev/null 2>"$work/log"; then
+    cat "$work/log" >&2
+    exit 1
+  fi
+  # Columns: command,mean,stddev,median,user,system,min,max (seconds).
+  awk -F, -v true_out="$work/true" -v zarn_out="$work/zarn" \
+    'NR > 1 { print $4 >> ($1 == "/bin/true" ? true_out : zarn_out) }' "$work/$r.csv"
+done
 
-# Columns: command,mean,stddev,median,user,system,min,max (seconds).
-awk -F, -v runs="$runs" '
-  NR == 2 { base = $4; printf "%-32s median %7.1f us (%d runs)\n", $1, $4 * 1e6, runs }
-  NR == 3 { printf "%-32s median %7.1f us (%d runs)\n", $1, $4 * 1e6, runs
-            printf "ratio to /bin/true: %.2f\n", $4 / base }
-' "$csv"
+median() { sort -g "$1" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+base=$(median "$work/true")
+ours=$(median "$work/zarn")
+awk -v base="$base" -v ours="$ours" -v zarn="$zarn" -v n="$((per_round * rounds))" 'BEGIN {
+  printf "%-32s median %7.1f us (%d runs)\n", "/bin/true", base * 1e6, n
+  printf "%-32s median %7.1f us (%d runs)\n", zarn " hook-check", ours * 1e6, n
+  printf "ratio to /bin/true: %.2f\n", ours / base
+}'

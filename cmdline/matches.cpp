@@ -54,8 +54,9 @@ ValueSource CommandMatches::source(std::string_view id) const {
 
 void ArgMatches::mistyped(ValueType type, bool list) const {
   const Arg& a = *arg_;
-  type_guard_failure(a.id, "It is declared as " + std::string(type_name(a.type)) + (a.is_trailing ? " list" : "") +
-                               " but read as " + std::string(type_name(type)) + (list ? " list" : "") + ".");
+  type_guard_failure(a.id, "It is declared as " + std::string(type_name(a.type)) +
+                               (a.is_trailing ? " list" : "") + " but read as " +
+                               std::string(type_name(type)) + (list ? " list" : "") + ".");
 }
 
 std::string command_path(const Matches& m, std::size_t depth) {
@@ -308,8 +309,8 @@ class Matcher {
       }
       Error e = error(ErrorKind::InvalidValue);
       e.arg(arg_spec(a));
-      e.tip("to pass '" + shown(next) + "' as the value, use '" + std::string(dashes) + std::string(name) + "=" +
-            shown(next) + "'");
+      e.tip("to pass '" + shown(next) + "' as the value, use '" + std::string(dashes) + std::string(name) +
+            "=" + shown(next) + "'");
       return e;
     }
     Error e = error(ErrorKind::InvalidValue);

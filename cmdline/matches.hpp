@@ -81,7 +81,9 @@ class ArgMatches {
   friend class CommandMatches;
   ArgMatches(const Matches& all, const Arg& arg, std::size_t slot) : all_(&all), arg_(&arg), slot_(slot) {}
   void expect(ValueType type, bool list) const {
-    if (arg_->type != type || arg_->is_trailing != list) [[unlikely]] mistyped(type, list);
+    if (arg_->type != type || arg_->is_trailing != list) [[unlikely]] {
+      mistyped(type, list);
+    }
   }
   [[noreturn]] void mistyped(ValueType type, bool list) const;
   const Matches* all_;

@@ -364,7 +364,8 @@ std::optional<Error> fill_record(const CommandMatches& m, R& record) {
     return std::nullopt;
   } else {
     constexpr auto field = std::get<I>(R::fields());
-    if (std::optional<Error> error = read_field(m, argument_index<R, I>(), field.name, record.*(field.member))) {
+    if (std::optional<Error> error =
+            read_field(m, argument_index<R, I>(), field.name, record.*(field.member))) {
       return error;
     }
     return fill_record<R, I + 1>(m, record);
