@@ -10,28 +10,16 @@
 #include <vector>
 
 #include "cli/root.hpp"
+#include "tests/zarn_line.hpp"
 
 namespace {
 
 using cmdline::ErrorKind;
 using namespace zarn::cli;  // the command tables of the refusals
-using Words = std::vector<std::string_view>;
+using zarn::test::Words;
 
-// `words` follow the program name.
-cmdline::Result<zarn::cli::Cli> parse(const Words& words) {
-  Words argv{"zarn"};
-  argv.insert(argv.end(), words.begin(), words.end());
-  return zarn::cli::parse(cmdline::Argv(std::span<const std::string_view>(argv)));
-}
-
-std::string joined(const Words& words) {
-  std::string out = "zarn";
-  for (std::string_view w : words) {
-    out += ' ';
-    out += w;
-  }
-  return out;
-}
+using zarn::test::joined;
+using zarn::test::parse;
 
 // -- accepted lines -------------------------------------------------------------------------------
 

@@ -1,0 +1,33 @@
+// Command lines for the grammar's tests: the words after the program name, parsed as the
+// program sees them, and shown as a person would type them.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/root.hpp"
+
+namespace zarn::test {
+
+using Words = std::vector<std::string_view>;
+
+// Parses `zarn` followed by `words`.
+inline cmdline::Result<zarn::cli::Cli> parse(const Words& words) {
+  Words argv{"zarn"};
+  argv.insert(argv.end(), words.begin(), words.end());
+  return zarn::cli::parse(cmdline::Argv(std::span<const std::string_view>(argv)));
+}
+
+// "zarn send target", for failure messages.
+inline std::string joined(const Words& words) {
+  std::string out = "zarn";
+  for (std::string_view w : words) {
+    out += ' ';
+    out += w;
+  }
+  return out;
+}
+
+}  // namespace zarn::test
