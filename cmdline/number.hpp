@@ -15,11 +15,10 @@ enum class NumberError : std::uint8_t {
   OutOfRange,  // beyond the type's range
 };
 
-// One or more decimal digits after at most one '+', 0 to 2^64-1. Leading zeros are allowed.
-constexpr NumberError parse_u64(std::string_view s, std::uint64_t& out) {
-  if (s.empty()) return NumberError::Empty;
-  if (s[0] == '-') return NumberError::Negative;
-  if (s[0] == '+') s.remove_prefix(1);
+namespace detail {
+
+// One or more decimal digits, their value at most 2^64-1. Leading zeros are allowed.
+constexpr NumberError parse_digits(std::string_view s, std::uint64_t& out) {
   if (s.empty()) return NumberError::NotDigits;
   std::uint64_t v = 0;
   bool overflow = false;
@@ -34,6 +33,16 @@ constexpr NumberError parse_u64(std::string_view s, std::uint64_t& out) {
   return NumberError::None;
 }
 
+}  // namespace detail
+
+// One or more decimal digits after at most one '+', 0 to 2^64-1.
+constexpr NumberError parse_u64(std::string_view s, std::uint64_t& out) {
+  if (s.empty()) return NumberError::Empty;
+  if (s[0] == '-') return NumberError::Negative;
+  if (s[0] == '+') s.remove_prefix(1);
+  return detail::parse_digits(s, out);
+}
+
 // One or more decimal digits after at most one '+' or '-', read as a signed 64-bit number and
 // then required to lie in 0 to 2^32-1 (so "-0" is 0).
 constexpr NumberError parse_u32(std::string_view s, std::uint32_t& out) {
@@ -43,16 +52,8 @@ constexpr NumberError parse_u32(std::string_view s, std::uint32_t& out) {
     negative = s[0] == '-';
     s.remove_prefix(1);
   }
-  if (s.empty()) return NumberError::NotDigits;
   std::uint64_t magnitude = 0;
-  bool overflow = false;
-  for (char c : s) {
-    if (c < '0' || c > '9') return NumberError::NotDigits;
-    const auto d = static_cast<std::uint64_t>(c - '0');
-    if (magnitude > (std::numeric_limits<std::uint64_t>::max() - d) / 10) overflow = true;
-    magnitude = magnitude * 10 + d;
-  }
-  if (overflow) return NumberError::OutOfRange;
+  if (const NumberError e = detail::parse_digits(s, magnitude); e != NumberError::None) return e;
   if (negative) {
     if (magnitude != 0) return NumberError::OutOfRange;
     out = 0;
