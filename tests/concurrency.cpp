@@ -46,6 +46,5 @@ int main(int argc, char** argv) {
   for (int m : mismatches) total += m;
   const long parses = static_cast<long>(threads) * rounds * static_cast<long>(vectors.size());
   std::printf("%d threads, %ld parses: %d differed from the single-threaded result\n", threads, parses, total);
-  std::printf("%ld passed, %d failed\n", parses - total, total);
   return total == 0 ? 0 : 1;
 }
