@@ -342,7 +342,9 @@ std::optional<Error> read_field(const CommandMatches& m, std::size_t index, std:
   if constexpr (is_variant<M>::value) {
     return fill_variant<M>(m, out);
   } else if constexpr (is_optional_variant<M>::value) {
-    if (!m.subcommand()) {
+    // No subcommand, or one the variant has no alternative for: the field is absent.
+    const auto sub = m.subcommand();
+    if (!sub || sub->position() >= std::variant_size_v<typename M::value_type>) {
       out.reset();
       return std::nullopt;
     }
