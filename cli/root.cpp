@@ -40,7 +40,7 @@ static_assert(words_name_variants<LiveCommands>(live_command), "a live command w
 }  // namespace
 
 bool is_command_word(std::string_view word) {
-  return cmdline::detail::subcommand_index(root_command, word).has_value();
+  return root_command.has_subcommand_named(word);
 }
 
 cmdline::Result<Cli> parse(cmdline::Argv argv) {

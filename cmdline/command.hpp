@@ -165,6 +165,13 @@ struct Command {
     }
     return nullptr;
   }
+  // Whether `word` is the primary word of a subcommand (exact, case-sensitive; aliases are not).
+  constexpr bool has_subcommand_named(std::string_view word) const {
+    for (const Command* sub : subcommands) {
+      if (sub->name == word) return true;
+    }
+    return false;
+  }
   // Whether the built-in `help` subcommand exists: wherever there are subcommands.
   constexpr bool has_help_subcommand() const { return !subcommands.empty(); }
 

@@ -28,13 +28,6 @@ Error unknown_subcommand_error(const CommandMatches& m, std::string_view word) {
                     "the subcommand '" + std::string(word) + "' wasn't recognized");
 }
 
-std::optional<std::size_t> subcommand_index(const Command& parent, std::string_view word) {
-  for (std::size_t i = 0; i < parent.subcommands.size(); ++i) {
-    if (parent.subcommands[i]->name == word) return i;
-  }
-  return std::nullopt;
-}
-
 void append_path(std::string& out, const std::filesystem::path& p) {
   out += '"';
   append_escaped(out, p.native());

@@ -145,8 +145,6 @@ namespace detail {
 Error missing_field_error(const CommandMatches& m, std::string_view id);
 Error missing_subcommand_error(const CommandMatches& m);
 Error unknown_subcommand_error(const CommandMatches& m, std::string_view word);
-// The position of `word` among the primary words of `parent`'s subcommands.
-std::optional<std::size_t> subcommand_index(const Command& parent, std::string_view word);
 
 void append_path(std::string& out, const std::filesystem::path& p);
 
