@@ -23,8 +23,7 @@ struct Send {
 
   static constexpr std::string_view name = "Send";
   static constexpr auto fields() {
-    return std::tuple{cmdline::field("target", &Send::target),
-                      cmdline::field("from", &Send::from),
+    return std::tuple{cmdline::field("target", &Send::target), cmdline::field("from", &Send::from),
                       cmdline::field("reply_to", &Send::reply_to),
                       cmdline::field("deferred", &Send::deferred)};
   }

@@ -24,9 +24,8 @@ struct PluginSessionStart {
   friend bool operator==(const PluginSessionStart&, const PluginSessionStart&) = default;
 };
 
-inline constexpr cmdline::Command plugin_session_start_command =
-    cmdline::command("plugin-session-start",
-                     "Plugin SessionStart hook handler (env var injection + session-resume)");
+inline constexpr cmdline::Command plugin_session_start_command = cmdline::command(
+    "plugin-session-start", "Plugin SessionStart hook handler (env var injection + session-resume)");
 
 // -- new-alarm ------------------------------------------------------------------------------------
 
@@ -77,11 +76,10 @@ struct VersionRemind {
 };
 
 inline constexpr cmdline::Arg version_remind_args[] = {
-    cmdline::positional("old")
-        .required()
-        .help("The previous version to roll the sentinel back to (e.g. `1.10.9`). MUST match the `old` "
-              "value from the <qvx-version-changelog> block Claude received — the subcommand has no way to "
-              "infer it otherwise"),
+    cmdline::positional("old").required().help(
+        "The previous version to roll the sentinel back to (e.g. `1.10.9`). MUST match the `old` "
+        "value from the <qvx-version-changelog> block Claude received — the subcommand has no way to "
+        "infer it otherwise"),
 };
 
 inline constexpr cmdline::Command version_remind_command =
@@ -104,8 +102,7 @@ struct HookSubagentStart {
 };
 
 inline constexpr cmdline::Command hook_subagent_start_command =
-    cmdline::command("hook-subagent-start", "Hidden: SubagentStart hook handler (reads stdin JSON)")
-        .hide();
+    cmdline::command("hook-subagent-start", "Hidden: SubagentStart hook handler (reads stdin JSON)").hide();
 
 struct HookSubagentStop {
   static constexpr std::string_view name = "HookSubagentStop";
@@ -114,8 +111,7 @@ struct HookSubagentStop {
 };
 
 inline constexpr cmdline::Command hook_subagent_stop_command =
-    cmdline::command("hook-subagent-stop", "Hidden: SubagentStop hook handler (reads stdin JSON)")
-        .hide();
+    cmdline::command("hook-subagent-stop", "Hidden: SubagentStop hook handler (reads stdin JSON)").hide();
 
 // -- list-working ---------------------------------------------------------------------------------
 
@@ -224,8 +220,7 @@ struct HookCheck {
 };
 
 inline constexpr cmdline::Command hook_check_command =
-    cmdline::command("hook-check", "Hidden: PreToolUse hook handler (reads stdin JSON)")
-        .hide();
+    cmdline::command("hook-check", "Hidden: PreToolUse hook handler (reads stdin JSON)").hide();
 
 struct HookIdle {
   static constexpr std::string_view name = "HookIdle";
@@ -234,8 +229,7 @@ struct HookIdle {
 };
 
 inline constexpr cmdline::Command hook_idle_command =
-    cmdline::command("hook-idle", "Hidden: Notification|idle_prompt hook handler (reads stdin JSON)")
-        .hide();
+    cmdline::command("hook-idle", "Hidden: Notification|idle_prompt hook handler (reads stdin JSON)").hide();
 
 struct HookPrompt {
   static constexpr std::string_view name = "HookPrompt";
@@ -244,8 +238,7 @@ struct HookPrompt {
 };
 
 inline constexpr cmdline::Command hook_prompt_command =
-    cmdline::command("hook-prompt", "Hidden: UserPromptSubmit hook handler (reads stdin JSON)")
-        .hide();
+    cmdline::command("hook-prompt", "Hidden: UserPromptSubmit hook handler (reads stdin JSON)").hide();
 
 // -- doctor ---------------------------------------------------------------------------------------
 

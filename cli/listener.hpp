@@ -77,15 +77,15 @@ inline constexpr cmdline::Arg poll_args[] = {
         .help("Use this session ID instead of generating one (accepts Claude Code UUID)"),
     cmdline::option("pulse_interval", "pulse-interval")
         .u64()
-        .help("Pulse interval in seconds. Emit PULSE_TRIGGER and exit after this many seconds with no message"),
+        .help(
+            "Pulse interval in seconds. Emit PULSE_TRIGGER and exit after this many seconds with no message"),
     cmdline::flag("once", "once")
         .help("Exit after delivering one event (legacy one-shot mode for Bash fallback callers). Default "
               "behavior is stream mode (long-running, one <EVENT> line per delivery)"),
 };
 
-inline constexpr cmdline::Command poll_command =
-    cmdline::command("poll", "Poll for incoming messages")
-        .with_args(poll_args)
-        .with_groups(cmdline::record_groups<Poll>);
+inline constexpr cmdline::Command poll_command = cmdline::command("poll", "Poll for incoming messages")
+                                                     .with_args(poll_args)
+                                                     .with_groups(cmdline::record_groups<Poll>);
 
 }  // namespace zarn::cli

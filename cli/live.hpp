@@ -35,10 +35,9 @@ inline constexpr cmdline::Arg start_args[] = {
     cmdline::option("period", "period").u64(),
 };
 
-inline constexpr cmdline::Command start_command =
-    cmdline::command("start", "Start a live agent")
-        .with_args(start_args)
-        .with_groups(cmdline::record_groups<Start>);
+inline constexpr cmdline::Command start_command = cmdline::command("start", "Start a live agent")
+                                                      .with_args(start_args)
+                                                      .with_groups(cmdline::record_groups<Start>);
 
 // -- stop -----------------------------------------------------------------------------------------
 
@@ -74,10 +73,8 @@ struct List {
 
   static constexpr std::string_view name = "List";
   static constexpr auto fields() {
-    return std::tuple{cmdline::field("all", &List::all),
-                      cmdline::field("offline", &List::offline),
-                      cmdline::field("here", &List::here),
-                      cmdline::field("verbose", &List::verbose)};
+    return std::tuple{cmdline::field("all", &List::all), cmdline::field("offline", &List::offline),
+                      cmdline::field("here", &List::here), cmdline::field("verbose", &List::verbose)};
   }
   friend bool operator==(const List&, const List&) = default;
 };
@@ -136,10 +133,9 @@ inline constexpr cmdline::Arg pulse_wait_args[] = {
     cmdline::positional("seconds").u64().required(),
 };
 
-inline constexpr cmdline::Command pulse_wait_command =
-    cmdline::command("pulse-wait", "Wait for a pulse")
-        .with_args(pulse_wait_args)
-        .with_groups(cmdline::record_groups<PulseWait>);
+inline constexpr cmdline::Command pulse_wait_command = cmdline::command("pulse-wait", "Wait for a pulse")
+                                                           .with_args(pulse_wait_args)
+                                                           .with_groups(cmdline::record_groups<PulseWait>);
 
 // -- list-psyches ---------------------------------------------------------------------------------
 
@@ -234,10 +230,9 @@ inline constexpr cmdline::Arg revive_args[] = {
     cmdline::option("period", "period").u64(),
 };
 
-inline constexpr cmdline::Command revive_command =
-    cmdline::command("revive", "Revive a live agent")
-        .with_args(revive_args)
-        .with_groups(cmdline::record_groups<Revive>);
+inline constexpr cmdline::Command revive_command = cmdline::command("revive", "Revive a live agent")
+                                                       .with_args(revive_args)
+                                                       .with_groups(cmdline::record_groups<Revive>);
 
 // -- boot-spine -----------------------------------------------------------------------------------
 
@@ -268,8 +263,7 @@ struct Signoff {
 
   static constexpr std::string_view name = "Signoff";
   static constexpr auto fields() {
-    return std::tuple{cmdline::field("id", &Signoff::id),
-                      cmdline::field("has_psyche", &Signoff::has_psyche),
+    return std::tuple{cmdline::field("id", &Signoff::id), cmdline::field("has_psyche", &Signoff::has_psyche),
                       cmdline::field("message", &Signoff::message)};
   }
   friend bool operator==(const Signoff&, const Signoff&) = default;
@@ -323,8 +317,7 @@ struct Fork {
 
   static constexpr std::string_view name = "Fork";
   static constexpr auto fields() {
-    return std::tuple{cmdline::field("src", &Fork::src),
-                      cmdline::field("new_id", &Fork::new_id),
+    return std::tuple{cmdline::field("src", &Fork::src), cmdline::field("new_id", &Fork::new_id),
                       cmdline::field("period", &Fork::period)};
   }
   friend bool operator==(const Fork&, const Fork&) = default;
@@ -376,10 +369,11 @@ inline constexpr cmdline::Command pick_spec_command =
 
 // In the order of `LiveCommands`: a subcommand's place here is its alternative's index there.
 inline constexpr const cmdline::Command* subcommands[] = {
-    &start_command,          &stop_command,         &list_command,           &commune_command,
-    &pulse_wait_command,     &list_psyches_command, &psyche_download_command, &clear_psyche_command,
-    &suppress_drift_command, &revive_command,       &boot_spine_command,     &signoff_command,
-    &amend_signoff_command,  &fork_command,         &pick_spec_command,
+    &start_command,           &stop_command,         &list_command,
+    &commune_command,         &pulse_wait_command,   &list_psyches_command,
+    &psyche_download_command, &clear_psyche_command, &suppress_drift_command,
+    &revive_command,          &boot_spine_command,   &signoff_command,
+    &amend_signoff_command,   &fork_command,         &pick_spec_command,
 };
 
 }  // namespace zarn::cli::live
@@ -387,10 +381,10 @@ inline constexpr const cmdline::Command* subcommands[] = {
 namespace zarn::cli {
 
 // The `live` subcommands, in declaration order: the order of the help listing and the dump.
-using LiveCommands = std::variant<live::Start, live::Stop, live::List, live::Commune, live::PulseWait,
-                                  live::ListPsyches, live::PsycheDownload, live::ClearPsyche,
-                                  live::SuppressDrift, live::Revive, live::BootSpine, live::Signoff,
-                                  live::AmendSignoff, live::Fork, live::PickSpec>;
+using LiveCommands =
+    std::variant<live::Start, live::Stop, live::List, live::Commune, live::PulseWait, live::ListPsyches,
+                 live::PsycheDownload, live::ClearPsyche, live::SuppressDrift, live::Revive, live::BootSpine,
+                 live::Signoff, live::AmendSignoff, live::Fork, live::PickSpec>;
 
 struct Live {
   // Never absent: `live` refuses to run without one of its subcommands.

@@ -23,10 +23,8 @@ struct List {
 
   static constexpr std::string_view name = "List";
   static constexpr auto fields() {
-    return std::tuple{cmdline::field("all", &List::all),
-                      cmdline::field("offline", &List::offline),
-                      cmdline::field("here", &List::here),
-                      cmdline::field("verbose", &List::verbose)};
+    return std::tuple{cmdline::field("all", &List::all), cmdline::field("offline", &List::offline),
+                      cmdline::field("here", &List::here), cmdline::field("verbose", &List::verbose)};
   }
   friend bool operator==(const List&, const List&) = default;
 };
@@ -83,10 +81,9 @@ inline constexpr cmdline::Arg stop_args[] = {
     cmdline::flag("all", "all"),
 };
 
-inline constexpr cmdline::Command stop_command =
-    cmdline::command("stop", "Stop a perch or all perches")
-        .with_args(stop_args)
-        .with_groups(cmdline::record_groups<Stop>);
+inline constexpr cmdline::Command stop_command = cmdline::command("stop", "Stop a perch or all perches")
+                                                     .with_args(stop_args)
+                                                     .with_groups(cmdline::record_groups<Stop>);
 
 // -- cleanup-session ------------------------------------------------------------------------------
 
@@ -117,8 +114,7 @@ struct GsdSetup {
   friend bool operator==(const GsdSetup&, const GsdSetup&) = default;
 };
 
-inline constexpr cmdline::Command gsd_setup_command =
-    cmdline::command("gsd-setup", "Set up GSD workflow");
+inline constexpr cmdline::Command gsd_setup_command = cmdline::command("gsd-setup", "Set up GSD workflow");
 
 // -- reboot ---------------------------------------------------------------------------------------
 
@@ -134,10 +130,9 @@ inline constexpr cmdline::Arg reboot_args[] = {
     cmdline::positional("id"),
 };
 
-inline constexpr cmdline::Command reboot_command =
-    cmdline::command("reboot", "Reboot an agent")
-        .with_args(reboot_args)
-        .with_groups(cmdline::record_groups<Reboot>);
+inline constexpr cmdline::Command reboot_command = cmdline::command("reboot", "Reboot an agent")
+                                                       .with_args(reboot_args)
+                                                       .with_groups(cmdline::record_groups<Reboot>);
 
 // -- signoff and stash ----------------------------------------------------------------------------
 
@@ -181,11 +176,10 @@ inline constexpr cmdline::Arg stash_args[] = {
     cmdline::positional("has_psyche"),
 };
 
-inline constexpr cmdline::Command stash_command =
-    cmdline::command("stash", "Deprecated: use signoff instead")
-        .with_args(stash_args)
-        .with_groups(cmdline::record_groups<Stash>)
-        .hide();
+inline constexpr cmdline::Command stash_command = cmdline::command("stash", "Deprecated: use signoff instead")
+                                                      .with_args(stash_args)
+                                                      .with_groups(cmdline::record_groups<Stash>)
+                                                      .hide();
 
 // -- session-resume -------------------------------------------------------------------------------
 

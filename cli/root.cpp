@@ -27,7 +27,8 @@ template <class V>
 constexpr bool words_name_variants(const cmdline::Command& parent) {
   return [&]<std::size_t... I>(std::index_sequence<I...>) {
     return (names_variant(parent.subcommands[I]->name, std::variant_alternative_t<I, V>::name) && ...);
-  }(std::make_index_sequence<std::variant_size_v<V>>());
+  }
+  (std::make_index_sequence<std::variant_size_v<V>>());
 }
 
 // A grammar fault or a record that disagrees with its declarations fails the build, so the
@@ -35,13 +36,12 @@ constexpr bool words_name_variants(const cmdline::Command& parent) {
 static_assert(cmdline::check(root_command).ok(), "the zarn grammar has a definition fault");
 static_assert(cmdline::record_agrees<Cli>(root_command), "a record disagrees with its command's arguments");
 static_assert(words_name_variants<Commands>(root_command), "a command word does not name its variant");
-static_assert(words_name_variants<LiveCommands>(live_command), "a live command word does not name its variant");
+static_assert(words_name_variants<LiveCommands>(live_command),
+              "a live command word does not name its variant");
 
 }  // namespace
 
-bool is_command_word(std::string_view word) {
-  return root_command.has_subcommand_named(word);
-}
+bool is_command_word(std::string_view word) { return root_command.has_subcommand_named(word); }
 
 cmdline::Result<Cli> parse(cmdline::Argv argv) {
   cmdline::Result<cmdline::Matches> matches = cmdline::match(root_command, argv);

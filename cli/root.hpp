@@ -26,10 +26,11 @@
 namespace zarn::cli {
 
 // The top-level commands, in declaration order: the order of the help listing and the dump.
-using Commands = std::variant<Setup, Poll, Send, Ring, List, Whoami, Stop, CleanupSession, GsdSetup, Reboot,
-                              Signoff, Stash, Reply, SessionResume, PluginSessionStart, Live, NewAlarm,
-                              VersionRemind, HookSubagentStart, HookSubagentStop, ListWorking, PsycheWrapper,
-                              SpineWrapper, TouchWrapper, HookCheck, HookIdle, HookPrompt, Doctor, EchoCommune>;
+using Commands =
+    std::variant<Setup, Poll, Send, Ring, List, Whoami, Stop, CleanupSession, GsdSetup, Reboot, Signoff,
+                 Stash, Reply, SessionResume, PluginSessionStart, Live, NewAlarm, VersionRemind,
+                 HookSubagentStart, HookSubagentStop, ListWorking, PsycheWrapper, SpineWrapper, TouchWrapper,
+                 HookCheck, HookIdle, HookPrompt, Doctor, EchoCommune>;
 
 struct Cli {
   // Absent only when the matches hold no command word of the grammar.
@@ -41,14 +42,35 @@ struct Cli {
 };
 
 inline constexpr const cmdline::Command* top_level_commands[] = {
-    &setup_command,          &poll_command,           &send_command,          &ring_command,
-    &list_command,           &whoami_command,         &stop_command,          &cleanup_session_command,
-    &gsd_setup_command,      &reboot_command,         &signoff_command,       &stash_command,
-    &reply_command,          &session_resume_command, &plugin_session_start_command,
-    &live_command,           &new_alarm_command,      &version_remind_command, &hook_subagent_start_command,
-    &hook_subagent_stop_command, &list_working_command, &psyche_wrapper_command, &spine_wrapper_command,
-    &touch_wrapper_command,  &hook_check_command,     &hook_idle_command,     &hook_prompt_command,
-    &doctor_command,         &echo_commune_command,
+    &setup_command,
+    &poll_command,
+    &send_command,
+    &ring_command,
+    &list_command,
+    &whoami_command,
+    &stop_command,
+    &cleanup_session_command,
+    &gsd_setup_command,
+    &reboot_command,
+    &signoff_command,
+    &stash_command,
+    &reply_command,
+    &session_resume_command,
+    &plugin_session_start_command,
+    &live_command,
+    &new_alarm_command,
+    &version_remind_command,
+    &hook_subagent_start_command,
+    &hook_subagent_stop_command,
+    &list_working_command,
+    &psyche_wrapper_command,
+    &spine_wrapper_command,
+    &touch_wrapper_command,
+    &hook_check_command,
+    &hook_idle_command,
+    &hook_prompt_command,
+    &doctor_command,
+    &echo_commune_command,
 };
 
 inline constexpr cmdline::Command root_command =

@@ -27,10 +27,8 @@ class Argv {
 
   std::string_view operator[](std::size_t i) const {
     switch (shape_) {
-      case Shape::Views:
-        return static_cast<const std::string_view*>(data_)[i];
-      case Shape::Strings:
-        return static_cast<const std::string*>(data_)[i];
+      case Shape::Views: return static_cast<const std::string_view*>(data_)[i];
+      case Shape::Strings: return static_cast<const std::string*>(data_)[i];
       case Shape::CStrings: {
         const char* word = static_cast<const char* const*>(data_)[i];
         return word == nullptr ? std::string_view() : std::string_view(word);

@@ -22,8 +22,7 @@ struct Fault {
 namespace detail {
 
 constexpr bool is_word_char(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-         c == '_';
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
 }
 
 constexpr bool is_name(std::string_view s) {
@@ -51,8 +50,10 @@ constexpr Fault check_command(const Command& c, std::size_t depth, bool is_root)
     if (!is_name(a.id)) return {"an argument id must be a word", c.name};
     for (std::size_t k = 0; k < i; ++k) {
       if (c.args[k].id == a.id) return {"two arguments share an id", a.id};
-      if (!a.long_name.empty() && c.args[k].long_name == a.long_name) return {"two options share a long name", a.id};
-      if (a.short_name != '\0' && c.args[k].short_name == a.short_name) return {"two options share a short letter", a.id};
+      if (!a.long_name.empty() && c.args[k].long_name == a.long_name)
+        return {"two options share a long name", a.id};
+      if (a.short_name != '\0' && c.args[k].short_name == a.short_name)
+        return {"two options share a short letter", a.id};
     }
     if (!a.long_name.empty() && (!is_name(a.long_name) || a.long_name == "help" ||
                                  (a.long_name == "version" && !c.version.empty()))) {
@@ -89,14 +90,16 @@ constexpr Fault check_command(const Command& c, std::size_t depth, bool is_root)
     if (a.is_positional()) {
       any_positional = true;
       if (trailing_seen) return {"a trailing list must be the last positional argument", a.id};
-      if (a.is_required && optional_seen) return {"a required positional cannot follow an optional one", a.id};
+      if (a.is_required && optional_seen)
+        return {"a required positional cannot follow an optional one", a.id};
       if (!a.is_required) optional_seen = true;
       if (a.is_trailing) trailing_seen = true;
     }
   }
   for (std::size_t i = 0; i < c.groups.size(); ++i) {
     const Group& g = c.groups[i];
-    if (!is_name(g.name) || c.find_arg(g.name) != nullptr) return {"a group needs a name no argument has", g.name};
+    if (!is_name(g.name) || c.find_arg(g.name) != nullptr)
+      return {"a group needs a name no argument has", g.name};
     for (std::size_t k = 0; k < i; ++k) {
       if (c.groups[k].name == g.name) return {"two groups share a name", g.name};
     }

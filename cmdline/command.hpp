@@ -29,8 +29,8 @@ inline constexpr std::size_t max_aliases = 4;    // hidden aliases of one comman
 // setters below, e.g. `option("timeout", "timeout").u64().default_value("500").help("...")`.
 struct Arg {
   std::string_view id;
-  std::string_view long_name;   // without "--"; empty for a positional value
-  char short_name = '\0';       // one ASCII letter or digit, or none
+  std::string_view long_name;    // without "--"; empty for a positional value
+  char short_name = '\0';        // one ASCII letter or digit, or none
   std::string_view value_label;  // shown as <VALUE>; empty means the id in capitals
   ValueType type = ValueType::Text;
   bool is_required = false;
@@ -45,14 +45,46 @@ struct Arg {
   constexpr bool is_positional() const { return long_name.empty() && short_name == '\0'; }
   constexpr bool is_flag() const { return type == ValueType::Flag; }
 
-  constexpr Arg u64() const { Arg c = *this; c.type = ValueType::U64; return c; }
-  constexpr Arg u32() const { Arg c = *this; c.type = ValueType::U32; return c; }
-  constexpr Arg path() const { Arg c = *this; c.type = ValueType::Path; return c; }
-  constexpr Arg required() const { Arg c = *this; c.is_required = true; return c; }
-  constexpr Arg trailing() const { Arg c = *this; c.is_trailing = true; return c; }
-  constexpr Arg short_option(char letter) const { Arg c = *this; c.short_name = letter; return c; }
-  constexpr Arg value_name(std::string_view name) const { Arg c = *this; c.value_label = name; return c; }
-  constexpr Arg help(std::string_view text) const { Arg c = *this; c.help_text = text; return c; }
+  constexpr Arg u64() const {
+    Arg c = *this;
+    c.type = ValueType::U64;
+    return c;
+  }
+  constexpr Arg u32() const {
+    Arg c = *this;
+    c.type = ValueType::U32;
+    return c;
+  }
+  constexpr Arg path() const {
+    Arg c = *this;
+    c.type = ValueType::Path;
+    return c;
+  }
+  constexpr Arg required() const {
+    Arg c = *this;
+    c.is_required = true;
+    return c;
+  }
+  constexpr Arg trailing() const {
+    Arg c = *this;
+    c.is_trailing = true;
+    return c;
+  }
+  constexpr Arg short_option(char letter) const {
+    Arg c = *this;
+    c.short_name = letter;
+    return c;
+  }
+  constexpr Arg value_name(std::string_view name) const {
+    Arg c = *this;
+    c.value_label = name;
+    return c;
+  }
+  constexpr Arg help(std::string_view text) const {
+    Arg c = *this;
+    c.help_text = text;
+    return c;
+  }
   constexpr Arg default_value(std::string_view v) const {
     Arg c = *this;
     c.has_default = true;
@@ -118,17 +150,41 @@ struct Command {
   std::span<const Group> groups;
   std::span<const Command* const> subcommands;
 
-  constexpr Command with_args(std::span<const Arg> a) const { Command c = *this; c.args = a; return c; }
-  constexpr Command with_groups(std::span<const Group> g) const { Command c = *this; c.groups = g; return c; }
+  constexpr Command with_args(std::span<const Arg> a) const {
+    Command c = *this;
+    c.args = a;
+    return c;
+  }
+  constexpr Command with_groups(std::span<const Group> g) const {
+    Command c = *this;
+    c.groups = g;
+    return c;
+  }
   constexpr Command with_subcommands(std::span<const Command* const> s) const {
     Command c = *this;
     c.subcommands = s;
     return c;
   }
-  constexpr Command with_version(std::string_view v) const { Command c = *this; c.version = v; return c; }
-  constexpr Command hide() const { Command c = *this; c.hidden = true; return c; }
-  constexpr Command require_subcommand() const { Command c = *this; c.subcommand_required = true; return c; }
-  constexpr Command help_when_empty() const { Command c = *this; c.help_on_empty = true; return c; }
+  constexpr Command with_version(std::string_view v) const {
+    Command c = *this;
+    c.version = v;
+    return c;
+  }
+  constexpr Command hide() const {
+    Command c = *this;
+    c.hidden = true;
+    return c;
+  }
+  constexpr Command require_subcommand() const {
+    Command c = *this;
+    c.subcommand_required = true;
+    return c;
+  }
+  constexpr Command help_when_empty() const {
+    Command c = *this;
+    c.help_on_empty = true;
+    return c;
+  }
   // A hidden alternative word. More than `max_aliases` leaves a marker that `check()` reports.
   constexpr Command alias(std::string_view word) const {
     Command c = *this;
@@ -174,7 +230,6 @@ struct Command {
   }
   // Whether the built-in `help` subcommand exists: wherever there are subcommands.
   constexpr bool has_help_subcommand() const { return !subcommands.empty(); }
-
 };
 
 constexpr Command command(std::string_view name, std::string_view about) {

@@ -39,8 +39,8 @@ RenderOptions render_options_for(int fd) {
   if (isatty(fd) == 0) return options;
   const char* no_color = std::getenv("NO_COLOR");
   const char* term = std::getenv("TERM");
-  options.color = (no_color == nullptr || *no_color == '\0') &&
-                  (term == nullptr || std::string_view(term) != "dumb");
+  options.color =
+      (no_color == nullptr || *no_color == '\0') && (term == nullptr || std::string_view(term) != "dumb");
   winsize size{};
   if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
     options.width = std::min<std::size_t>(size.ws_col, 100);
@@ -63,14 +63,10 @@ std::string compose(const Error& e, const Styles& s, const std::string& detail,
   const std::string word = s.invalid(shown(e.offending_word()));
   const std::string arg = s.literal(e.argument());
   switch (e.kind()) {
-    case ErrorKind::InvalidValue:
-      return "a value is required for '" + arg + "' but none was supplied";
-    case ErrorKind::UnexpectedArgument:
-      return "unexpected argument '" + word + "' found";
-    case ErrorKind::InvalidSubcommand:
-      return "unrecognized subcommand '" + word + "'";
-    case ErrorKind::ValueValidation:
-      return "invalid value '" + word + "' for '" + arg + "': " + detail;
+    case ErrorKind::InvalidValue: return "a value is required for '" + arg + "' but none was supplied";
+    case ErrorKind::UnexpectedArgument: return "unexpected argument '" + word + "' found";
+    case ErrorKind::InvalidSubcommand: return "unrecognized subcommand '" + word + "'";
+    case ErrorKind::ValueValidation: return "invalid value '" + word + "' for '" + arg + "': " + detail;
     case ErrorKind::TooManyValues:
       return "unexpected value '" + word + "' for '" + arg + "' found; no more were expected";
     case ErrorKind::ArgumentConflict:
@@ -95,8 +91,7 @@ std::string compose(const Error& e, const Styles& s, const std::string& detail,
       if (!names.empty()) m += "\n  [subcommands: " + names + "]";
       return m;
     }
-    case ErrorKind::InvalidText:
-      return "invalid UTF-8 was detected in the value of '" + arg + "'";
+    case ErrorKind::InvalidText: return "invalid UTF-8 was detected in the value of '" + arg + "'";
     case ErrorKind::DisplayHelp:
     case ErrorKind::DisplayHelpOnMissing:
       return render_help(e.command(), e.command_path(), RenderOptions{s.colored(), 100});
@@ -106,8 +101,7 @@ std::string compose(const Error& e, const Styles& s, const std::string& detail,
     case ErrorKind::WrongNumberOfValues:
       return "the argument '" + arg + "' received the wrong number of values";
     case ErrorKind::Io:
-    case ErrorKind::Format:
-      return detail.empty() ? std::string(kind_name(e.kind())) : detail;
+    case ErrorKind::Format: return detail.empty() ? std::string(kind_name(e.kind())) : detail;
   }
   return std::string(kind_name(e.kind()));
 }
@@ -120,19 +114,17 @@ std::string Error::render(const RenderOptions& options) const {
   const Styles s(options.color);
   switch (kind_) {
     case ErrorKind::DisplayHelp:
-    case ErrorKind::DisplayHelpOnMissing:
-      return render_help(*command_, command_path_, options);
-    case ErrorKind::DisplayVersion:
-      return compose(*this, s, detail_, items_, plain_);
-    default:
-      break;
+    case ErrorKind::DisplayHelpOnMissing: return render_help(*command_, command_path_, options);
+    case ErrorKind::DisplayVersion: return compose(*this, s, detail_, items_, plain_);
+    default: break;
   }
   std::string out = s.error("error:");
   out += ' ';
   out += compose(*this, s, detail_, items_, plain_);
   out += '\n';
   if (!suggestion_.empty()) {
-    out += "\n  " + s.valid("tip:") + " a similar " + suggestion_kind_ + " exists: '" + s.valid(suggestion_) + "'\n";
+    out += "\n  " + s.valid("tip:") + " a similar " + suggestion_kind_ + " exists: '" + s.valid(suggestion_) +
+           "'\n";
   }
   if (!tip_.empty()) out += "\n  " + s.valid("tip:") + " " + tip_ + "\n";
   out += '\n';

@@ -35,8 +35,8 @@ std::string_view kind_name(ErrorKind kind);
 
 // How a rendered text may look.
 struct RenderOptions {
-  bool color = false;      // ANSI colour and bold
-  std::size_t width = 100; // columns to wrap help at
+  bool color = false;       // ANSI colour and bold
+  std::size_t width = 100;  // columns to wrap help at
 };
 
 // Colour and width for text written to `fd`: colour only on a terminal and never when NO_COLOR
@@ -50,18 +50,36 @@ class Error {
       : kind_(kind), command_(&command), command_path_(std::move(command_path)) {}
 
   // Structured context, set by whoever raises the error.
-  Error& word(std::string_view w) { word_.assign(w.data(), w.size()); return *this; }
-  Error& arg(std::string a) { arg_ = std::move(a); return *this; }
-  Error& detail(std::string d) { detail_ = std::move(d); return *this; }
+  Error& word(std::string_view w) {
+    word_.assign(w.data(), w.size());
+    return *this;
+  }
+  Error& arg(std::string a) {
+    arg_ = std::move(a);
+    return *this;
+  }
+  Error& detail(std::string d) {
+    detail_ = std::move(d);
+    return *this;
+  }
   Error& suggest(std::string what, std::string s) {
     suggestion_kind_ = std::move(what);
     suggestion_ = std::move(s);
     return *this;
   }
-  Error& tip(std::string t) { tip_ = std::move(t); return *this; }
-  Error& item(std::string i) { items_.push_back(std::move(i)); return *this; }
+  Error& tip(std::string t) {
+    tip_ = std::move(t);
+    return *this;
+  }
+  Error& item(std::string i) {
+    items_.push_back(std::move(i));
+    return *this;
+  }
   // A message given in full by the raiser; it replaces the one made from the context.
-  Error& message_text(std::string m) { plain_ = std::move(m); return *this; }
+  Error& message_text(std::string m) {
+    plain_ = std::move(m);
+    return *this;
+  }
 
   ErrorKind kind() const { return kind_; }
   const Command& command() const { return *command_; }

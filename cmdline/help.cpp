@@ -28,7 +28,7 @@ struct Row {
   std::string plain;   // for measuring
   std::string styled;  // for printing
   std::string help;
-  std::string tail;    // "[default: 500]": kept on one line
+  std::string tail;  // "[default: 500]": kept on one line
 };
 
 // Appends `text` wrapped to `width` columns, continuation lines indented by `indent`.
@@ -130,7 +130,8 @@ std::string arg_spec(const Arg& arg) {
     if (arg.is_trailing) spec += "...";
     return spec;
   }
-  std::string spec = arg.long_name.empty() ? std::string{'-', arg.short_name} : "--" + std::string(arg.long_name);
+  std::string spec =
+      arg.long_name.empty() ? std::string{'-', arg.short_name} : "--" + std::string(arg.long_name);
   if (!arg.is_flag()) spec += " <" + value + ">";
   return spec;
 }
@@ -166,7 +167,8 @@ std::string render_help(const Command& command, std::string_view path, const Ren
 
   std::vector<Row> commands;
   for (const Command* sub : command.subcommands) {
-    if (!sub->hidden) commands.push_back(Row{std::string(sub->name), s.literal(sub->name), std::string(sub->about), {}});
+    if (!sub->hidden)
+      commands.push_back(Row{std::string(sub->name), s.literal(sub->name), std::string(sub->about), {}});
   }
   if (command.has_help_subcommand()) {
     commands.push_back(Row{"help", s.literal("help"), std::string(help_command.about), {}});
@@ -206,7 +208,8 @@ std::string_view closest(std::string_view word, std::span<const std::string_view
   // Jaro similarity: shared characters within a window, and how many of them are out of order.
   auto jaro = [](std::string_view a, std::string_view b) {
     if (a == b) return 1.0;
-    const std::size_t window = std::max(a.size(), b.size()) / 2 == 0 ? 0 : std::max(a.size(), b.size()) / 2 - 1;
+    const std::size_t window =
+        std::max(a.size(), b.size()) / 2 == 0 ? 0 : std::max(a.size(), b.size()) / 2 - 1;
     std::array<bool, limit> a_hit{};
     std::array<bool, limit> b_hit{};
     std::size_t matches = 0;
@@ -231,7 +234,8 @@ std::string_view closest(std::string_view word, std::span<const std::string_view
     }
     const double m = static_cast<double>(matches);
     return (m / static_cast<double>(a.size()) + m / static_cast<double>(b.size()) +
-            (m - static_cast<double>(transpositions) / 2.0) / m) / 3.0;
+            (m - static_cast<double>(transpositions) / 2.0) / m) /
+           3.0;
   };
   std::string_view best;
   double best_score = 0.7;

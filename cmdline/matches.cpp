@@ -27,8 +27,8 @@ std::string_view type_name(ValueType t) {
 }
 
 [[noreturn]] void type_guard_failure(std::string_view id, const std::string& explanation) {
-  std::fprintf(stderr, "Mismatch between definition and access of `%.*s`. %s\n",
-               static_cast<int>(id.size()), id.data(), explanation.c_str());
+  std::fprintf(stderr, "Mismatch between definition and access of `%.*s`. %s\n", static_cast<int>(id.size()),
+               id.data(), explanation.c_str());
   std::abort();
 }
 

@@ -35,8 +35,15 @@ class ValueList {
     iterator() = default;
     iterator(const Argv* argv, std::size_t i) : argv_(argv), i_(i) {}
     std::string_view operator*() const { return (*argv_)[i_]; }
-    iterator& operator++() { ++i_; return *this; }
-    iterator operator++(int) { iterator old = *this; ++i_; return old; }
+    iterator& operator++() {
+      ++i_;
+      return *this;
+    }
+    iterator operator++(int) {
+      iterator old = *this;
+      ++i_;
+      return old;
+    }
     bool operator==(const iterator& other) const { return i_ == other.i_; }
 
    private:

@@ -15,8 +15,8 @@
 //
 // A field's member type says how its argument is read:
 //   std::string                  required or defaulted text     std::optional<std::string>    optional text
-//   std::uint64_t / std::uint32_t required or defaulted integer  std::optional<...>            optional integer
-//   std::optional<std::filesystem::path>  optional path          bool                          flag
+//   std::uint64_t / std::uint32_t required or defaulted integer  std::optional<...>            optional
+//   integer std::optional<std::filesystem::path>  optional path          bool                          flag
 //   std::vector<std::string>     trailing list of texts          std::variant<records...>      subcommand
 //   std::optional<std::variant<records...>>  subcommand, absent when none or not one of them
 //
@@ -97,8 +97,7 @@ template <class R>
 constexpr std::size_t count_argument_fields() {
   return std::apply(
       [](auto... f) {
-        return (std::size_t{0} + ... +
-                (is_subcommand_v<typename field_traits<decltype(f)>::member> ? 0 : 1));
+        return (std::size_t{0} + ... + (is_subcommand_v<typename field_traits<decltype(f)>::member> ? 0 : 1));
       },
       R::fields());
 }
@@ -130,8 +129,9 @@ inline constexpr auto argument_field_names = detail::argument_field_names<R>();
 template <class R>
 inline constexpr Group record_group_storage[1] = {Group{R::name, argument_field_names<R>}};
 template <class R>
-inline constexpr std::span<const Group> record_groups =
-    field_count<R> == 0 ? std::span<const Group>() : std::span<const Group>(record_group_storage<R>);
+inline constexpr std::span<const Group> record_groups = field_count<R> == 0
+                                                            ? std::span<const Group>()
+                                                            : std::span<const Group>(record_group_storage<R>);
 
 // ---------------------------------------------------------------------------------------------
 // Bindings: how one member type is read, dumped, checked and written back to words.
@@ -189,12 +189,13 @@ struct Binding<bool> {
 
 template <class Int, ValueType Type>
 struct IntBinding {
-  static constexpr bool check(const Arg& a) {
-    return a.type == Type && (a.is_required || a.has_default);
-  }
+  static constexpr bool check(const Arg& a) { return a.type == Type && (a.is_required || a.has_default); }
   static bool read(const ArgMatches& m, Int& out) {
     std::optional<Int> v;
-    if constexpr (Type == ValueType::U64) v = m.u64(); else v = m.u32();
+    if constexpr (Type == ValueType::U64)
+      v = m.u64();
+    else
+      v = m.u32();
     if (!v) return false;
     out = *v;
     return true;
@@ -330,9 +331,11 @@ std::optional<Error> fill_variant(const CommandMatches& m, Holder& out);
 template <class R, std::size_t I>
 constexpr std::size_t argument_index() {
   return []<std::size_t... J>(std::index_sequence<J...>) {
-    return (std::size_t{0} + ... +
-            (is_subcommand_v<typename field_traits<std::tuple_element_t<J, fields_tuple<R>>>::member> ? 0 : 1));
-  }(std::make_index_sequence<I>());
+    return (
+        std::size_t{0} + ... +
+        (is_subcommand_v<typename field_traits<std::tuple_element_t<J, fields_tuple<R>>>::member> ? 0 : 1));
+  }
+  (std::make_index_sequence<I>());
 }
 
 template <class M>
@@ -389,7 +392,8 @@ std::optional<Error> fill_variant(const CommandMatches& m, Holder& out) {
         return fill_record(s, std::get<I>(h.emplace(std::in_place_index<I>)));
       }
     }...};
-  }(std::make_index_sequence<std::variant_size_v<V>>());
+  }
+  (std::make_index_sequence<std::variant_size_v<V>>());
   return fill[index](*sub, out);
 }
 
@@ -444,8 +448,9 @@ void append_argv(std::vector<std::string>& out, const R& record, const Command& 
     } else {
       const Arg& arg = *command.find_arg(f.name);
       if constexpr (std::is_same_v<M, bool>) {
-        if (value) out.push_back(arg.long_name.empty() ? std::string{'-', arg.short_name}
-                                                       : "--" + std::string(arg.long_name));
+        if (value)
+          out.push_back(arg.long_name.empty() ? std::string{'-', arg.short_name}
+                                              : "--" + std::string(arg.long_name));
       } else if constexpr (std::is_same_v<M, std::vector<std::string>>) {
         if (!value.empty() && !value.front().empty() && value.front()[0] == '-') needs_escape = true;
         positionals.insert(positionals.end(), value.begin(), value.end());
@@ -523,7 +528,8 @@ constexpr bool variant_agrees(const Command& parent) {
   if (parent.subcommands.size() != std::variant_size_v<V>) return false;
   return [&]<std::size_t... I>(std::index_sequence<I...>) {
     return (record_agrees<std::variant_alternative_t<I, V>>(*parent.subcommands[I]) && ...);
-  }(std::make_index_sequence<std::variant_size_v<V>>());
+  }
+  (std::make_index_sequence<std::variant_size_v<V>>());
 }
 
 }  // namespace cmdline

@@ -24,17 +24,15 @@ bool is_printable(UChar32 c) {
     case U_UNASSIGNED:
     case U_LINE_SEPARATOR:
     case U_PARAGRAPH_SEPARATOR:
-    case U_SPACE_SEPARATOR:
-      return false;
-    default:
-      return true;
+    case U_SPACE_SEPARATOR: return false;
+    default: return true;
   }
 }
 
 bool is_zero_width(UChar32 c) {
   const int8_t t = u_charType(c);
-  return t == U_NON_SPACING_MARK || t == U_ENCLOSING_MARK || t == U_FORMAT_CHAR ||
-         t == U_CONTROL_CHAR || u_hasBinaryProperty(c, UCHAR_GRAPHEME_EXTEND);
+  return t == U_NON_SPACING_MARK || t == U_ENCLOSING_MARK || t == U_FORMAT_CHAR || t == U_CONTROL_CHAR ||
+         u_hasBinaryProperty(c, UCHAR_GRAPHEME_EXTEND);
 }
 
 bool is_wide(UChar32 c) {

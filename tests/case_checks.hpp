@@ -62,12 +62,13 @@ struct CaseFailure {
 // -- checks ------------------------------------------------------------------------------------------
 
 inline std::string diagnostic(const cmdline::Error& e) {
-  return "Error { kind: " + std::string(cmdline::kind_name(e.kind())) + ", message: " +
-         cmdline::quoted(e.message()) + " }";
+  return "Error { kind: " + std::string(cmdline::kind_name(e.kind())) +
+         ", message: " + cmdline::quoted(e.message()) + " }";
 }
 
 // Steps 1 to 3 of a record case: the parse succeeds and yields a command.
-inline Commands parse_command(std::initializer_list<std::string_view> words, Location where = Location::current()) {
+inline Commands parse_command(std::initializer_list<std::string_view> words,
+                              Location where = Location::current()) {
   cmdline::Result<Cli> cli = parse(cmdline::Argv(words));
   if (!cli) fail("called `Result::unwrap()` on an `Err` value: " + diagnostic(cli.error()), where);
   if (!cli->command) fail("called `Option::unwrap()` on a `None` value", where);
@@ -82,7 +83,8 @@ const R& expect(const Commands& command, std::string_view mismatch, Location whe
 }
 
 template <class R>
-const R& expect_live(const Commands& command, std::string_view mismatch, Location where = Location::current()) {
+const R& expect_live(const Commands& command, std::string_view mismatch,
+                     Location where = Location::current()) {
   if (const Live* live = std::get_if<Live>(&command)) {
     if (const R* r = std::get_if<R>(&live->command)) return *r;
   }
@@ -94,7 +96,8 @@ template <class T, class U>
 void check_eq(const T& actual, const U& expected, Location where = Location::current()) {
   const T wanted(expected);
   if (actual == wanted) return;
-  fail("assertion `left == right` failed\n  left: " + cmdline::dump(actual) + "\n right: " + cmdline::dump(wanted),
+  fail("assertion `left == right` failed\n  left: " + cmdline::dump(actual) +
+           "\n right: " + cmdline::dump(wanted),
        where);
 }
 
@@ -111,13 +114,14 @@ inline constexpr std::nullopt_t none = std::nullopt;
 using Words = std::vector<std::string>;
 
 // A truth check, and a pattern check, report the condition as written here.
-#define CHECK(condition)                                                 \
-  do {                                                                   \
-    if (!(condition)) ::zarn::cases::fail("assertion failed: " #condition, ::zarn::cases::Location::current()); \
+#define CHECK(condition)                                                                        \
+  do {                                                                                          \
+    if (!(condition))                                                                           \
+      ::zarn::cases::fail("assertion failed: " #condition, ::zarn::cases::Location::current()); \
   } while (false)
-#define CHECK_MATCHES(command, ...) \
+#define CHECK_MATCHES(command, ...)                                                                   \
   ::zarn::cases::check_matches(command, __VA_ARGS__, "matches!(" #command ",\n    " #__VA_ARGS__ ")", \
-                                ::zarn::cases::Location::current())
+                               ::zarn::cases::Location::current())
 
 // A case: its body, and a descriptor that knows the line its name stands on.
 struct CaseDescriptor {
@@ -134,11 +138,17 @@ struct CaseDescriptor {
 // The column at which a case's name begins: right after "CASE(" at the start of its line.
 inline constexpr unsigned name_column = 6;
 
-#define CASE(name)                                                                                        \
-  void name();                                                                                            \
-  constexpr ::zarn::cases::CaseDescriptor name##_case{#name,   false, ::zarn::cases::source_file, __LINE__, ::zarn::cases::name_column, __LINE__,          \
-                                       static_cast<unsigned>(::zarn::cases::name_column + std::string_view(#name).size()), \
-                                       &name};                                                            \
+#define CASE(name)                                                                        \
+  void name();                                                                            \
+  constexpr ::zarn::cases::CaseDescriptor name##_case{                                    \
+      #name,                                                                              \
+      false,                                                                              \
+      ::zarn::cases::source_file,                                                         \
+      __LINE__,                                                                           \
+      ::zarn::cases::name_column,                                                         \
+      __LINE__,                                                                           \
+      static_cast<unsigned>(::zarn::cases::name_column + std::string_view(#name).size()), \
+      &name};                                                                             \
   void name()
 
 }  // namespace zarn::cases

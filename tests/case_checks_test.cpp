@@ -1,11 +1,11 @@
 // The failure forms of the parse cases: each check, when it does not hold, fails with the exact
 // message a reader of the suite's report is promised, at the line of the check.
+#include "tests/case_checks.hpp"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
-
-#include "tests/case_checks.hpp"
 
 namespace {
 
@@ -24,8 +24,9 @@ std::string failure_of(const std::function<void()>& check, unsigned* line = null
 
 TEST(CaseChecks, VariantMismatchShowsTheWholeValueFound) {
   const Commands found = parse_command({"zarn", "send", "target", "from"});
-  EXPECT_EQ(failure_of([&] { expect<Ring>(found, "expected Ring, got "); }),
-            R"(expected Ring, got Send { target: "target", from: Some("from"), reply_to: None, deferred: false })");
+  EXPECT_EQ(
+      failure_of([&] { expect<Ring>(found, "expected Ring, got "); }),
+      R"(expected Ring, got Send { target: "target", from: Some("from"), reply_to: None, deferred: false })");
   const Commands live = parse_command({"zarn", "live", "revive", "waffle"});
   EXPECT_EQ(failure_of([&] { expect_live<live::Start>(live, "expected Live Start, got "); }),
             R"(expected Live Start, got Live { command: Revive { id: "waffle", period: None } })");
@@ -57,13 +58,19 @@ TEST(CaseChecks, TruthAndPatternFailuresQuoteTheConditionAtItsLine) {
   EXPECT_EQ(failure_of([&] { CHECK(!deferred); }), "");
 
   const Commands listed = parse_command({"zarn", "list", "--here"});
-  EXPECT_EQ(failure_of([&] { CHECK_MATCHES(listed, List{.all = false, .offline = false, .here = false, .verbose = false}); }),
-            "assertion failed: matches!(listed,\n    List{.all = false, .offline = false, .here = false, .verbose = false})");
-  EXPECT_EQ(failure_of([&] { CHECK_MATCHES(listed, GsdSetup{}); }), "assertion failed: matches!(listed,\n    GsdSetup{})");
+  EXPECT_EQ(failure_of([&] {
+              CHECK_MATCHES(listed, List{.all = false, .offline = false, .here = false, .verbose = false});
+            }),
+            "assertion failed: matches!(listed,\n    List{.all = false, .offline = false, .here = false, "
+            ".verbose = false})");
+  EXPECT_EQ(failure_of([&] { CHECK_MATCHES(listed, GsdSetup{}); }),
+            "assertion failed: matches!(listed,\n    GsdSetup{})");
 }
 
 TEST(CaseChecks, ParseFailureCarriesTheErrorsKindAndMessage) {
-  EXPECT_EQ(failure_of([] { parse_command({"zarn", "setup"}); }),
+  EXPECT_EQ(failure_of([] {
+              parse_command({"zarn", "setup"});
+            }),
             "called `Result::unwrap()` on an `Err` value: Error { kind: missing-required-argument, message: "
             "\"the following required argument was not provided: <ID>\" }");
 }

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "cli/root.hpp"
-#include "tests/zarn_line.hpp"
 #include "cmdline/help.hpp"
+#include "tests/zarn_line.hpp"
 
 namespace {
 

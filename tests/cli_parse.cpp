@@ -93,7 +93,8 @@ CASE(parse_send_without_from) {
 
 CASE(parse_send_with_reply_to) {
   const Commands command = parse_command({"zarn", "send", "target", "--reply-to", "myid"});
-  const auto& [target, from, reply_to, deferred] = expect<Send>(command, "expected Send with --reply-to, got ");
+  const auto& [target, from, reply_to, deferred] =
+      expect<Send>(command, "expected Send with --reply-to, got ");
   check_eq(target, "target");
   check_eq(from, none);
   check_eq(reply_to, some("myid"));
@@ -102,7 +103,8 @@ CASE(parse_send_with_reply_to) {
 
 CASE(parse_send_deferred) {
   const Commands command = parse_command({"zarn", "send", "target", "from", "--deferred"});
-  const auto& [target, from, reply_to, deferred] = expect<Send>(command, "expected Send with --deferred, got ");
+  const auto& [target, from, reply_to, deferred] =
+      expect<Send>(command, "expected Send with --deferred, got ");
   check_eq(target, "target");
   check_eq(from, some("from"));
   check_eq(reply_to, none);
@@ -269,7 +271,8 @@ CASE(parse_live_commune_no_id) {
 
 CASE(parse_live_amend_signoff) {
   const Commands command = parse_command({"zarn", "live", "amend-signoff", "pelto", "extra", "work", "done"});
-  const auto& [self_id, message] = expect_live<live::AmendSignoff>(command, "expected Live AmendSignoff, got ");
+  const auto& [self_id, message] =
+      expect_live<live::AmendSignoff>(command, "expected Live AmendSignoff, got ");
   check_eq(self_id, "pelto");
   check_eq(message, Words{"extra", "work", "done"});
 }
@@ -370,7 +373,9 @@ constexpr std::array registry = {
 
 static_assert(registry.size() == 42);
 static_assert(std::is_sorted(registry.begin(), registry.end(),
-                             [](const CaseDescriptor& a, const CaseDescriptor& b) { return a.name < b.name; }) &&
+                             [](const CaseDescriptor& a, const CaseDescriptor& b) {
+                               return a.name < b.name;
+                             }) &&
                   std::adjacent_find(registry.begin(), registry.end(),
                                      [](const CaseDescriptor& a, const CaseDescriptor& b) {
                                        return a.name == b.name;

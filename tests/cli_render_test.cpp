@@ -31,7 +31,10 @@ TEST_P(Rendered, IsExactlyWhatAPersonReads) {
 INSTANTIATE_TEST_SUITE_P(
     Zarn, Rendered,
     ::testing::Values(
-    Golden{"RootHelp", {}, cmdline::ErrorKind::DisplayHelpOnMissing, R"(Carrier zarn messaging for Claude Code
+        Golden{"RootHelp",
+               {},
+               cmdline::ErrorKind::DisplayHelpOnMissing,
+               R"(Carrier zarn messaging for Claude Code
 
 Usage: zarn [COMMAND]
 
@@ -63,15 +66,21 @@ Options:
   -h, --help     Print help
   -V, --version  Print version
 )"},
-    Golden{"Version", {"--version"}, cmdline::ErrorKind::DisplayVersion, R"(zarn 1.10.24
+        Golden{"Version", {"--version"}, cmdline::ErrorKind::DisplayVersion, R"(zarn 1.10.24
 )"},
-    Golden{"InvalidValue", {"poll", "myid", "--timeout"}, cmdline::ErrorKind::InvalidValue, R"(error: a value is required for '--timeout <TIMEOUT>' but none was supplied
+        Golden{"InvalidValue",
+               {"poll", "myid", "--timeout"},
+               cmdline::ErrorKind::InvalidValue,
+               R"(error: a value is required for '--timeout <TIMEOUT>' but none was supplied
 
 Usage: zarn poll [OPTIONS] <ID> [MODE]
 
 For more information, try '--help'.
 )"},
-    Golden{"UnexpectedArgument", {"doctor", "--fux"}, cmdline::ErrorKind::UnexpectedArgument, R"(error: unexpected argument '--fux' found
+        Golden{"UnexpectedArgument",
+               {"doctor", "--fux"},
+               cmdline::ErrorKind::UnexpectedArgument,
+               R"(error: unexpected argument '--fux' found
 
   tip: a similar argument exists: '--fix'
 
@@ -79,7 +88,10 @@ Usage: zarn doctor [OPTIONS]
 
 For more information, try '--help'.
 )"},
-    Golden{"InvalidSubcommand", {"sned", "x"}, cmdline::ErrorKind::InvalidSubcommand, R"(error: unrecognized subcommand 'sned'
+        Golden{"InvalidSubcommand",
+               {"sned", "x"},
+               cmdline::ErrorKind::InvalidSubcommand,
+               R"(error: unrecognized subcommand 'sned'
 
   tip: a similar subcommand exists: 'send'
 
@@ -87,25 +99,38 @@ Usage: zarn [COMMAND]
 
 For more information, try '--help'.
 )"},
-    Golden{"ValueValidation", {"live", "pulse-wait", "18446744073709551616"}, cmdline::ErrorKind::ValueValidation, R"(error: invalid value '18446744073709551616' for '<SECONDS>': the number must be from 0 to 18446744073709551615
+        Golden{
+            "ValueValidation",
+            {"live", "pulse-wait", "18446744073709551616"},
+            cmdline::ErrorKind::ValueValidation,
+            R"(error: invalid value '18446744073709551616' for '<SECONDS>': the number must be from 0 to 18446744073709551615
 
 Usage: zarn live pulse-wait <SECONDS>
 
 For more information, try '--help'.
 )"},
-    Golden{"TooManyValues", {"doctor", "--fix=yes"}, cmdline::ErrorKind::TooManyValues, R"(error: unexpected value 'yes' for '--fix' found; no more were expected
+        Golden{"TooManyValues",
+               {"doctor", "--fix=yes"},
+               cmdline::ErrorKind::TooManyValues,
+               R"(error: unexpected value 'yes' for '--fix' found; no more were expected
 
 Usage: zarn doctor [OPTIONS]
 
 For more information, try '--help'.
 )"},
-    Golden{"ArgumentConflict", {"list", "--offline", "--all"}, cmdline::ErrorKind::ArgumentConflict, R"(error: the argument '--all' cannot be used with '--offline'
+        Golden{"ArgumentConflict",
+               {"list", "--offline", "--all"},
+               cmdline::ErrorKind::ArgumentConflict,
+               R"(error: the argument '--all' cannot be used with '--offline'
 
 Usage: zarn list [OPTIONS]
 
 For more information, try '--help'.
 )"},
-    Golden{"MissingRequiredArgument", {"_echo-commune", "u1"}, cmdline::ErrorKind::MissingRequiredArgument, R"(error: the following required arguments were not provided:
+        Golden{"MissingRequiredArgument",
+               {"_echo-commune", "u1"},
+               cmdline::ErrorKind::MissingRequiredArgument,
+               R"(error: the following required arguments were not provided:
   <SELF_ID>
   <PSYCHE_ID>
 
@@ -113,13 +138,19 @@ Usage: zarn _echo-commune [OPTIONS] <SESSION_UUID> <SELF_ID> <PSYCHE_ID>
 
 For more information, try '--help'.
 )"},
-    Golden{"InvalidText", {"setup", "caf\xC3"}, cmdline::ErrorKind::InvalidText, R"(error: invalid UTF-8 was detected in the value of '<ID>'
+        Golden{"InvalidText",
+               {"setup", "caf\xC3"},
+               cmdline::ErrorKind::InvalidText,
+               R"(error: invalid UTF-8 was detected in the value of '<ID>'
 
 Usage: zarn setup <ID> [MODE]
 
 For more information, try '--help'.
 )"},
-    Golden{"DisplayHelp", {"help", "send"}, cmdline::ErrorKind::DisplayHelp, R"(Send a message to a target perch (fire-and-forget)
+        Golden{"DisplayHelp",
+               {"help", "send"},
+               cmdline::ErrorKind::DisplayHelp,
+               R"(Send a message to a target perch (fire-and-forget)
 
 Usage: zarn send [OPTIONS] <TARGET> [FROM]
 
@@ -132,8 +163,7 @@ Options:
       --deferred             Deferred delivery: spool only, no TCP wake. Hooks deliver on natural
                              cadence
   -h, --help                 Print help
-)"}
-    ),
+)"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Rendered, ColourOnlyWhenAskedFor) {

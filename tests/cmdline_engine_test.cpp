@@ -51,8 +51,9 @@ constexpr cmdline::Arg run_args[] = {
     cmdline::option("file", "file").path(),
     cmdline::option("label", "label").short_option('n').help("A label"),
 };
-constexpr cmdline::Command run_command =
-    cmdline::command("run", "Launch a target").with_args(run_args).with_groups(cmdline::record_groups<Launch>);
+constexpr cmdline::Command run_command = cmdline::command("run", "Launch a target")
+                                             .with_args(run_args)
+                                             .with_groups(cmdline::record_groups<Launch>);
 
 struct Gather {
   std::string first;
@@ -67,8 +68,9 @@ constexpr cmdline::Arg gather_args[] = {
     cmdline::positional("first").required(),
     cmdline::positional("rest").trailing(),
 };
-constexpr cmdline::Command gather_command =
-    cmdline::command("gather", "Gather words").with_args(gather_args).with_groups(cmdline::record_groups<Gather>);
+constexpr cmdline::Command gather_command = cmdline::command("gather", "Gather words")
+                                                .with_args(gather_args)
+                                                .with_groups(cmdline::record_groups<Gather>);
 
 struct Inner {
   bool x = false;
@@ -77,8 +79,9 @@ struct Inner {
   friend bool operator==(const Inner&, const Inner&) = default;
 };
 constexpr cmdline::Arg inner_args[] = {cmdline::flag("x", "x")};
-constexpr cmdline::Command inner_command =
-    cmdline::command("inner", "The inner command").with_args(inner_args).with_groups(cmdline::record_groups<Inner>);
+constexpr cmdline::Command inner_command = cmdline::command("inner", "The inner command")
+                                               .with_args(inner_args)
+                                               .with_groups(cmdline::record_groups<Inner>);
 constexpr const cmdline::Command* nest_subcommands[] = {&inner_command};
 
 struct Nest {
@@ -104,7 +107,9 @@ struct Pick {
   bool a = false;
   bool b = false;
   static constexpr std::string_view name = "Pick";
-  static constexpr auto fields() { return std::tuple{cmdline::field("a", &Pick::a), cmdline::field("b", &Pick::b)}; }
+  static constexpr auto fields() {
+    return std::tuple{cmdline::field("a", &Pick::a), cmdline::field("b", &Pick::b)};
+  }
   friend bool operator==(const Pick&, const Pick&) = default;
 };
 constexpr cmdline::Arg pick_args[] = {cmdline::flag("a", "a"), cmdline::flag("b", "b")};
@@ -113,7 +118,8 @@ constexpr cmdline::Group pick_groups[] = {
     {"Pick", cmdline::argument_field_names<Pick>},
     {"one", one_of_members, true, false},
 };
-constexpr cmdline::Command pick_command = cmdline::command("pick", "Pick one").with_args(pick_args).with_groups(pick_groups);
+constexpr cmdline::Command pick_command =
+    cmdline::command("pick", "Pick one").with_args(pick_args).with_groups(pick_groups);
 
 using ToolCommands = std::variant<Launch, Gather, Nest, Secret, Pick>;
 struct Tool {
@@ -155,7 +161,8 @@ class Matching : public ::testing::TestWithParam<Line> {};
 
 TEST_P(Matching, ParsesToRecordOrRefuses) { EXPECT_EQ(outcome(GetParam().words), GetParam().expected); }
 
-constexpr std::string_view run_defaults_tail = R"(count: 3, level: None, fast: false, slow: false, file: None, label: None })";
+constexpr std::string_view run_defaults_tail =
+    R"(count: 3, level: None, fast: false, slow: false, file: None, label: None })";
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, Matching,
@@ -164,34 +171,76 @@ INSTANTIATE_TEST_SUITE_P(
         Line{{"run", "t"}, R"(Run { target: "t", extra: "x", )" + std::string(run_defaults_tail)},
         Line{{"run", "t", "e"}, R"(Run { target: "t", extra: "e", )" + std::string(run_defaults_tail)},
         // Options before, between and after positionals, in both spellings; short options.
-        Line{{"run", "--count", "7", "t", "--level=9", "e", "-n", "nm"},
-             R"(Run { target: "t", extra: "e", count: 7, level: Some(9), fast: false, slow: false, file: None, label: Some("nm") })"},
-        Line{{"run", "t", "-nnm", "--label2"}, "error unexpected-argument: unexpected argument '--label2' found"},
-        Line{{"run", "t", "-n=v"}, R"(Run { target: "t", extra: "x", count: 3, level: None, fast: false, slow: false, file: None, label: Some("v") })"},
-        Line{{"run", "t", "--label="}, R"(Run { target: "t", extra: "x", count: 3, level: None, fast: false, slow: false, file: None, label: Some("") })"},
-        Line{{"run", "t", "--label=a=b"}, R"(Run { target: "t", extra: "x", count: 3, level: None, fast: false, slow: false, file: None, label: Some("a=b") })"},
-        Line{{"run", "t", "--label", "-"}, R"(Run { target: "t", extra: "x", count: 3, level: None, fast: false, slow: false, file: None, label: Some("-") })"},
+        Line{
+            {"run", "--count", "7", "t", "--level=9", "e", "-n", "nm"},
+            R"(Run { target: "t", extra: "e", count: 7, level: Some(9), fast: false, slow: false, file: None, label: Some("nm") })"},
+        Line{{"run", "t", "-nnm", "--label2"},
+             "error unexpected-argument: unexpected argument '--label2' found"},
+        Line{
+            {"run", "t", "-n=v"},
+            R"(Run { target: "t", extra: "x", count: 3, level: None, fast: false, slow: false, file: None, label: Some("v") })"},
+        Line{
+            {"run", "t", "--label="},
+            R"(Run { target: "t", extra: "x", count: 3, level: None, fast: false, slow: false, file: None, label: Some("") })"},
+        Line{
+            {"run", "t", "--label=a=b"},
+            R"(Run { target: "t", extra: "x", count: 3, level: None, fast: false, slow: false, file: None, label: Some("a=b") })"},
+        Line{
+            {"run", "t", "--label", "-"},
+            R"(Run { target: "t", extra: "x", count: 3, level: None, fast: false, slow: false, file: None, label: Some("-") })"},
         // `--` ends the options.
-        Line{{"run", "--", "--fast", "-n"}, R"(Run { target: "--fast", extra: "-n", )" + std::string(run_defaults_tail)},
-        Line{{"run", "-", "--fast"}, R"(Run { target: "-", extra: "x", count: 3, level: None, fast: true, slow: false, file: None, label: None })"},
+        Line{{"run", "--", "--fast", "-n"},
+             R"(Run { target: "--fast", extra: "-n", )" + std::string(run_defaults_tail)},
+        Line{
+            {"run", "-", "--fast"},
+            R"(Run { target: "-", extra: "x", count: 3, level: None, fast: true, slow: false, file: None, label: None })"},
         // Integers: bounds and forms.
-        Line{{"run", "t", "--count", "+0018446744073709551615"}, R"(Run { target: "t", extra: "x", count: 18446744073709551615, level: None, fast: false, slow: false, file: None, label: None })"},
-        Line{{"run", "t", "--count", "18446744073709551616"}, "error value-validation: invalid value '18446744073709551616' for '--count <COUNT>': the number must be from 0 to 18446744073709551615"},
-        Line{{"run", "t", "--count", "-1"}, "error value-validation: invalid value '-1' for '--count <COUNT>': negative numbers are not allowed"},
-        Line{{"run", "t", "--count=5s"}, "error value-validation: invalid value '5s' for '--count <COUNT>': expected a whole number in decimal digits"},
-        Line{{"run", "t", "--count="}, "error value-validation: invalid value '' for '--count <COUNT>': a number is required, but the value is empty"},
-        Line{{"run", "t", "--count", "+"}, "error value-validation: invalid value '+' for '--count <COUNT>': expected a whole number in decimal digits"},
-        Line{{"run", "t", "--count", "0x10"}, "error value-validation: invalid value '0x10' for '--count <COUNT>': expected a whole number in decimal digits"},
-        Line{{"run", "t", "--count", "1 000"}, "error value-validation: invalid value '1 000' for '--count <COUNT>': expected a whole number in decimal digits"},
-        Line{{"run", "t", "--level", "4294967295"}, R"(Run { target: "t", extra: "x", count: 3, level: Some(4294967295), fast: false, slow: false, file: None, label: None })"},
-        Line{{"run", "t", "--level", "-0"}, R"(Run { target: "t", extra: "x", count: 3, level: Some(0), fast: false, slow: false, file: None, label: None })"},
-        Line{{"run", "t", "--level", "4294967296"}, "error value-validation: invalid value '4294967296' for '--level <LEVEL>': the number must be from 0 to 4294967295"},
-        Line{{"run", "t", "--level=-1"}, "error value-validation: invalid value '-1' for '--level <LEVEL>': the number must be from 0 to 4294967295"},
-        Line{{"run", "t", "--level=--1"}, "error value-validation: invalid value '--1' for '--level <LEVEL>': expected a whole number in decimal digits"},
+        Line{
+            {"run", "t", "--count", "+0018446744073709551615"},
+            R"(Run { target: "t", extra: "x", count: 18446744073709551615, level: None, fast: false, slow: false, file: None, label: None })"},
+        Line{{"run", "t", "--count", "18446744073709551616"},
+             "error value-validation: invalid value '18446744073709551616' for '--count <COUNT>': the number "
+             "must be from 0 to 18446744073709551615"},
+        Line{{"run", "t", "--count", "-1"},
+             "error value-validation: invalid value '-1' for '--count <COUNT>': negative numbers are not "
+             "allowed"},
+        Line{{"run", "t", "--count=5s"},
+             "error value-validation: invalid value '5s' for '--count <COUNT>': expected a whole number in "
+             "decimal digits"},
+        Line{{"run", "t", "--count="},
+             "error value-validation: invalid value '' for '--count <COUNT>': a number is required, but the "
+             "value is empty"},
+        Line{{"run", "t", "--count", "+"},
+             "error value-validation: invalid value '+' for '--count <COUNT>': expected a whole number in "
+             "decimal digits"},
+        Line{{"run", "t", "--count", "0x10"},
+             "error value-validation: invalid value '0x10' for '--count <COUNT>': expected a whole number in "
+             "decimal digits"},
+        Line{{"run", "t", "--count", "1 000"},
+             "error value-validation: invalid value '1 000' for '--count <COUNT>': expected a whole number "
+             "in decimal digits"},
+        Line{
+            {"run", "t", "--level", "4294967295"},
+            R"(Run { target: "t", extra: "x", count: 3, level: Some(4294967295), fast: false, slow: false, file: None, label: None })"},
+        Line{
+            {"run", "t", "--level", "-0"},
+            R"(Run { target: "t", extra: "x", count: 3, level: Some(0), fast: false, slow: false, file: None, label: None })"},
+        Line{{"run", "t", "--level", "4294967296"},
+             "error value-validation: invalid value '4294967296' for '--level <LEVEL>': the number must be "
+             "from 0 to 4294967295"},
+        Line{{"run", "t", "--level=-1"},
+             "error value-validation: invalid value '-1' for '--level <LEVEL>': the number must be from 0 to "
+             "4294967295"},
+        Line{{"run", "t", "--level=--1"},
+             "error value-validation: invalid value '--1' for '--level <LEVEL>': expected a whole number in "
+             "decimal digits"},
         // Missing values.
-        Line{{"run", "t", "--count"}, "error invalid-value: a value is required for '--count <COUNT>' but none was supplied"},
-        Line{{"run", "t", "--label", "--fast"}, "error invalid-value: a value is required for '--label <LABEL>' but none was supplied"},
-        Line{{"run", "t", "-n"}, "error invalid-value: a value is required for '--label <LABEL>' but none was supplied"},
+        Line{{"run", "t", "--count"},
+             "error invalid-value: a value is required for '--count <COUNT>' but none was supplied"},
+        Line{{"run", "t", "--label", "--fast"},
+             "error invalid-value: a value is required for '--label <LABEL>' but none was supplied"},
+        Line{{"run", "t", "-n"},
+             "error invalid-value: a value is required for '--label <LABEL>' but none was supplied"},
         // Unknown and repeated arguments, flags with values.
         Line{{"run", "t", "--nope"}, "error unexpected-argument: unexpected argument '--nope' found"},
         Line{{"run", "t", "--nope=1"}, "error unexpected-argument: unexpected argument '--nope' found"},
@@ -200,17 +249,25 @@ INSTANTIATE_TEST_SUITE_P(
         Line{{"run", "t", "e", "f"}, "error unexpected-argument: unexpected argument 'f' found"},
         Line{{"run", "t", "---x"}, "error unexpected-argument: unexpected argument '---x' found"},
         Line{{"run", "t", "--=x"}, "error unexpected-argument: unexpected argument '--=x' found"},
-        Line{{"run", "t", "--fast=yes"}, "error too-many-values: unexpected value 'yes' for '--fast' found; no more were expected"},
-        Line{{"run", "t", "--fast", "--fast"}, "error argument-conflict: the argument '--fast' cannot be used multiple times"},
-        Line{{"run", "t", "--count", "1", "--count=2"}, "error argument-conflict: the argument '--count <COUNT>' cannot be used multiple times"},
+        Line{{"run", "t", "--fast=yes"},
+             "error too-many-values: unexpected value 'yes' for '--fast' found; no more were expected"},
+        Line{{"run", "t", "--fast", "--fast"},
+             "error argument-conflict: the argument '--fast' cannot be used multiple times"},
+        Line{{"run", "t", "--count", "1", "--count=2"},
+             "error argument-conflict: the argument '--count <COUNT>' cannot be used multiple times"},
         // Conflicts in either order; required arguments.
-        Line{{"run", "t", "--fast", "--slow"}, "error argument-conflict: the argument '--slow' cannot be used with '--fast'"},
-        Line{{"run", "--slow", "t", "--fast"}, "error argument-conflict: the argument '--fast' cannot be used with '--slow'"},
-        Line{{"run"}, "error missing-required-argument: the following required argument was not provided: <TARGET>"},
-        Line{{"run", "--fast"}, "error missing-required-argument: the following required argument was not provided: <TARGET>"},
+        Line{{"run", "t", "--fast", "--slow"},
+             "error argument-conflict: the argument '--slow' cannot be used with '--fast'"},
+        Line{{"run", "--slow", "t", "--fast"},
+             "error argument-conflict: the argument '--fast' cannot be used with '--slow'"},
+        Line{{"run"},
+             "error missing-required-argument: the following required argument was not provided: <TARGET>"},
+        Line{{"run", "--fast"},
+             "error missing-required-argument: the following required argument was not provided: <TARGET>"},
         // Trailing lists take every word after their first, hyphens included.
         Line{{"gather", "a"}, R"(Gather { first: "a", rest: [] })"},
-        Line{{"gather", "a", "b", "--x", "-h", "--", "--help"}, R"(Gather { first: "a", rest: ["b", "--x", "-h", "--", "--help"] })"},
+        Line{{"gather", "a", "b", "--x", "-h", "--", "--help"},
+             R"(Gather { first: "a", rest: ["b", "--x", "-h", "--", "--help"] })"},
         Line{{"gather", "--", "-a", "-b"}, R"(Gather { first: "-a", rest: ["-b"] })"},
         Line{{"gather", "a", "--x", "b"}, "error unexpected-argument: unexpected argument '--x' found"},
         // Nested subcommands, required subcommands and help when given nothing.
@@ -218,20 +275,21 @@ INSTANTIATE_TEST_SUITE_P(
         Line{{"nest", "outer"}, "error invalid-subcommand: unrecognized subcommand 'outer'"},
         Line{{"nest", "--x"}, "error unexpected-argument: unexpected argument '--x' found"},
         // Hidden commands and hidden aliases parse; words are whole and case-sensitive.
-        Line{{"secret"}, "Secret"},
-        Line{{"sec"}, "Secret"},
+        Line{{"secret"}, "Secret"}, Line{{"sec"}, "Secret"},
         Line{{"Secret"}, "error invalid-subcommand: unrecognized subcommand 'Secret'"},
         Line{{"secr"}, "error invalid-subcommand: unrecognized subcommand 'secr'"},
         Line{{"--", "run"}, "error unexpected-argument: unexpected argument 'run' found"},
         // Groups: the record's group adds nothing; a required one-of group does.
         Line{{"pick", "--a"}, "Pick { a: true, b: false }"},
-        Line{{"pick"}, "error missing-required-argument: the following required argument was not provided: <--a|--b>"},
+        Line{{"pick"},
+             "error missing-required-argument: the following required argument was not provided: <--a|--b>"},
         Line{{"pick", "--b", "--a"}, "error argument-conflict: the argument '--a' cannot be used with '--b'"},
         // Built-in help and version.
         Line{{"--version"}, "error display-version: tool 2.0.1\n"},
         Line{{"-V"}, "error display-version: tool 2.0.1\n"},
         Line{{"run", "--version"}, "error unexpected-argument: unexpected argument '--version' found"},
-        Line{{"--help=x"}, "error too-many-values: unexpected value 'x' for '--help' found; no more were expected"},
+        Line{{"--help=x"},
+             "error too-many-values: unexpected value 'x' for '--help' found; no more were expected"},
         Line{{"help", "nope"}, "error invalid-subcommand: unrecognized subcommand 'nope'"}));
 
 TEST(Matching, EmptyLineAndBareNestedCommandShowHelp) {
@@ -244,8 +302,10 @@ TEST(Matching, EmptyLineAndBareNestedCommandShowHelp) {
 }
 
 TEST(Matching, HelpFlagAndHelpCommandNameTheirCommand) {
-  for (const auto& words : std::vector<std::vector<std::string_view>>{
-           {"nest", "inner", "--help"}, {"nest", "inner", "-h"}, {"help", "nest", "inner"}, {"nest", "help", "inner"}}) {
+  for (const auto& words : std::vector<std::vector<std::string_view>>{{"nest", "inner", "--help"},
+                                                                      {"nest", "inner", "-h"},
+                                                                      {"help", "nest", "inner"},
+                                                                      {"nest", "help", "inner"}}) {
     const auto r = parse(words);
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error().kind(), ErrorKind::DisplayHelp);
@@ -313,7 +373,8 @@ TEST(MatchingDeathTest, ReadingUnderTheWrongTypeIsAProgrammingError) {
   ASSERT_TRUE(m.ok());
   const auto run = *m->root().subcommand();
   EXPECT_DEATH(static_cast<void>(run.text("count")), "Mismatch between definition and access of `count`. ");
-  EXPECT_DEATH(static_cast<void>(run.flag("nothing")), "Mismatch between definition and access of `nothing`. ");
+  EXPECT_DEATH(static_cast<void>(run.flag("nothing")),
+               "Mismatch between definition and access of `nothing`. ");
 }
 
 // -- extraction ---------------------------------------------------------------------------------------
@@ -377,7 +438,8 @@ constexpr cmdline::Arg dup_id[] = {cmdline::flag("a", "a"), cmdline::flag("a", "
 constexpr cmdline::Arg dup_long[] = {cmdline::flag("a", "same"), cmdline::flag("b", "same")};
 constexpr cmdline::Arg help_long[] = {cmdline::flag("a", "help")};
 constexpr cmdline::Arg help_short[] = {cmdline::flag("a", "a").short_option('h')};
-constexpr cmdline::Arg required_after_optional[] = {cmdline::positional("a"), cmdline::positional("b").required()};
+constexpr cmdline::Arg required_after_optional[] = {cmdline::positional("a"),
+                                                    cmdline::positional("b").required()};
 constexpr cmdline::Arg trailing_not_last[] = {cmdline::positional("a").trailing(), cmdline::positional("b")};
 constexpr cmdline::Arg bad_default[] = {cmdline::option("a", "a").u64().default_value("ten")};
 constexpr cmdline::Arg unknown_conflict[] = {cmdline::flag("a", "a").conflicts_with("b")};
@@ -403,10 +465,12 @@ static_assert(fault(cmdline::command("x", "").with_args(bad_default)) ==
               "a default value is not valid for its value type");
 static_assert(!cmdline::check(cmdline::command("x", "").with_args(unknown_conflict)).ok());
 static_assert(!cmdline::check(cmdline::command("x", "").with_args(required_flag)).ok());
-static_assert(!cmdline::check(cmdline::command("x", "").with_args(positional_arg).with_subcommands(child)).ok());
+static_assert(
+    !cmdline::check(cmdline::command("x", "").with_args(positional_arg).with_subcommands(child)).ok());
 static_assert(fault(cmdline::command("x", "").with_subcommands(twice)) == "two subcommands share a word");
 static_assert(!cmdline::check(cmdline::command("x", "").with_subcommands(help_child)).ok());
-static_assert(fault(cmdline::command("x", "").with_subcommands(versioned_child)) == "only the root command has a version");
+static_assert(fault(cmdline::command("x", "").with_subcommands(versioned_child)) ==
+              "only the root command has a version");
 static_assert(!cmdline::check(cmdline::command("x", "").require_subcommand()).ok());
 static_assert(!cmdline::check(cmdline::command("-x", "")).ok());
 // A record that disagrees with its command fails `record_agrees`.

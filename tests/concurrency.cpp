@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
   int total = 0;
   for (int m : mismatches) total += m;
   const long parses = static_cast<long>(threads) * rounds * static_cast<long>(vectors.size());
-  std::printf("%d threads, %ld parses: %d differed from the single-threaded result\n", threads, parses, total);
+  std::printf("%d threads, %ld parses: %d differed from the single-threaded result\n", threads, parses,
+              total);
   return total == 0 ? 0 : 1;
 }

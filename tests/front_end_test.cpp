@@ -1,9 +1,8 @@
 // The front end as a process: what goes to stdout, what to stderr, and the exit status.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -71,7 +70,8 @@ TEST(FrontEnd, HelpAndVersionAskedForGoToStdout) {
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "zarn 1.10.24\n");
   EXPECT_EQ(version.err, "");
-  for (const auto& words : std::vector<std::vector<std::string>>{{"--help"}, {"-h"}, {"help"}, {"live", "help", "start"}}) {
+  for (const auto& words :
+       std::vector<std::vector<std::string>>{{"--help"}, {"-h"}, {"help"}, {"live", "help", "start"}}) {
     const Outcome help = run(words);
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("Usage: zarn"), std::string::npos);
@@ -92,7 +92,9 @@ TEST(FrontEnd, RefusalsGoToStderrWithStatusTwoAndNoColourOffATerminal) {
   const Outcome o = run({"foobar"});
   EXPECT_EQ(o.status, 2);
   EXPECT_EQ(o.out, "");
-  EXPECT_EQ(o.err, "error: unrecognized subcommand 'foobar'\n\nUsage: zarn [COMMAND]\n\nFor more information, try '--help'.\n");
+  EXPECT_EQ(o.err,
+            "error: unrecognized subcommand 'foobar'\n\nUsage: zarn [COMMAND]\n\nFor more information, try "
+            "'--help'.\n");
 }
 
 TEST(SuiteExecutable, ListsExactlyTheFortyTwoCasesInNameOrder) {

@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
     return written ? error.exit_code() : 1;
   }
   // Through the parse entry a record always holds a command; guard the record's own contract.
-  const std::string out = cli->command ? zarn::cli::dump(*cli->command) + "\n" : std::string("Cli { command: None }\n");
+  const std::string out =
+      cli->command ? zarn::cli::dump(*cli->command) + "\n" : std::string("Cli { command: None }\n");
   return write_all(STDOUT_FILENO, out) ? 0 : 1;
 }
