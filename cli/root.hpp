@@ -13,15 +13,16 @@
 #include <variant>
 #include <vector>
 
-#include "cli/delivery.hpp"
-#include "cli/hooks.hpp"
-#include "cli/listener.hpp"
-#include "cli/live.hpp"
-#include "cli/perch.hpp"
-#include "cmdline/argv.hpp"
-#include "cmdline/command.hpp"
-#include "cmdline/record.hpp"
-#include "cmdline/result.hpp"
+#include "zarn/cli/delivery.hpp"
+#include "zarn/cli/hooks.hpp"
+#include "zarn/cli/listener.hpp"
+#include "zarn/cli/live.hpp"
+#include "zarn/cli/perch.hpp"
+#include "zarn/cmdline/argv.hpp"
+#include "zarn/cmdline/command.hpp"
+#include "zarn/cmdline/record.hpp"
+#include "zarn/cmdline/result.hpp"
+#include "zarn/version.hpp"
 
 namespace zarn::cli {
 
@@ -75,7 +76,7 @@ inline constexpr const cmdline::Command* top_level_commands[] = {
 
 inline constexpr cmdline::Command root_command =
     cmdline::command("zarn", "Carrier zarn messaging for Claude Code")
-        .with_version("1.10.24")
+        .with_version(zarn::version)
         .with_groups(cmdline::record_groups<Cli>)
         .with_subcommands(top_level_commands)
         .help_when_empty();

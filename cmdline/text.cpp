@@ -1,4 +1,4 @@
-#include "cmdline/text.hpp"
+#include "zarn/cmdline/text.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -12,7 +12,7 @@ struct CodeRange {
   char32_t last;
 };
 
-#include "unicode_tables.inc"
+#include "zarn/cmdline/unicode_tables.inc"
 
 bool in_ranges(std::span<const CodeRange> ranges, char32_t cp) {
   auto it = std::upper_bound(ranges.begin(), ranges.end(), cp,
@@ -169,5 +169,7 @@ std::size_t display_width(std::string_view text) {
   }
   return width;
 }
+
+std::string_view unicode_version() { return unicode_tables_version; }
 
 }  // namespace cmdline

@@ -1,5 +1,6 @@
 // Text helpers shared by matching, rendering and the dump: UTF-8 checks, the debug escaping of
-// text, and display widths. Character properties come from tables generated from ICU.
+// text, and display widths. Character properties come from tables generated from ICU and
+// checked in, so they are the same on every host.
 #pragma once
 
 #include <cstddef>
@@ -26,5 +27,9 @@ std::string quoted(std::string_view text);
 // Columns that `text` takes in a terminal: combining and format characters take none, wide
 // East Asian characters two, everything else one.
 std::size_t display_width(std::string_view text);
+
+// The Unicode version of the character property tables, e.g. "15.0": escaping and widths follow
+// that version whatever the host has.
+std::string_view unicode_version();
 
 }  // namespace cmdline

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/root.hpp"
+#include "zarn/cli/root.hpp"
 
 namespace {
 
@@ -66,8 +66,8 @@ Options:
   -h, --help     Print help
   -V, --version  Print version
 )"},
-        Golden{"Version", {"--version"}, cmdline::ErrorKind::DisplayVersion, R"(zarn 1.10.24
-)"},
+        Golden{"Version", {"--version"}, cmdline::ErrorKind::DisplayVersion,
+               "zarn " + std::string(zarn::version) + "\n"},
         Golden{"InvalidValue",
                {"poll", "myid", "--timeout"},
                cmdline::ErrorKind::InvalidValue,

@@ -1,0 +1,74 @@
+# Install rules and packages. Two components: `tool` (bin/zarn, its man pages and completion
+# scripts) and `dev` (the libraries, the headers, the CMake package and zarn.pc).
+
+install(TARGETS zarn RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tool)
+
+install(TARGETS cmdline zarn_cli EXPORT zarn-targets
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
+# Headers under include/zarn/, so that nothing named cmdline/ or cli/ lands beside other
+# projects' headers: consumers write #include <zarn/cli/root.hpp>.
+foreach(dir cmdline cli)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/${dir}/
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/zarn/${dir} COMPONENT dev
+    FILES_MATCHING PATTERN "*.hpp")
+endforeach()
+install(FILES ${ZARN_BUILD_INCLUDE}/zarn/version.hpp
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/zarn COMPONENT dev)
+
+# find_package(zarn 1.10 CONFIG): the exported targets zarn::cmdline and zarn::cli.
+include(CMakePackageConfigHelpers)
+set(ZARN_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/zarn)
+install(EXPORT zarn-targets NAMESPACE zarn:: DESTINATION ${ZARN_CMAKE_DIR} COMPONENT dev)
+configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/zarn-config.cmake.in
+  ${PROJECT_BINARY_DIR}/zarn-config.cmake INSTALL_DESTINATION ${ZARN_CMAKE_DIR})
+# Records and declarations change shape between minor versions, so only a request for the same
+# major and minor version is satisfied: find_package(zarn 1.10) takes 1.10.x from 1.10.0 on.
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/zarn-config-version.cmake
+  COMPATIBILITY SameMinorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/zarn-config.cmake ${PROJECT_BINARY_DIR}/zarn-config-version.cmake
+  DESTINATION ${ZARN_CMAKE_DIR} COMPONENT dev)
+
+# pkg-config: zarn.pc, with paths relative to its own place so that the prefix may move.
+file(RELATIVE_PATH ZARN_PC_TO_PREFIX /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
+string(REGEX REPLACE "/$" "" ZARN_PC_TO_PREFIX "${ZARN_PC_TO_PREFIX}")
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}" OR IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDEDIR}")
+  set(ZARN_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
+else()
+  set(ZARN_PC_PREFIX "\${pcfiledir}/${ZARN_PC_TO_PREFIX}")
+endif()
+configure_file(${PROJECT_SOURCE_DIR}/cmake/zarn.pc.in ${PROJECT_BINARY_DIR}/zarn.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/zarn.pc
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
+
+# cpack -G DEB: zarn_VERSION_ARCH.deb (the tool) and zarn-dev_VERSION_ARCH.deb (the library).
+if(PROJECT_IS_TOP_LEVEL)
+  set(CPACK_PACKAGE_NAME zarn)
+  set(CPACK_PACKAGE_VENDOR "zarn developers")
+  set(CPACK_PACKAGE_CONTACT "zarn developers <zarn@localhost>")
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+  set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_STRIP_FILES ON)
+  set(CPACK_COMPONENTS_ALL tool dev)
+  set(CPACK_DEB_COMPONENT_INSTALL ON)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION devel)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_TOOL_PACKAGE_NAME zarn)
+  set(CPACK_DEBIAN_TOOL_PACKAGE_SECTION utils)
+  set(CPACK_COMPONENT_TOOL_DESCRIPTION
+    "show what a zarn command line parses to\n\
+zarn is the messaging tool through which coding agents reach each other's listener\n\
+inboxes. This package holds its front end, which parses a zarn command line and prints\n\
+the typed record it becomes, with its manual pages and shell completion. It carries out\n\
+no command.")
+  set(CPACK_DEBIAN_DEV_PACKAGE_NAME zarn-dev)
+  set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
+  set(CPACK_COMPONENT_DEV_DESCRIPTION
+    "command-line grammar and parser of zarn (static library)\n\
+The grammar of the zarn command line as a C++20 library: its records, the parse entry\n\
+and the dump, on a generic declarative command-line engine. Headers, static libraries,\n\
+a CMake package (find_package(zarn CONFIG)) and a pkg-config file.")
+  include(CPack)
+endif()
