@@ -1,4 +1,4 @@
-#include "cmdline/error.hpp"
+#include "zarn/cmdline/error.hpp"
 
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "cmdline/help.hpp"
-#include "cmdline/style.hpp"
-#include "cmdline/text.hpp"
+#include "zarn/cmdline/help.hpp"
+#include "zarn/cmdline/style.hpp"
+#include "zarn/cmdline/text.hpp"
 
 namespace cmdline {
 
@@ -34,16 +34,31 @@ std::string_view kind_name(ErrorKind kind) {
   return "unknown";
 }
 
+std::optional<std::size_t> columns_width(std::string_view columns) {
+  if (columns.empty()) return std::nullopt;
+  std::size_t n = 0;
+  for (char c : columns) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = std::min(n * 10 + static_cast<std::size_t>(c - '0'), max_width + 1);  // no overflow
+  }
+  if (n == 0) return std::nullopt;
+  return std::min(n, max_width);
+}
+
 RenderOptions render_options_for(int fd) {
   RenderOptions options;
-  if (isatty(fd) == 0) return options;
-  const char* no_color = std::getenv("NO_COLOR");
-  const char* term = std::getenv("TERM");
-  options.color =
-      (no_color == nullptr || *no_color == '\0') && (term == nullptr || std::string_view(term) != "dumb");
-  winsize size{};
-  if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
-    options.width = std::min<std::size_t>(size.ws_col, 100);
+  const bool terminal = isatty(fd) != 0;
+  if (terminal) {
+    const char* no_color = std::getenv("NO_COLOR");
+    const char* term = std::getenv("TERM");
+    options.color =
+        (no_color == nullptr || *no_color == '\0') && (term == nullptr || std::string_view(term) != "dumb");
+  }
+  const char* columns = std::getenv("COLUMNS");
+  if (auto width = columns_width(columns == nullptr ? "" : columns)) {
+    options.width = *width;
+  } else if (winsize size{}; terminal && ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
+    options.width = std::min<std::size_t>(size.ws_col, max_width);
   }
   return options;
 }

@@ -4,10 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
 #include "tests/suite_vectors.hpp"
+#include "zarn/cmdline/text.hpp"
+#include "zarn/version.hpp"
 
 namespace {
 
@@ -26,23 +29,45 @@ std::string drain(int fd) {
   return text;
 }
 
+// Where the child's stdout goes, and what COLUMNS it sees (unset unless given).
+struct Launch {
+  const char* columns = nullptr;
+  const char* stdout_path = nullptr;  // a file to open, e.g. /dev/full
+  bool stdout_pipe_closed = false;    // a pipe whose reader is gone, with SIGPIPE ignored
+};
+
 // Runs build/bin/PROGRAM with `words`; stdout and stderr are files, so neither is a terminal.
-Outcome run_program(const char* name, const std::vector<std::string>& words) {
+Outcome run_program(const char* name, const std::vector<std::string>& words, const Launch& launch = {}) {
   char out_path[] = "/tmp/zarn_out_XXXXXX";
   char err_path[] = "/tmp/zarn_err_XXXXXX";
   const int out_fd = ::mkstemp(out_path);
   const int err_fd = ::mkstemp(err_path);
+  int pipe_fds[2] = {-1, -1};
+  if (launch.stdout_pipe_closed && ::pipe(pipe_fds) == 0) ::close(pipe_fds[0]);
   const std::string program = std::string(ZARN_BIN_DIR) + "/" + name;
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
   argv.push_back(nullptr);
   const pid_t pid = ::fork();
   if (pid == 0) {
-    ::dup2(out_fd, STDOUT_FILENO);
+    if (launch.stdout_path != nullptr) {
+      ::dup2(::open(launch.stdout_path, O_WRONLY), STDOUT_FILENO);
+    } else if (launch.stdout_pipe_closed) {
+      ::signal(SIGPIPE, SIG_IGN);
+      ::dup2(pipe_fds[1], STDOUT_FILENO);
+    } else {
+      ::dup2(out_fd, STDOUT_FILENO);
+    }
     ::dup2(err_fd, STDERR_FILENO);
+    if (launch.columns != nullptr) {
+      ::setenv("COLUMNS", launch.columns, 1);
+    } else {
+      ::unsetenv("COLUMNS");
+    }
     ::execv(program.c_str(), argv.data());
     ::_exit(127);
   }
+  if (pipe_fds[1] >= 0) ::close(pipe_fds[1]);
   int status = 0;
   ::waitpid(pid, &status, 0);
   Outcome o;
@@ -68,7 +93,7 @@ TEST(FrontEnd, PrintsTheDumpOfAParsedCommand) {
 TEST(FrontEnd, HelpAndVersionAskedForGoToStdout) {
   const Outcome version = run({"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "zarn 1.10.24\n");
+  EXPECT_EQ(version.out, "zarn " + std::string(zarn::version) + "\n");
   EXPECT_EQ(version.err, "");
   for (const auto& words :
        std::vector<std::vector<std::string>>{{"--help"}, {"-h"}, {"help"}, {"live", "help", "start"}}) {
@@ -95,6 +120,62 @@ TEST(FrontEnd, RefusalsGoToStderrWithStatusTwoAndNoColourOffATerminal) {
   EXPECT_EQ(o.err,
             "error: unrecognized subcommand 'foobar'\n\nUsage: zarn [COMMAND]\n\nFor more information, try "
             "'--help'.\n");
+}
+
+// Output that cannot be written is reported on stderr with status 1, whatever it was.
+TEST(FrontEnd, OutputThatCannotBeWrittenFailsWithAMessage) {
+  struct Row {
+    std::vector<std::string> words;
+    Launch launch;
+    const char* message;
+  };
+  const Row rows[] = {
+      {{"--help"},
+       {.stdout_path = "/dev/full"},
+       "zarn: cannot write the help to standard output: No space left on device\n"},
+      {{"--version"},
+       {.stdout_path = "/dev/full"},
+       "zarn: cannot write the version to standard output: No space left on device\n"},
+      {{"whoami"},
+       {.stdout_path = "/dev/full"},
+       "zarn: cannot write the parsed command to standard output: No space left on device\n"},
+      {{"live", "help", "start"},
+       {.stdout_pipe_closed = true},
+       "zarn: cannot write the help to standard output: Broken pipe\n"},
+      {{"send", "a"},
+       {.stdout_pipe_closed = true},
+       "zarn: cannot write the parsed command to standard output: Broken pipe\n"},
+  };
+  for (const Row& row : rows) {
+    const Outcome o = run_program("zarn", row.words, row.launch);
+    EXPECT_EQ(o.status, 1) << row.message;
+    EXPECT_EQ(o.err, row.message);
+  }
+}
+
+// The help's width: COLUMNS when it is a number, on a terminal or not; else 100; never above 100.
+TEST(FrontEnd, HelpWidthFollowsColumns) {
+  const auto widest = [](const std::string& text) {
+    std::size_t widest = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+      const std::size_t end = std::min(text.find('\n', start), text.size());
+      widest = std::max(widest, cmdline::display_width(std::string_view(text).substr(start, end - start)));
+      start = end + 1;
+    }
+    return widest;
+  };
+  const struct {
+    const char* columns;
+    std::size_t widest;
+  } rows[] = {{"60", 60}, {"45", 45}, {nullptr, 100}, {"500", 100}, {"wide", 100}, {"0", 100}, {"-60", 100}};
+  for (const auto& row : rows) {
+    const Outcome o = run_program("zarn", {"list", "--help"}, {.columns = row.columns});
+    EXPECT_EQ(o.status, 0);
+    // The about text of `list` fills every width up to 100, so its widest line shows the width.
+    EXPECT_LE(widest(o.out), row.widest) << (row.columns ? row.columns : "unset");
+    EXPECT_GE(widest(o.out), row.widest - 12) << (row.columns ? row.columns : "unset");
+  }
 }
 
 TEST(SuiteExecutable, ListsExactlyTheFortyTwoCasesInNameOrder) {

@@ -4,21 +4,39 @@
 // nothing was given included, goes to stderr with nothing on stdout (exit 2).
 #include <unistd.h>
 
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
 #include <string>
+#include <string_view>
 
-#include "cli/root.hpp"
+#include "zarn/cli/root.hpp"
 
 namespace {
 
-bool write_all(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
+// Writes all of `text` to `fd`; on failure returns the errno that stopped it, else 0.
+int write_all(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : EIO;
+    text.remove_prefix(static_cast<std::size_t>(n));
   }
-  return true;
+  return 0;
+}
+
+// Output that cannot be written is a failure, never a silent success: one line on stderr, when
+// stderr can take it, and status 1. (A closed pipe ends the program by SIGPIPE first, as it does
+// any tool in a pipeline, unless the caller ignores that signal.)
+int emit(int fd, std::string_view text, std::string_view what, int status) {
+  const int error = write_all(fd, text);
+  if (error == 0) return status;
+  std::string line = "zarn: cannot write ";
+  line += what;
+  line += fd == STDOUT_FILENO ? " to standard output: " : " to standard error: ";
+  line += std::strerror(error);
+  line += '\n';
+  static_cast<void>(write_all(STDERR_FILENO, line));
+  return 1;
 }
 
 }  // namespace
@@ -28,11 +46,15 @@ int main(int argc, char** argv) {
   if (!cli) {
     const cmdline::Error& error = cli.error();
     const int fd = error.is_requested_output() ? STDOUT_FILENO : STDERR_FILENO;
-    const bool written = write_all(fd, error.render(cmdline::render_options_for(fd)));
-    return written ? error.exit_code() : 1;
+    const std::string_view what = error.kind() == cmdline::ErrorKind::DisplayVersion ? "the version"
+                                  : error.kind() == cmdline::ErrorKind::DisplayHelp ||
+                                          error.kind() == cmdline::ErrorKind::DisplayHelpOnMissing
+                                      ? "the help"
+                                      : "the error";
+    return emit(fd, error.render(cmdline::render_options_for(fd)), what, error.exit_code());
   }
   // Through the parse entry a record always holds a command; guard the record's own contract.
   const std::string out =
       cli->command ? zarn::cli::dump(*cli->command) + "\n" : std::string("Cli { command: None }\n");
-  return write_all(STDOUT_FILENO, out) ? 0 : 1;
+  return emit(STDOUT_FILENO, out, "the parsed command", 0);
 }
