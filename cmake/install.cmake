@@ -41,34 +41,64 @@ install(FILES ${PROJECT_BINARY_DIR}/zarn.pc
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
 
 # cpack -G DEB: zarn_VERSION_ARCH.deb (the tool) and zarn-dev_VERSION_ARCH.deb (the library).
+# What only a Debian package carries (its changelog, lintian's overrides) is installed by the
+# component installs that CPack makes, never by a plain `cmake --install`.
 if(PROJECT_IS_TOP_LEVEL)
+  set(ZARN_PACKAGE_MAINTAINER "zarn developers <zarn@localhost>" CACHE STRING
+    "Maintainer field of the Debian packages: a name and a mail address")
+  find_program(ZARN_GZIP gzip)
+  string(TIMESTAMP ZARN_PACKAGE_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
+  foreach(component tool dev)
+    set(package zarn)
+    if(component STREQUAL "dev")
+      set(package zarn-dev)
+    endif()
+    set(changelog ${PROJECT_BINARY_DIR}/deb/${package}/changelog)
+    file(WRITE ${changelog} "${package} (${PROJECT_VERSION}) unstable; urgency=medium\n\n"
+      "  * Release ${PROJECT_VERSION}.\n\n -- ${ZARN_PACKAGE_MAINTAINER}  ${ZARN_PACKAGE_DATE}\n")
+    if(ZARN_GZIP)
+      execute_process(COMMAND ${ZARN_GZIP} -9nf ${changelog})
+      install(FILES ${changelog}.gz DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package}
+        COMPONENT ${component} EXCLUDE_FROM_ALL)
+    endif()
+  endforeach()
+  if(ZARN_STATIC_FRONT_END AND NOT ZARN_SANITIZE)
+    file(WRITE ${PROJECT_BINARY_DIR}/deb/zarn/lintian-overrides
+      "# Linked static on purpose: hook handlers start zarn on every tool call, and a static\n"
+      "# program starts in half the time of one linked against the shared C++ library.\n"
+      "zarn: statically-linked-binary [usr/bin/zarn]\n")
+    install(FILES ${PROJECT_BINARY_DIR}/deb/zarn/lintian-overrides
+      DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME zarn
+      COMPONENT tool EXCLUDE_FROM_ALL)
+  endif()
+
   set(CPACK_PACKAGE_NAME zarn)
   set(CPACK_PACKAGE_VENDOR "zarn developers")
-  set(CPACK_PACKAGE_CONTACT "zarn developers <zarn@localhost>")
-  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+  set(CPACK_PACKAGE_CONTACT "${ZARN_PACKAGE_MAINTAINER}")
   set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+  # Each package's description below starts with its own synopsis. CPack puts the project's
+  # summary before it unless the summary is CPack's default, so it is set to that default.
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${CMAKE_PROJECT_NAME} built using CMake")
   set(CPACK_GENERATOR DEB)
   set(CPACK_STRIP_FILES ON)
   set(CPACK_COMPONENTS_ALL tool dev)
   set(CPACK_DEB_COMPONENT_INSTALL ON)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-  set(CPACK_DEBIAN_PACKAGE_SECTION devel)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_TOOL_PACKAGE_NAME zarn)
   set(CPACK_DEBIAN_TOOL_PACKAGE_SECTION utils)
-  set(CPACK_COMPONENT_TOOL_DESCRIPTION
-    "show what a zarn command line parses to\n\
-zarn is the messaging tool through which coding agents reach each other's listener\n\
-inboxes. This package holds its front end, which parses a zarn command line and prints\n\
-the typed record it becomes, with its manual pages and shell completion. It carries out\n\
-no command.")
+  set(CPACK_DEBIAN_TOOL_DESCRIPTION "show what a zarn command line parses to
+zarn is the messaging tool through which coding agents reach each other's
+listener inboxes. This package holds its front end, which parses a zarn
+command line and prints the typed record it becomes, with its manual pages
+and shell completion. It carries out no command.")
   set(CPACK_DEBIAN_DEV_PACKAGE_NAME zarn-dev)
   set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
-  set(CPACK_COMPONENT_DEV_DESCRIPTION
-    "command-line grammar and parser of zarn (static library)\n\
-The grammar of the zarn command line as a C++20 library: its records, the parse entry\n\
-and the dump, on a generic declarative command-line engine. Headers, static libraries,\n\
-a CMake package (find_package(zarn CONFIG)) and a pkg-config file.")
+  set(CPACK_DEBIAN_DEV_DESCRIPTION "command-line grammar and parser of zarn (C++20 static library)
+The grammar of the zarn command line as a C++20 library: its typed records,
+the parse entry and the dump, on a generic declarative command-line engine.
+Headers, static libraries, a CMake package (find_package(zarn CONFIG)) and
+a pkg-config file.")
   include(CPack)
 endif()
