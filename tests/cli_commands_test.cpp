@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/case_names.hpp"
 #include "tests/zarn_line.hpp"
 #include "zarn/cli/root.hpp"
 
@@ -28,7 +29,7 @@ struct Accepted {
   std::string_view dump;
 };
 
-void PrintTo(const Accepted& c, std::ostream* os) { *os << joined(c.words); }
+void PrintTo(const Accepted& c, std::ostream* os) { *os << zarn::test::command_line("zarn", c.words); }
 
 const Accepted accepted_cases[] = {
     // send, its hidden alias, ring, ask and the hidden reply.
@@ -137,7 +138,8 @@ TEST_P(CommandAccepts, CanonicalArgvParsesBack) {
   EXPECT_EQ(*again->command, *first->command) << zarn::cli::dump(*again->command);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, CommandAccepts, ::testing::ValuesIn(accepted_cases));
+INSTANTIATE_TEST_SUITE_P(Lines, CommandAccepts, ::testing::ValuesIn(accepted_cases),
+                         zarn::test::NamedByWords());
 
 // -- refused lines --------------------------------------------------------------------------------
 
@@ -147,7 +149,7 @@ struct Refused {
   const cmdline::Command* raised_by;
 };
 
-void PrintTo(const Refused& c, std::ostream* os) { *os << joined(c.words); }
+void PrintTo(const Refused& c, std::ostream* os) { *os << zarn::test::command_line("zarn", c.words); }
 
 const Refused refused_cases[] = {
     {{"send"}, ErrorKind::MissingRequiredArgument, &send_command},
@@ -211,7 +213,8 @@ TEST_P(CommandRefuses, WithTheKindOfItsCommand) {
   EXPECT_EQ(r.error().command().name, GetParam().raised_by->name) << r.error().render();
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, CommandRefuses, ::testing::ValuesIn(refused_cases));
+INSTANTIATE_TEST_SUITE_P(Lines, CommandRefuses, ::testing::ValuesIn(refused_cases),
+                         zarn::test::NamedByWords());
 
 // -- help listing ---------------------------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/case_names.hpp"
 #include "zarn/cli/root.hpp"
 
 namespace {
@@ -16,6 +17,10 @@ struct Golden {
   cmdline::ErrorKind kind;
   std::string text;
 };
+
+void PrintTo(const Golden& g, std::ostream* os) {
+  *os << g.name << ": " << zarn::test::command_line("zarn", g.words);
+}
 
 class Rendered : public ::testing::TestWithParam<Golden> {};
 
@@ -66,7 +71,9 @@ Options:
   -h, --help     Print help
   -V, --version  Print version
 )"},
-        Golden{"Version", {"--version"}, cmdline::ErrorKind::DisplayVersion,
+        Golden{"Version",
+               {"--version"},
+               cmdline::ErrorKind::DisplayVersion,
                "zarn " + std::string(zarn::version) + "\n"},
         Golden{"InvalidValue",
                {"poll", "myid", "--timeout"},

@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "tests/case_names.hpp"
 #include "zarn/cmdline/check.hpp"
 #include "zarn/cmdline/matches.hpp"
 #include "zarn/cmdline/record.hpp"
@@ -157,6 +158,8 @@ struct Line {
   std::string expected;
 };
 
+void PrintTo(const Line& line, std::ostream* os) { *os << zarn::test::command_line("tool", line.words); }
+
 class Matching : public ::testing::TestWithParam<Line> {};
 
 TEST_P(Matching, ParsesToRecordOrRefuses) { EXPECT_EQ(outcome(GetParam().words), GetParam().expected); }
@@ -290,7 +293,8 @@ INSTANTIATE_TEST_SUITE_P(
         Line{{"run", "--version"}, "error unexpected-argument: unexpected argument '--version' found"},
         Line{{"--help=x"},
              "error too-many-values: unexpected value 'x' for '--help' found; no more were expected"},
-        Line{{"help", "nope"}, "error invalid-subcommand: unrecognized subcommand 'nope'"}));
+        Line{{"help", "nope"}, "error invalid-subcommand: unrecognized subcommand 'nope'"}),
+    zarn::test::NamedByWords());
 
 TEST(Matching, EmptyLineAndBareNestedCommandShowHelp) {
   EXPECT_EQ(parse({}).error().kind(), ErrorKind::DisplayHelpOnMissing);

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/case_names.hpp"
 #include "zarn/cli/root.hpp"
 
 namespace {
@@ -32,6 +33,8 @@ struct Case {
   bool ok;
   std::string expected;
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << zarn::test::command_line("zarn", c.words); }
 
 class BadInput : public ::testing::TestWithParam<Case> {};
 
@@ -89,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
              R"(Setup { id: "e\u{301}\u{200b}\u{a0}'", mode: "listen" })"},
         Case{{"setup", "\xE2\x80\x94\xE2\x86\x92\xF0\x9F\x90\x9F"},
              true,
-             "Setup { id: \"\xE2\x80\x94\xE2\x86\x92\xF0\x9F\x90\x9F\", mode: \"listen\" }"}));
+             "Setup { id: \"\xE2\x80\x94\xE2\x86\x92\xF0\x9F\x90\x9F\", mode: \"listen\" }"}),
+    zarn::test::NamedByWords());
 
 TEST(BadInput, HugeValuesAndLongLinesAreKeptWhole) {
   const std::string mega(1 << 20, 'x');
