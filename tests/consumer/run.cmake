@@ -1,6 +1,6 @@
 # Builds one consumer project and checks what its program prints.
 #   cmake -DKIND=subdirectory|package -DSOURCE_DIR=... -DBINARY_DIR=... -DWORK_DIR=...
-#         -DCXX=... -DZARN=... -DEXPECTED=... -P run.cmake
+#         -DCXX=... -DZARN=... -DLIBDIR=... -DEXPECTED=... -P run.cmake
 # For `package`, the zarn build in BINARY_DIR is first installed into WORK_DIR/prefix; where
 # pkg-config is found, the program is also built from zarn.pc alone.
 cmake_minimum_required(VERSION 3.25)
@@ -38,7 +38,7 @@ elseif(KIND STREQUAL "package")
   run(${configure} -DCMAKE_PREFIX_PATH=${prefix})
   find_program(PKG_CONFIG pkg-config)
   if(PKG_CONFIG)
-    set(ENV{PKG_CONFIG_PATH} ${prefix}/lib/pkgconfig)
+    set(ENV{PKG_CONFIG_PATH} ${prefix}/${LIBDIR}/pkgconfig)
     execute_process(COMMAND ${PKG_CONFIG} --cflags --libs zarn OUTPUT_VARIABLE flags
       OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
     separate_arguments(flags UNIX_COMMAND "${flags}")
