@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "cli/root.hpp"
+#include "cmdline/complete_shell.hpp"
 
 namespace {
 
@@ -24,6 +26,17 @@ bool write_all(int fd, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Shell completion: the registration scripts start the program with this variable set
+  // (cmdline/complete_shell.hpp); the grammar itself knows nothing of it.
+  const std::string completion = cmdline::completion_variable(zarn::cli::root_command);
+  if (const char* shell = std::getenv(completion.c_str()); shell != nullptr && *shell != '\0') {
+    const cmdline::CompletionAnswer answer =
+        cmdline::answer_completion(zarn::cli::root_command, shell, cmdline::Argv(argc, argv));
+    // A shell that asked and went away is no failure of the answer.
+    static_cast<void>(write_all(answer.ok ? STDOUT_FILENO : STDERR_FILENO, answer.text));
+    return answer.ok ? 0 : 2;
+  }
+
   const cmdline::Result<zarn::cli::Cli> cli = zarn::cli::parse(cmdline::Argv(argc, argv));
   if (!cli) {
     const cmdline::Error& error = cli.error();
