@@ -25,7 +25,8 @@ struct Completion {
   // In the order to show them, each beginning with the word being completed.
   std::vector<Candidate> candidates;
   // The word is, or ends in, a file name, which the shell completes itself: the word less
-  // `file_prefix` ("--message-file=" for "--message-file=/tm", empty for "/tm").
+  // `file_prefix` ("--message-file=" for "--message-file=/tm", empty for "/tm"), a view into
+  // the words completed.
   bool files = false;
   std::string_view file_prefix;
 };
