@@ -19,7 +19,7 @@ class Reader {
       pending_ = nullptr;
       if (is_option_value(w)) return;
     }
-    if (naming_ || lost_) {
+    if (naming_) {
       name_command(w);
       return;
     }
@@ -91,6 +91,7 @@ class Reader {
         }
         break;
       case WordKind::Value:
+        // A value to the parse, but here the first keystroke of an option.
         if (w == "-") break;
         if (!cmd_->subcommands.empty()) {
           offer_commands(out, w);
