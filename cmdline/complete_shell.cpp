@@ -109,16 +109,18 @@ fi
 )";
 
 // fish gives the words before the cursor without their quotes, and the current one as typed.
+// File names come from fish's own completion of the word as typed, which knows '~' and quotes.
 constexpr std::string_view fish_script =
     R"(# fish completion for PROGRAM; the candidates come from PROGRAM itself.
 function __FUNCTION_complete
-    set -l words (commandline -opc) (commandline -ct | string unescape)
+    set -l token (commandline -ct)
+    set -l words (commandline -opc) (string unescape -- $token)
     test (count $words) -eq (count (commandline -opc)); and set -a words ''
     for line in (env VARIABLE=fish $words[1] -- $words 2>/dev/null)
         set -l parts (string split -m 1 \t -- $line)
         if test "$parts[1]" = :files
-            set -l value (string sub -s (math (string length -- "$parts[2]") + 1) -- "$words[-1]")
-            for name in (__fish_complete_path "$value")
+            set -l value (string sub -s (math (string length -- "$parts[2]") + 1) -- "$token")
+            for name in (complete -C "__FUNCTION_no_such_command $value")
                 printf '%s%s\n' "$parts[2]" "$name"
             end
         else if test -n "$parts[1]"

@@ -145,6 +145,8 @@ complete_line 'zarn new-alarm --message-file=no' 1
 line_reads 'zarn new-alarm --message-file=notes.txt'
 complete_line 'zarn new-alarm --message-file di' 1
 line_reads 'zarn new-alarm --message-file dir\ one/'
+complete_line 'zarn new-alarm --message-file ~/no' 1
+line_reads 'zarn new-alarm --message-file ~/notes.txt'
 
 # A hidden command is never offered: the line stays as typed and nothing is listed.
 complete_line 'zarn hook-c'
