@@ -33,6 +33,7 @@ class Reader {
             mark(i);
             if (!cmd_->args[i].is_flag() && !l.has_value) pending_ = &cmd_->args[i];
           }
+          mark_builtin(l.name == help_flag().long_name, l.name == version_flag().long_name);
           return;
         }
         case WordKind::Short: read_cluster(w); return;
@@ -114,6 +115,7 @@ class Reader {
   void enter(const Command& sub) {
     cmd_ = &sub;
     given_.fill(false);
+    help_given_ = version_given_ = false;
     positional_ = 0;
   }
 
@@ -130,6 +132,7 @@ class Reader {
 
   void read_cluster(std::string_view w) {
     for (std::size_t j = 1; j < w.size(); ++j) {
+      mark_builtin(w[j] == help_flag().short_name, w[j] == version_flag().short_name);
       const std::size_t i = find_short(w[j]);
       if (i == npos) return;
       mark(i);
@@ -155,6 +158,10 @@ class Reader {
     if (i < given_.size()) given_[i] = true;
   }
   bool given(std::size_t i) const { return i < given_.size() && given_[i]; }
+  void mark_builtin(bool help, bool version) {
+    help_given_ = help_given_ || help;
+    version_given_ = version_given_ || version;
+  }
 
   const Arg* next_positional() {
     const auto args = cmd_->args;
@@ -206,8 +213,8 @@ class Reader {
       const Arg& a = cmd_->args[i];
       if (!a.is_positional() && !given(i) && !conflicts_with_given(i)) offer_option(out, a, w);
     }
-    offer_option(out, help_flag(), w);
-    if (!cmd_->version.empty()) offer_option(out, version_flag(), w);
+    if (!help_given_) offer_option(out, help_flag(), w);
+    if (!cmd_->version.empty() && !version_given_) offer_option(out, version_flag(), w);
   }
 
   // Only a path has values to offer: the names of files.
@@ -219,6 +226,8 @@ class Reader {
 
   const Command* cmd_;
   std::array<bool, max_args> given_{};
+  bool help_given_ = false;
+  bool version_given_ = false;
   std::size_t positional_ = 0;
   const Arg* pending_ = nullptr;  // an option whose value is the next word
   bool escaped_ = false;          // after "--"

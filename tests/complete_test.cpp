@@ -91,6 +91,8 @@ TEST(Complete, OptionsOfTheCommandInUse) {
                    {{"zarn", "live", "signoff", "x", "-m", "bye", "-"}, "--help -h"},
                    {{"zarn", "live", "signoff", "x", "--message=bye", "-"}, "--help -h"},
                    {{"zarn", "live", "signoff", "x", "-"}, "--message -m --help -h"},
+                   {{"zarn", "--version", "-"}, "--help -h"},
+                   {{"zarn", "live", "start", "x", "-h", "--"}, "--period"},
                    // Options of the parent are not options of the subcommand.
                    {{"zarn", "live", "start", "--"}, "--period --help"},
                });
