@@ -29,10 +29,10 @@
 #include <variant>
 #include <vector>
 
-#include "cli/root.hpp"
-#include "cmdline/help.hpp"
-#include "cmdline/record.hpp"
 #include "tests/suite_vectors.hpp"
+#include "zarn/cli/root.hpp"
+#include "zarn/cmdline/help.hpp"
+#include "zarn/cmdline/record.hpp"
 
 // -- counting the heap -------------------------------------------------------------------------------
 

@@ -11,8 +11,8 @@
 #include <tuple>
 #include <vector>
 
-#include "cmdline/command.hpp"
-#include "cmdline/record.hpp"
+#include "zarn/cmdline/command.hpp"
+#include "zarn/cmdline/record.hpp"
 
 namespace zarn::cli {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <tuple>
 
-#include "cmdline/command.hpp"
-#include "cmdline/record.hpp"
+#include "zarn/cmdline/command.hpp"
+#include "zarn/cmdline/record.hpp"
 
 namespace zarn::cli {
 

@@ -10,8 +10,8 @@
 #include <variant>
 #include <vector>
 
-#include "cmdline/command.hpp"
-#include "cmdline/record.hpp"
+#include "zarn/cmdline/command.hpp"
+#include "zarn/cmdline/record.hpp"
 
 // The subcommand records have a namespace of their own because `Stop`, `List` and `Signoff`
 // also name top-level commands.

@@ -1,9 +1,9 @@
-#include "cmdline/complete.hpp"
+#include "zarn/cmdline/complete.hpp"
 
 #include <array>
 
-#include "cmdline/help.hpp"
-#include "cmdline/word.hpp"
+#include "zarn/cmdline/help.hpp"
+#include "zarn/cmdline/word.hpp"
 
 namespace cmdline {
 namespace {

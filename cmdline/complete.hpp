@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cmdline/argv.hpp"
-#include "cmdline/command.hpp"
+#include "zarn/cmdline/argv.hpp"
+#include "zarn/cmdline/command.hpp"
 
 namespace cmdline {
 

@@ -1,8 +1,8 @@
-#include "cmdline/complete_shell.hpp"
+#include "zarn/cmdline/complete_shell.hpp"
 
 #include <vector>
 
-#include "cmdline/complete.hpp"
+#include "zarn/cmdline/complete.hpp"
 
 namespace cmdline {
 namespace {

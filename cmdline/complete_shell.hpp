@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "cmdline/argv.hpp"
-#include "cmdline/command.hpp"
+#include "zarn/cmdline/argv.hpp"
+#include "zarn/cmdline/command.hpp"
 
 namespace cmdline {
 

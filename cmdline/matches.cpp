@@ -1,14 +1,14 @@
-#include "cmdline/matches.hpp"
+#include "zarn/cmdline/matches.hpp"
 
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
 
-#include "cmdline/help.hpp"
-#include "cmdline/number.hpp"
-#include "cmdline/text.hpp"
-#include "cmdline/word.hpp"
+#include "zarn/cmdline/help.hpp"
+#include "zarn/cmdline/number.hpp"
+#include "zarn/cmdline/text.hpp"
+#include "zarn/cmdline/word.hpp"
 
 namespace cmdline {
 

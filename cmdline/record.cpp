@@ -1,4 +1,4 @@
-#include "cmdline/record.hpp"
+#include "zarn/cmdline/record.hpp"
 
 namespace cmdline::detail {
 namespace {

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/root.hpp"
-#include "cmdline/complete.hpp"
-#include "cmdline/complete_shell.hpp"
+#include "zarn/cli/root.hpp"
+#include "zarn/cmdline/complete.hpp"
+#include "zarn/cmdline/complete_shell.hpp"
 
 namespace {
 

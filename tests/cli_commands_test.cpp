@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/root.hpp"
 #include "tests/zarn_line.hpp"
+#include "zarn/cli/root.hpp"
 
 namespace {
 

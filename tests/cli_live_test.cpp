@@ -8,9 +8,9 @@
 #include <variant>
 #include <vector>
 
-#include "cli/root.hpp"
-#include "cmdline/help.hpp"
 #include "tests/zarn_line.hpp"
+#include "zarn/cli/root.hpp"
+#include "zarn/cmdline/help.hpp"
 
 namespace {
 

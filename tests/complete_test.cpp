@@ -1,6 +1,6 @@
 // Completion: what a shell is offered for the last word of a line, against the zarn grammar
 // (the lines people type) and a small grammar of the test's own (what zarn does not declare).
-#include "cmdline/complete.hpp"
+#include "zarn/cmdline/complete.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/root.hpp"
-#include "cmdline/check.hpp"
-#include "cmdline/matches.hpp"
+#include "zarn/cli/root.hpp"
+#include "zarn/cmdline/check.hpp"
+#include "zarn/cmdline/matches.hpp"
 
 namespace {
 

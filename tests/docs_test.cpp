@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "cmdline/check.hpp"
+#include "zarn/cmdline/check.hpp"
 
 namespace {
 

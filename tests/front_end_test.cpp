@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/root.hpp"
-#include "cmdline/complete_shell.hpp"
 #include "tests/suite_vectors.hpp"
+#include "zarn/cli/root.hpp"
+#include "zarn/cmdline/complete_shell.hpp"
 
 namespace {
 

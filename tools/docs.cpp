@@ -5,8 +5,8 @@
 #include <fstream>
 #include <functional>
 
-#include "cmdline/complete_shell.hpp"
-#include "cmdline/help.hpp"
+#include "zarn/cmdline/complete_shell.hpp"
+#include "zarn/cmdline/help.hpp"
 
 namespace docs {
 namespace {

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "cli/root.hpp"
-#include "cmdline/complete_shell.hpp"
+#include "zarn/cli/root.hpp"
+#include "zarn/cmdline/complete_shell.hpp"
 
 namespace {
 
