@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Start-up of the front end as a whole process, beside two that do nothing: `zarn hook-check`
-# (what a hook handler runs on every tool call), the floor (a static program that does nothing,
-# built here with the same compiler, so it costs what any static program costs to start) and
-# /bin/true (dynamically linked, as most tools are). hyperfine runs them without a shell between.
+# Start-up of the front end as a whole process, beside two programs that do nothing, run by
+# hyperfine without a shell between: `zarn hook-check` (what a hook handler runs on every tool
+# call) and one answer to a shell's completion request (what every Tab runs). Beside each: the
+# floor (a static program that does nothing, built here with the same compiler, so it costs what
+# any static program costs to start) and /bin/true (dynamically linked, as most tools are).
 # The runs are split into rounds that rotate which goes first, so that a machine growing busier
 # or quieter favours none; each figure is the median of the rounds' medians.
 #
@@ -22,31 +23,43 @@ trap 'rm -rf "$work"' EXIT
 printf 'int main() { return 0; }\n' >"$work/noop.cpp"
 "${CXX:-c++}" -O2 -static -o "$work/noop" "$work/noop.cpp"
 
-commands=("$zarn hook-check" "$work/noop" /bin/true)
-names=(zarn floor true)
-for ((r = 0; r < rounds; r++)); do
-  order=()
-  for ((k = 0; k < 3; k++)); do order+=("${commands[(r + k) % 3]}"); done
-  # Its warnings about outliers are expected on a shared machine; its errors are shown.
-  if ! hyperfine --shell=none --warmup 100 --runs "$per_round" --style none --export-csv "$work/$r.csv" \
-    "${order[@]}" >/dev/null 2>"$work/log"; then
-    cat "$work/log" >&2
-    exit 1
-  fi
-  # Columns: command,mean,stddev,median,user,system,min,max (seconds).
-  for ((k = 0; k < 3; k++)); do
-    awk -F, -v cmd="${commands[k]}" 'NR > 1 && $1 == cmd { print $4 }' "$work/$r.csv" >>"$work/${names[k]}"
-  done
-done
-
 median() { sort -g "$1" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-awk -v zarn_s="$(median "$work/zarn")" -v floor_s="$(median "$work/floor")" -v true_s="$(median "$work/true")" \
-  -v zarn="$zarn" -v n="$((per_round * rounds))" 'BEGIN {
-  printf "%-40s median %7.1f us (%d runs)\n", zarn " hook-check", zarn_s * 1e6, n
-  printf "%-40s median %7.1f us\n", "floor (static, does nothing)", floor_s * 1e6
-  printf "%-40s median %7.1f us\n", "/bin/true", true_s * 1e6
-  ratio = zarn_s / floor_s
-  printf "ratio to the floor: %.2f (target at most 1.10: %s)\n", ratio, ratio <= 1.10 ? "met" : "MISSED"
-  printf "ratio to /bin/true: %.2f\n", zarn_s / true_s
-  exit ratio <= 1.10 ? 0 : 1
-}'
+
+# Times the command `$1` beside the floor and /bin/true; `$2` names it in the report. With
+# `$3` = target, says whether it is within 1.1 times the floor and returns 1 when it is not.
+measure() {
+  local commands=("$1" "$work/noop" /bin/true) names=(ours floor true) r k order
+  rm -f "$work/ours" "$work/floor" "$work/true"
+  for ((r = 0; r < rounds; r++)); do
+    order=()
+    for ((k = 0; k < 3; k++)); do order+=("${commands[(r + k) % 3]}"); done
+    # Its warnings about outliers are expected on a shared machine; its errors are shown.
+    if ! hyperfine --shell=none --warmup 100 --runs "$per_round" --style none --export-csv "$work/$r.csv" \
+      "${order[@]}" >/dev/null 2>"$work/log"; then
+      cat "$work/log" >&2
+      exit 1
+    fi
+    # Columns: command,mean,stddev,median,user,system,min,max (seconds).
+    for ((k = 0; k < 3; k++)); do
+      awk -F, -v cmd="${commands[k]}" 'NR > 1 && $1 == cmd { print $4 }' "$work/$r.csv" >>"$work/${names[k]}"
+    done
+  done
+  awk -v ours="$(median "$work/ours")" -v floor="$(median "$work/floor")" -v base="$(median "$work/true")" \
+    -v name="$2" -v target="${3:-}" -v n="$((per_round * rounds))" 'BEGIN {
+    printf "%-44s median %7.1f us (%d runs)\n", name, ours * 1e6, n
+    printf "%-44s median %7.1f us\n", "  floor (static, does nothing)", floor * 1e6
+    printf "%-44s median %7.1f us\n", "  /bin/true", base * 1e6
+    ratio = ours / floor
+    met = ratio <= 1.10
+    printf "  ratio to the floor: %.2f%s\n", ratio, target == "" ? "" : met ? " (target at most 1.10: met)" : " (target at most 1.10: MISSED)"
+    printf "  ratio to /bin/true: %.2f\n", ours / base
+    exit target == "" || met ? 0 : 1
+  }'
+}
+
+status=0
+measure "$zarn hook-check" "$zarn hook-check" target || status=1
+# The floor and /bin/true ignore the variable; for zarn it turns the words after "--" into a
+# completion request.
+ZARN_COMPLETE=bash measure "$zarn -- zarn live st" "ZARN_COMPLETE=bash $zarn -- zarn live st" || status=1
+exit $status

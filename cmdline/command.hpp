@@ -228,6 +228,15 @@ struct Command {
     }
     return false;
   }
+  // Whether argument `i` is `id` or a member of the group `id`, as a conflict names arguments.
+  constexpr bool arg_named_by(std::size_t i, std::string_view id) const {
+    if (args[i].id == id) return true;
+    const Group* g = find_group(id);
+    for (std::size_t k = 0; g != nullptr && k < g->members.size(); ++k) {
+      if (g->members[k] == args[i].id) return true;
+    }
+    return false;
+  }
   // Whether the built-in `help` subcommand exists: wherever there are subcommands.
   constexpr bool has_help_subcommand() const { return !subcommands.empty(); }
 };

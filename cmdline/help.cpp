@@ -15,6 +15,8 @@ constexpr Arg help_target_args[] = {
 };
 constexpr Command help_command =
     command("help", "Print this message or the help of the given subcommand(s)").with_args(help_target_args);
+constexpr Arg help_flag_arg = flag("help", "help").short_option('h').help("Print help");
+constexpr Arg version_flag_arg = flag("version", "version").short_option('V').help("Print version");
 
 std::string upper(std::string_view s) {
   std::string out(s);
@@ -118,6 +120,8 @@ Row option_row(const Arg& a, bool short_column, const Styles& s) {
 }  // namespace
 
 const Command& help_subcommand() { return help_command; }
+const Arg& help_flag() { return help_flag_arg; }
+const Arg& version_flag() { return version_flag_arg; }
 
 std::string value_name_of(const Arg& arg) {
   return arg.value_label.empty() ? upper(arg.id) : std::string(arg.value_label);
@@ -184,11 +188,8 @@ std::string render_help(const Command& command, std::string_view path, const Ren
       opts.push_back(option_row(a, true, s));
     }
   }
-  const Arg help_flag = flag("help", "help").short_option('h').help("Print help");
-  opts.push_back(option_row(help_flag, true, s));
-  if (!command.version.empty()) {
-    opts.push_back(option_row(flag("version", "version").short_option('V').help("Print version"), true, s));
-  }
+  opts.push_back(option_row(help_flag_arg, true, s));
+  if (!command.version.empty()) opts.push_back(option_row(version_flag_arg, true, s));
 
   std::size_t command_width = 0;
   for (const Row& r : commands) command_width = std::max(command_width, display_width(r.plain));

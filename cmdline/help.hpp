@@ -12,6 +12,9 @@ namespace cmdline {
 
 // The built-in `help` subcommand that every command with subcommands has.
 const Command& help_subcommand();
+// The built-in `-h, --help` of every command and `-V, --version` of a root with a version.
+const Arg& help_flag();
+const Arg& version_flag();
 
 // The value name shown for `arg`: its own, or its id in capitals.
 std::string value_name_of(const Arg& arg);

@@ -8,6 +8,7 @@
 #include "zarn/cmdline/help.hpp"
 #include "zarn/cmdline/number.hpp"
 #include "zarn/cmdline/text.hpp"
+#include "zarn/cmdline/word.hpp"
 
 namespace cmdline {
 
@@ -77,15 +78,6 @@ std::string_view basename_of(std::string_view path) {
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-// "-5", "-0": words that a person means as numbers, never as options.
-bool is_negative_number(std::string_view w) {
-  if (w.size() < 2 || w[0] != '-') return false;
-  for (char c : w.substr(1)) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
-
 // A word shown inside quotes in an error: controls and invalid bytes escaped.
 std::string shown(std::string_view word) {
   std::string out;
@@ -135,18 +127,18 @@ class Matcher {
         continue;
       }
       if (!escaped_) {
-        if (w == "--") {
-          escaped_ = true;
-          ++i_;
-          continue;
-        }
-        if (w.size() > 2 && w[0] == '-' && w[1] == '-') {
-          if (auto e = long_option(w)) return e;
-          continue;
-        }
-        if (w.size() > 1 && w[0] == '-') {
-          if (auto e = short_options(w)) return e;
-          continue;
+        switch (classify(w)) {
+          case WordKind::Escape:
+            escaped_ = true;
+            ++i_;
+            continue;
+          case WordKind::Long:
+            if (auto e = long_option(w)) return e;
+            continue;
+          case WordKind::Short:
+            if (auto e = short_options(w)) return e;
+            continue;
+          case WordKind::Value: break;
         }
         if (!cmd().subcommands.empty()) {
           if (const std::size_t at = subcommand_position(cmd(), w); at != npos) {
@@ -245,12 +237,8 @@ class Matcher {
   }
 
   std::optional<Error> long_option(std::string_view w) {
-    const std::string_view body = w.substr(2);
-    const std::size_t eq = body.find('=');
-    const std::string_view name = body.substr(0, eq);
-    const bool has_value = eq != std::string_view::npos;
-    const std::string_view attached = has_value ? body.substr(eq + 1) : std::string_view();
-    const std::string_view written = name.empty() || !has_value ? w : w.substr(0, eq + 2);
+    const auto [name, attached, has_value] = split_long(w);
+    const std::string_view written = name.empty() || !has_value ? w : w.substr(0, name.size() + 2);
 
     const Arg* a = name.empty() ? nullptr : find_long(name);
     if (a == nullptr) {
@@ -303,7 +291,7 @@ class Matcher {
     const Argv& argv = m_.argv_;
     if (i_ + 1 < argv.size()) {
       const std::string_view next = argv[i_ + 1];
-      if (next.empty() || next[0] != '-' || next == "-" || is_negative_number(next)) {
+      if (is_option_value(next)) {
         i_ += 2;
         return store(a, next, at);
       }
@@ -339,11 +327,9 @@ class Matcher {
         ++j;
         continue;
       }
-      std::string_view rest = w.substr(j + 1);
-      if (!rest.empty()) {
-        if (rest[0] == '=') rest.remove_prefix(1);
+      if (const std::string_view rest = w.substr(j + 1); !rest.empty()) {
         ++i_;
-        return store(*a, rest, i_ - 1);
+        return store(*a, attached_short_value(rest), i_ - 1);
       }
       return take_value(*a, "-", w.substr(j, 1));
     }
@@ -509,17 +495,6 @@ class Matcher {
     return std::nullopt;
   }
 
-  // Whether argument `i` of `c` is `id` or a member of the group `id`.
-  static bool names(const Command& c, std::size_t i, std::string_view id) {
-    if (c.args[i].id == id) return true;
-    if (const Group* g = c.find_group(id)) {
-      for (std::string_view member : g->members) {
-        if (member == c.args[i].id) return true;
-      }
-    }
-    return false;
-  }
-
   std::optional<Error> check_conflicts(const Matches::Level& l, std::size_t d) {
     const Command& c = *l.command;
     for (std::size_t i = 0; i < c.args.size(); ++i) {
@@ -527,7 +502,8 @@ class Matcher {
       for (std::string_view other : c.args[i].conflicts) {
         if (other.empty()) continue;
         for (std::size_t k = 0; k < c.args.size(); ++k) {
-          if (k == i || slot_at(l, k).source != ValueSource::CommandLine || !names(c, k, other)) continue;
+          if (k == i || slot_at(l, k).source != ValueSource::CommandLine || !c.arg_named_by(k, other))
+            continue;
           // Name the later of the two first: it is the one that broke the line.
           const bool i_later = slot_at(l, i).word_index > slot_at(l, k).word_index;
           Error e = error_at(ErrorKind::ArgumentConflict, d);
@@ -541,7 +517,7 @@ class Matcher {
       if (g.multiple) continue;
       std::size_t first = c.args.size();
       for (std::size_t i = 0; i < c.args.size(); ++i) {
-        if (slot_at(l, i).source != ValueSource::CommandLine || !names(c, i, g.name)) continue;
+        if (slot_at(l, i).source != ValueSource::CommandLine || !c.arg_named_by(i, g.name)) continue;
         if (first == c.args.size()) {
           first = i;
         } else if (!g.multiple) {
@@ -568,7 +544,7 @@ class Matcher {
       bool any = false;
       std::string specs;
       for (std::size_t i = 0; i < c.args.size(); ++i) {
-        if (!names(c, i, g.name)) continue;
+        if (!c.arg_named_by(i, g.name)) continue;
         any = any || slot_at(l, i).source == ValueSource::CommandLine;
         specs += specs.empty() ? "<" : "|";
         specs += arg_spec(c.args[i]);
@@ -587,7 +563,7 @@ class Matcher {
       if (!g.required) continue;
       bool any = false;
       for (std::size_t i = 0; i < c.args.size() && !any; ++i) {
-        any = names(c, i, g.name) && slot_at(l, i).source == ValueSource::CommandLine;
+        any = c.arg_named_by(i, g.name) && slot_at(l, i).source == ValueSource::CommandLine;
       }
       if (!any) return true;
     }

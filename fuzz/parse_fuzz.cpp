@@ -1,7 +1,8 @@
 // Fuzzing the parse entry: the input's bytes, split at NUL bytes, are the words after the
 // program name. Whatever they are, the parse returns — a record that dumps and comes back
 // unchanged from its own argument vector, or a refusal that renders to a non-empty text of a
-// known kind — without a crash, a leak, undefined behaviour or an exception.
+// known kind — without a crash, a leak, undefined behaviour or an exception. Completion of the
+// same words answers every request, and offers only words that begin with the one completed.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -11,12 +12,31 @@
 #include <vector>
 
 #include "zarn/cli/root.hpp"
+#include "zarn/cmdline/complete.hpp"
+#include "zarn/cmdline/complete_shell.hpp"
 
 namespace {
 
 [[noreturn]] void finding(const char* what, const std::string& detail) {
   std::fprintf(stderr, "%s\n%s\n", what, detail.c_str());
   std::abort();
+}
+
+void check_completion(const std::vector<std::string_view>& words) {
+  const cmdline::Argv argv{std::span<const std::string_view>(words)};
+  for (const std::size_t index : {words.size() - 1, words.size() / 2, words.size()}) {
+    const std::string_view word = index < words.size() ? words[index] : std::string_view();
+    for (const cmdline::Candidate& c : cmdline::complete(zarn::cli::root_command, argv, index).candidates) {
+      if (!c.word.starts_with(word)) finding("a candidate that does not begin with the word", c.word);
+    }
+  }
+  std::vector<std::string_view> request{"zarn", "--"};
+  request.insert(request.end(), words.begin(), words.end());
+  if (!cmdline::answer_completion(zarn::cli::root_command, "bash",
+                                  cmdline::Argv(std::span<const std::string_view>(request)))
+           .ok) {
+    finding("a completion request refused", "");
+  }
 }
 
 }  // namespace
@@ -34,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) words.pop_back();
 
   try {
+    check_completion(words);
     const auto cli = zarn::cli::parse(cmdline::Argv(std::span<const std::string_view>(words)));
     if (!cli) {
       const cmdline::Error& e = cli.error();

@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "tests/suite_vectors.hpp"
+#include "zarn/cli/root.hpp"
+#include "zarn/cmdline/complete_shell.hpp"
 #include "zarn/cmdline/text.hpp"
 #include "zarn/version.hpp"
 
@@ -176,6 +179,45 @@ TEST(FrontEnd, HelpWidthFollowsColumns) {
     EXPECT_LE(widest(o.out), row.widest) << (row.columns ? row.columns : "unset");
     EXPECT_GE(widest(o.out), row.widest - 12) << (row.columns ? row.columns : "unset");
   }
+}
+
+// The completion protocol: with ZARN_COMPLETE set, the program answers the shell's scripts.
+class FrontEndCompletion : public ::testing::Test {
+ protected:
+  void SetUp() override { ::setenv("ZARN_COMPLETE", "bash", 1); }
+  void TearDown() override { ::unsetenv("ZARN_COMPLETE"); }
+};
+
+TEST_F(FrontEndCompletion, AnswersOneLinePerCandidateAndAsksTheShellForFileNames) {
+  const Outcome words = run({"--", "zarn", "live", "st"});
+  EXPECT_EQ(words.status, 0);
+  EXPECT_EQ(words.out, "start\tStart a live agent\nstop\tStop a live agent or all live agents\n");
+  EXPECT_EQ(words.err, "");
+  const Outcome files = run({"--", "zarn", "new-alarm", "--message-file=/t"});
+  EXPECT_EQ(files.out, ":files\t--message-file=\n");
+  // Nothing to offer, or nothing to complete, is an empty answer, never an error.
+  for (const auto& line :
+       std::vector<std::vector<std::string>>{{"--"}, {"--", "zarn", "hook-c"}, {"--", "zarn", "\xff"}}) {
+    const Outcome o = run(line);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "");
+  }
+}
+
+TEST_F(FrontEndCompletion, PrintsTheRegistrationScriptOfTheShellNamed) {
+  for (const char* shell : {"bash", "zsh", "fish"}) {
+    ::setenv("ZARN_COMPLETE", shell, 1);
+    const Outcome o = run({});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, cmdline::registration_script(zarn::cli::root_command, shell));
+    EXPECT_NE(o.out.find("ZARN_COMPLETE=" + std::string(shell) + " "), std::string::npos) << shell;
+  }
+  ::setenv("ZARN_COMPLETE", "tcsh", 1);
+  const Outcome unknown = run({});
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_EQ(unknown.out, "");
+  EXPECT_NE(unknown.err.find("bash, zsh or fish"), std::string::npos);
 }
 
 TEST(SuiteExecutable, ListsExactlyTheFortyTwoCasesInNameOrder) {

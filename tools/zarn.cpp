@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
 
 #include "zarn/cli/root.hpp"
+#include "zarn/cmdline/complete_shell.hpp"
 
 namespace {
 
@@ -42,6 +44,17 @@ int emit(int fd, std::string_view text, std::string_view what, int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Shell completion: the registration scripts start the program with this variable set
+  // (cmdline/complete_shell.hpp); the grammar itself knows nothing of it.
+  const std::string completion = cmdline::completion_variable(zarn::cli::root_command);
+  if (const char* shell = std::getenv(completion.c_str()); shell != nullptr && *shell != '\0') {
+    const cmdline::CompletionAnswer answer =
+        cmdline::answer_completion(zarn::cli::root_command, shell, cmdline::Argv(argc, argv));
+    // A shell that asked and went away is no failure of the answer.
+    static_cast<void>(write_all(answer.ok ? STDOUT_FILENO : STDERR_FILENO, answer.text));
+    return answer.ok ? 0 : 2;
+  }
+
   const cmdline::Result<zarn::cli::Cli> cli = zarn::cli::parse(cmdline::Argv(argc, argv));
   if (!cli) {
     const cmdline::Error& error = cli.error();

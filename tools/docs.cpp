@@ -1,0 +1,304 @@
+#include "tools/docs.hpp"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "zarn/cmdline/complete_shell.hpp"
+#include "zarn/cmdline/help.hpp"
+
+namespace docs {
+namespace {
+
+// A shown command and the words that name it from the root: {"zarn", "live", "start"}.
+struct Entry {
+  const cmdline::Command* command;
+  std::vector<std::string_view> path;
+
+  std::string joined(char separator) const {
+    std::string out;
+    for (std::string_view w : path) {
+      if (!out.empty()) out += separator;
+      out += w;
+    }
+    return out;
+  }
+};
+
+// The root, then each shown command before its own subcommands, in declaration order.
+std::vector<Entry> shown_commands(const cmdline::Command& root) {
+  std::vector<Entry> out;
+  std::function<void(const cmdline::Command&, std::vector<std::string_view>)> visit =
+      [&](const cmdline::Command& c, std::vector<std::string_view> path) {
+        path.push_back(c.name);
+        out.push_back(Entry{&c, path});
+        for (const cmdline::Command* sub : c.subcommands) {
+          if (!sub->hidden) visit(*sub, path);
+        }
+      };
+  visit(root, {});
+  return out;
+}
+
+std::vector<const cmdline::Command*> shown_subcommands(const cmdline::Command& c) {
+  std::vector<const cmdline::Command*> out;
+  for (const cmdline::Command* sub : c.subcommands) {
+    if (!sub->hidden) out.push_back(sub);
+  }
+  return out;
+}
+
+// The options a command's help lists: its own, then the built-in help and version.
+std::vector<const cmdline::Arg*> options_of(const cmdline::Command& c) {
+  std::vector<const cmdline::Arg*> out;
+  for (const cmdline::Arg& a : c.args) {
+    if (!a.is_positional()) out.push_back(&a);
+  }
+  out.push_back(&cmdline::help_flag());
+  if (!c.version.empty()) out.push_back(&cmdline::version_flag());
+  return out;
+}
+
+std::string default_note(const cmdline::Arg& a) {
+  return a.has_default ? "[default: " + std::string(a.default_text) + "]" : std::string();
+}
+
+// What follows the command's words in its usage line: "[OPTIONS] <ID>".
+std::string usage_tail(const Entry& e) {
+  const std::string path = e.joined(' ');
+  return cmdline::usage(*e.command, path, cmdline::RenderOptions{false, 100}).substr(path.size());
+}
+
+// -- roff ------------------------------------------------------------------------------------------
+
+// Text that roff prints as written: a backslash is roff's escape, '-' would be a hyphen that may
+// break a line or print as a dash, quotes would become typographic, a line beginning with '.' or
+// '\'' would be read as a request, and roff reads bytes, not UTF-8, so other characters are named.
+std::string roff(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x80) {
+      const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+      char32_t code = byte & (0x7F >> length);
+      for (std::size_t k = 1; k < length && i + 1 < text.size(); ++k) {
+        code = (code << 6) | (static_cast<unsigned char>(text[++i]) & 0x3F);
+      }
+      char name[16];
+      std::snprintf(name, sizeof name, "\\[u%04X]", static_cast<unsigned>(code));
+      out += name;
+      continue;
+    }
+    switch (text[i]) {
+      case '\\': out += "\\e"; break;
+      case '-': out += "\\-"; break;
+      case '\'': out += "\\(aq"; break;
+      case '`': out += "\\(ga"; break;
+      case '"': out += "\\(dq"; break;
+      case '\n': out += ' '; break;
+      default: out += text[i];
+    }
+  }
+  if (!out.empty() && out[0] == '.') out.insert(0, "\\&");
+  return out;
+}
+
+std::string bold(std::string_view text) { return "\\fB" + roff(text) + "\\fR"; }
+std::string italic(std::string_view text) { return "\\fI" + roff(text) + "\\fR"; }
+
+std::string upper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+// A tagged paragraph; a tag without text stands alone.
+void tagged(std::string& out, const std::string& tag, std::string_view text, std::string_view note) {
+  out += ".TP\n" + tag + "\n";
+  std::string body = roff(text);
+  if (!note.empty()) body += (body.empty() ? "" : " ") + roff(note);
+  if (!body.empty()) out += body + "\n";
+}
+
+std::string option_tag(const cmdline::Arg& a) {
+  std::string tag;
+  if (a.short_name != '\0') tag = bold(std::string{'-', a.short_name});
+  if (!a.long_name.empty()) tag += (tag.empty() ? "" : ", ") + bold("--" + std::string(a.long_name));
+  if (!a.is_flag()) tag += " " + italic("<" + cmdline::value_name_of(a) + ">");
+  return tag;
+}
+
+std::string page_name(const Entry& e) { return e.joined('-'); }
+
+// `source` names the program and its version on the title line: "zarn 1.10.24".
+std::string man_page(const Entry& e, std::string_view date, std::string_view source) {
+  const cmdline::Command& c = *e.command;
+  const std::string name = page_name(e);
+  std::string out = ".TH " + roff(upper(name)) + " 1 \"" + std::string(date) + "\" \"" + roff(source) +
+                    "\" \"User Commands\"\n";
+  // Option names and command words must not be hyphenated, nor prose stretched to the margin.
+  out += ".nh\n.ad l\n";
+  out += ".SH NAME\n" + roff(name) + " \\- " + roff(c.about) + "\n";
+  out += ".SH SYNOPSIS\n" + bold(e.joined(' ')) + roff(usage_tail(e)) + "\n";
+  out += ".SH DESCRIPTION\n" + roff(c.about) + "\n";
+
+  const std::vector<const cmdline::Command*> subs = shown_subcommands(c);
+  if (c.has_help_subcommand()) {
+    out += ".SH COMMANDS\n";
+    for (const cmdline::Command* sub : subs) {
+      tagged(out, bold(sub->name), sub->about, {});
+    }
+    tagged(out, bold("help"), cmdline::help_subcommand().about, {});
+  }
+
+  bool any_positional = false;
+  for (const cmdline::Arg& a : c.args) any_positional = any_positional || a.is_positional();
+  if (any_positional) {
+    out += ".SH ARGUMENTS\n";
+    for (const cmdline::Arg& a : c.args) {
+      if (a.is_positional()) tagged(out, italic(cmdline::arg_spec(a)), a.help_text, default_note(a));
+    }
+  }
+
+  out += ".SH OPTIONS\n";
+  for (const cmdline::Arg* a : options_of(c)) tagged(out, option_tag(*a), a->help_text, default_note(*a));
+
+  if (!c.version.empty()) out += ".SH VERSION\n" + roff(c.version) + "\n";
+
+  // The parent's page and the subcommands' pages.
+  std::vector<std::string> see;
+  if (e.path.size() > 1) {
+    Entry parent{nullptr, std::vector<std::string_view>(e.path.begin(), e.path.end() - 1)};
+    see.push_back(page_name(parent));
+  }
+  for (const cmdline::Command* sub : subs) see.push_back(name + "-" + std::string(sub->name));
+  if (!see.empty()) {
+    out += ".SH SEE ALSO\n";
+    for (std::size_t i = 0; i < see.size(); ++i) {
+      out += ".BR " + roff(see[i]) + " (1)" + (i + 1 < see.size() ? " ,\n" : "\n");
+    }
+  }
+  return out;
+}
+
+// -- Markdown --------------------------------------------------------------------------------------
+
+// Prose as Markdown shows it: code spans kept, the characters that would start markup escaped.
+std::string markdown(std::string_view text) {
+  std::string out;
+  bool code = false;
+  for (char c : text) {
+    if (c == '`') code = !code;
+    if (!code && (c == '\\' || c == '*' || c == '_' || c == '<' || c == '>' || c == '[' || c == ']'))
+      out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+std::string anchor(const Entry& e) { return e.joined('-'); }
+
+void markdown_item(std::string& out, const std::string& term, std::string_view text,
+                   const cmdline::Arg* arg) {
+  out += "- " + term;
+  std::string body = markdown(text);
+  if (arg != nullptr && arg->has_default) {
+    body += (body.empty() ? "Default: `" : " (default: `") + std::string(arg->default_text) + "`";
+    if (!text.empty()) body += ")";
+  }
+  if (!body.empty()) out += ": " + body;
+  out += '\n';
+}
+
+std::string markdown_section(const Entry& e) {
+  const cmdline::Command& c = *e.command;
+  std::string out = "## " + e.joined(' ') + "\n\n" + markdown(c.about) + "\n\n";
+  out += "```text\n" + e.joined(' ') + usage_tail(e) + "\n```\n";
+  if (c.has_help_subcommand()) {
+    out += "\nCommands:\n\n";
+    for (const cmdline::Command* sub : shown_subcommands(c)) {
+      Entry child{sub, e.path};
+      child.path.push_back(sub->name);
+      markdown_item(out, "[`" + std::string(sub->name) + "`](#" + anchor(child) + ")", sub->about, nullptr);
+    }
+    markdown_item(out, "`help`", cmdline::help_subcommand().about, nullptr);
+  }
+  bool any_positional = false;
+  for (const cmdline::Arg& a : c.args) any_positional = any_positional || a.is_positional();
+  if (any_positional) {
+    out += "\nArguments:\n\n";
+    for (const cmdline::Arg& a : c.args) {
+      if (a.is_positional()) markdown_item(out, "`" + cmdline::arg_spec(a) + "`", a.help_text, &a);
+    }
+  }
+  out += "\nOptions:\n\n";
+  for (const cmdline::Arg* a : options_of(c)) {
+    std::vector<std::string> names;
+    if (a->short_name != '\0') names.push_back(std::string{'-', a->short_name});
+    if (!a->long_name.empty()) names.push_back("--" + std::string(a->long_name));
+    if (!a->is_flag()) names.back() += " <" + cmdline::value_name_of(*a) + ">";
+    std::string term;
+    for (const std::string& n : names) term += (term.empty() ? "`" : ", `") + n + "`";
+    markdown_item(out, term, a->help_text, a);
+  }
+  if (!c.version.empty()) out += "\nVersion: " + markdown(c.version) + "\n";
+  return out;
+}
+
+bool write_file(const std::filesystem::path& file, std::string_view text) {
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  std::ofstream out(file, std::ios::binary);
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.close();
+  if (!out) std::fprintf(stderr, "cannot write %s\n", file.c_str());
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+std::vector<Page> man_pages(const cmdline::Command& root, std::string_view date) {
+  std::string source(root.name);
+  if (!root.version.empty()) source += " " + std::string(root.version);
+  std::vector<Page> pages;
+  for (const Entry& e : shown_commands(root)) pages.push_back(Page{page_name(e), man_page(e, date, source)});
+  return pages;
+}
+
+std::string markdown_reference(const cmdline::Command& root) {
+  std::string out = "# " + std::string(root.name) +
+                    " command reference\n\nGenerated from the command-line grammar: do not edit by hand.\n";
+  for (const Entry& e : shown_commands(root)) out += "\n" + markdown_section(e);
+  return out;
+}
+
+int generator_main(const cmdline::Command& root, int argc, const char* const* argv) {
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  if (args.size() == 2 && args[0] == "reference") {
+    return write_file(std::filesystem::path(args[1]), markdown_reference(root)) ? 0 : 1;
+  }
+  if (args.size() != 3 || args[0] != "all") {
+    std::fprintf(stderr, "usage: %s all DIR DATE | reference FILE\n", argc > 0 ? argv[0] : "generator");
+    return 2;
+  }
+  const std::filesystem::path dir(args[1]);
+  const std::string name(root.name);
+  bool ok = write_file(dir / "commands.md", markdown_reference(root));
+  for (const Page& p : man_pages(root, args[2]))
+    ok = write_file(dir / "share/man/man1" / (p.name + ".1"), p.text) && ok;
+  ok = write_file(dir / "share/bash-completion/completions" / name,
+                  cmdline::registration_script(root, "bash")) &&
+       ok;
+  ok = write_file(dir / "share/zsh/site-functions" / ("_" + name),
+                  cmdline::registration_script(root, "zsh")) &&
+       ok;
+  ok = write_file(dir / "share/fish/vendor_completions.d" / (name + ".fish"),
+                  cmdline::registration_script(root, "fish")) &&
+       ok;
+  return ok ? 0 : 1;
+}
+
+}  // namespace docs
