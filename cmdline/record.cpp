@@ -1,4 +1,4 @@
-#include "cmdline/record.hpp"
+#include "cmdline/binding.hpp"
 
 namespace cmdline::detail {
 namespace {

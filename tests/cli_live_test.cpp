@@ -150,8 +150,8 @@ TEST(CliLive, HelpCommandShowsTheHelpOfTheNamedSubcommand) {
   const auto r = parse({"live", "help", "start"});
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error().kind(), cmdline::ErrorKind::DisplayHelp);
-  EXPECT_EQ(&r.error().command(), &zarn::cli::live::start_command);
-  const std::string expected = cmdline::render_help(zarn::cli::live::start_command, "zarn live start", {});
+  EXPECT_EQ(&r.error().command(), &cmdline::command_of<zarn::cli::live::Start>);
+  const std::string expected = cmdline::render_help(cmdline::command_of<zarn::cli::live::Start>, "zarn live start", {});
   EXPECT_EQ(r.error().render(), expected);
   EXPECT_EQ(expected.rfind("Start a live agent\n\nUsage: zarn live start ", 0), 0u) << expected;
 }
@@ -163,7 +163,7 @@ TEST(CliLive, BareLiveShowsTheSameHelpAsLiveHelp) {
   ASSERT_FALSE(asked.ok());
   EXPECT_EQ(bare.error().kind(), cmdline::ErrorKind::DisplayHelpOnMissing);
   EXPECT_EQ(asked.error().kind(), cmdline::ErrorKind::DisplayHelp);
-  EXPECT_EQ(&bare.error().command(), &zarn::cli::live_command);
+  EXPECT_EQ(&bare.error().command(), &cmdline::command_of<zarn::cli::Live>);
   EXPECT_EQ(bare.error().render(), asked.error().render());
 }
 
