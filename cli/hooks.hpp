@@ -7,11 +7,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <tuple>
 #include <vector>
 
-#include "cmdline/command.hpp"
 #include "cmdline/record.hpp"
 
 namespace zarn::cli {

@@ -4,10 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <tuple>
 
-#include "cmdline/command.hpp"
 #include "cmdline/record.hpp"
 
 namespace zarn::cli {

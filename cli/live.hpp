@@ -5,12 +5,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <tuple>
 #include <variant>
 #include <vector>
 
-#include "cmdline/command.hpp"
 #include "cmdline/record.hpp"
 
 // The subcommand records have a namespace of their own because `Stop`, `List` and `Signoff`
@@ -60,10 +57,8 @@ struct List {
             "List live agents. Default emits one terse line per agent (TAG:id). Pass --verbose for "
             "the full info.json dump and pending counts. Use --all to include offline, --offline "
             "for offline-only, --here to filter by current repo"),
-        cmdline::flag<&List::all>("all", "all")
-            .help("Include offline live agents alongside online ones"),  // Offline-only and offline-included
-                                                                         // contradict each other; the engine
-                                                                         // refuses both orders.
+        cmdline::flag<&List::all>("all", "all").help("Include offline live agents alongside online ones"),
+        // Offline-only and offline-included contradict each other; the engine refuses both orders.
         cmdline::flag<&List::offline>("offline", "offline")
             .conflicts_with("all")
             .help("Show only offline live agents (mutually exclusive with --all)"),

@@ -5,10 +5,7 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
-#include <tuple>
 
-#include "cmdline/command.hpp"
 #include "cmdline/record.hpp"
 
 namespace zarn::cli {
