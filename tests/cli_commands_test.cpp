@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/root.hpp"
+#include "tests/accepted_lines.hpp"
 #include "tests/zarn_line.hpp"
 
 namespace {
@@ -23,99 +24,7 @@ using zarn::test::parse;
 
 // -- accepted lines -------------------------------------------------------------------------------
 
-struct Accepted {
-  Words words;
-  std::string_view dump;
-};
-
-void PrintTo(const Accepted& c, std::ostream* os) { *os << joined(c.words); }
-
-const Accepted accepted_cases[] = {
-    // send, its hidden alias, ring, ask and the hidden reply.
-    {{"send", "target", "from"},
-     R"(Send { target: "target", from: Some("from"), reply_to: None, deferred: false })"},
-    {{"send", "target"}, R"(Send { target: "target", from: None, reply_to: None, deferred: false })"},
-    {{"send", "target", "--reply-to", "myid"},
-     R"(Send { target: "target", from: None, reply_to: Some("myid"), deferred: false })"},
-    {{"send", "target", "from", "--deferred"},
-     R"(Send { target: "target", from: Some("from"), reply_to: None, deferred: true })"},
-    {{"send", "--deferred", "target", "from"},
-     R"(Send { target: "target", from: Some("from"), reply_to: None, deferred: true })"},
-    {{"send", "target", "--reply-to=myid", "from"},
-     R"(Send { target: "target", from: Some("from"), reply_to: Some("myid"), deferred: false })"},
-    {{"deliver", "target", "from"},
-     R"(Send { target: "target", from: Some("from"), reply_to: None, deferred: false })"},
-    {{"ring", "target", "from"}, R"(Ring { target: "target", from: Some("from") })"},
-    {{"ring", "target"}, R"(Ring { target: "target", from: None })"},
-    {{"ask", "target", "from"}, R"(Ring { target: "target", from: Some("from") })"},
-    {{"reply", "sender", "myid"}, R"(Reply { sender: "sender", my_id: Some("myid") })"},
-    {{"reply", "sender"}, R"(Reply { sender: "sender", my_id: None })"},
-    // Perches and sessions.
-    {{"list"}, "List { all: false, offline: false, here: false, verbose: false }"},
-    {{"list", "--all", "--here", "--verbose"},
-     "List { all: true, offline: false, here: true, verbose: true }"},
-    {{"list", "--offline"}, "List { all: false, offline: true, here: false, verbose: false }"},
-    {{"whoami"}, "Whoami"},
-    {{"gsd-setup"}, "GsdSetup"},
-    {{"session-resume"}, "SessionResume"},
-    {{"stop"}, "Stop { id: None, all: false }"},
-    {{"stop", "myid"}, R"(Stop { id: Some("myid"), all: false })"},
-    {{"stop", "--all"}, "Stop { id: None, all: true }"},
-    {{"stop", "--all", "myid"}, R"(Stop { id: Some("myid"), all: true })"},
-    {{"cleanup-session"}, "CleanupSession { session_id: None }"},
-    {{"cleanup-session", "sess123"}, R"(CleanupSession { session_id: Some("sess123") })"},
-    {{"reboot"}, "Reboot { id: None }"},
-    {{"reboot", "myid"}, R"(Reboot { id: Some("myid") })"},
-    {{"stash", "myid"}, R"(Stash { id: "myid", has_psyche: None })"},
-    {{"stash", "myid", "has_psyche"}, R"(Stash { id: "myid", has_psyche: Some("has_psyche") })"},
-    {{"signoff", "myid", "yes"}, R"(Signoff { id: "myid", has_psyche: Some("yes") })"},
-    // Hooks, alarms, loops and maintenance.
-    {{"plugin-session-start"}, "PluginSessionStart"},
-    {{"hook-subagent-start"}, "HookSubagentStart"},
-    {{"hook-subagent-stop"}, "HookSubagentStop"},
-    {{"hook-check"}, "HookCheck"},
-    {{"hook-idle"}, "HookIdle"},
-    {{"hook-prompt"}, "HookPrompt"},
-    {{"new-alarm", "alpha", "10m"},
-     R"(NewAlarm { self_id: "alpha", time_spec: "10m", message_file: None, message: [] })"},
-    {{"new-alarm", "alpha", "10m", "take", "a", "break"},
-     R"(NewAlarm { self_id: "alpha", time_spec: "10m", message_file: None, )"
-     R"(message: ["take", "a", "break"] })"},
-    {{"new-alarm", "--message-file", "body.txt", "alpha", "10m"},
-     R"(NewAlarm { self_id: "alpha", time_spec: "10m", message_file: Some("body.txt"), message: [] })"},
-    {{"new-alarm", "alpha", "10m", "--message-file", "body.txt"},
-     R"(NewAlarm { self_id: "alpha", time_spec: "10m", message_file: Some("body.txt"), message: [] })"},
-    {{"new-alarm", "alpha", "--message-file=body.txt", "10m", "hi"},
-     R"(NewAlarm { self_id: "alpha", time_spec: "10m", message_file: Some("body.txt"), message: ["hi"] })"},
-    // Once the message has begun, option-like words are message text.
-    {{"new-alarm", "alpha", "10m", "hello", "--message-file", "body.txt"},
-     R"(NewAlarm { self_id: "alpha", time_spec: "10m", message_file: None, )"
-     R"(message: ["hello", "--message-file", "body.txt"] })"},
-    {{"new-alarm", "alpha", "10m", "hello", "-x", "--", "--help"},
-     R"(NewAlarm { self_id: "alpha", time_spec: "10m", message_file: None, )"
-     R"(message: ["hello", "-x", "--", "--help"] })"},
-    {{"version-remind", "1.10.9"}, R"(VersionRemind { old: "1.10.9" })"},
-    {{"list-working"}, "ListWorking { self_id: None }"},
-    {{"list-working", "alpha"}, R"(ListWorking { self_id: Some("alpha") })"},
-    {{"_psyche-wrapper", "alpha", "300", "2", "main"},
-     R"(PsycheWrapper { self_id: "alpha", period: 300, gen: 2, session_name: "main" })"},
-    {{"_psyche-wrapper", "alpha", "18446744073709551615", "4294967295", "main"},
-     R"(PsycheWrapper { self_id: "alpha", period: 18446744073709551615, gen: 4294967295, )"
-     R"(session_name: "main" })"},
-    // A sign is allowed; after `--` a `-0` is a value, and as a 32-bit number it is 0.
-    {{"_psyche-wrapper", "alpha", "+300", "--", "-0", "main"},
-     R"(PsycheWrapper { self_id: "alpha", period: 300, gen: 0, session_name: "main" })"},
-    {{"_spine-wrapper", "s1", "t1"}, R"(SpineWrapper { spine_id: "s1", touch_id: "t1" })"},
-    {{"_touch-wrapper", "s1", "t1"}, R"(TouchWrapper { spine_id: "s1", touch_id: "t1" })"},
-    {{"doctor"}, "Doctor { fix: false }"},
-    {{"doctor", "--fix"}, "Doctor { fix: true }"},
-    {{"_echo-commune", "u1", "alpha", "p1"},
-     R"(EchoCommune { force: false, forward_to_self: false, )"
-     R"(session_uuid: "u1", self_id: "alpha", psyche_id: "p1" })"},
-    {{"_echo-commune", "--forward-to-self", "u1", "alpha", "p1", "--force"},
-     R"(EchoCommune { force: true, forward_to_self: true, )"
-     R"(session_uuid: "u1", self_id: "alpha", psyche_id: "p1" })"},
-};
+using zarn::test::Accepted;
 
 class CommandAccepts : public ::testing::TestWithParam<Accepted> {};
 
@@ -137,7 +46,7 @@ TEST_P(CommandAccepts, CanonicalArgvParsesBack) {
   EXPECT_EQ(*again->command, *first->command) << zarn::cli::dump(*again->command);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, CommandAccepts, ::testing::ValuesIn(accepted_cases));
+INSTANTIATE_TEST_SUITE_P(Lines, CommandAccepts, ::testing::ValuesIn(zarn::test::accepted_lines));
 
 // -- refused lines --------------------------------------------------------------------------------
 
@@ -177,12 +86,18 @@ const Refused refused_cases[] = {
     {{"signoff", "myid", "--message", "done"}, ErrorKind::UnexpectedArgument, &cmdline::command_of<Signoff>},
     {{"stash"}, ErrorKind::MissingRequiredArgument, &cmdline::command_of<Stash>},
     {{"stash", "a", "b", "c"}, ErrorKind::UnexpectedArgument, &cmdline::command_of<Stash>},
-    {{"plugin-session-start", "now"}, ErrorKind::UnexpectedArgument, &cmdline::command_of<PluginSessionStart>},
+    {{"plugin-session-start", "now"},
+     ErrorKind::UnexpectedArgument,
+     &cmdline::command_of<PluginSessionStart>},
     {{"hook-check", "now"}, ErrorKind::UnexpectedArgument, &cmdline::command_of<HookCheck>},
     {{"new-alarm", "alpha"}, ErrorKind::MissingRequiredArgument, &cmdline::command_of<NewAlarm>},
-    {{"new-alarm", "alpha", "10m", "--message-file"}, ErrorKind::InvalidValue, &cmdline::command_of<NewAlarm>},
+    {{"new-alarm", "alpha", "10m", "--message-file"},
+     ErrorKind::InvalidValue,
+     &cmdline::command_of<NewAlarm>},
     // Before the first message word, an option-like word is an option, and this one is unknown.
-    {{"new-alarm", "alpha", "10m", "--urgent", "hello"}, ErrorKind::UnexpectedArgument, &cmdline::command_of<NewAlarm>},
+    {{"new-alarm", "alpha", "10m", "--urgent", "hello"},
+     ErrorKind::UnexpectedArgument,
+     &cmdline::command_of<NewAlarm>},
     {{"version-remind"}, ErrorKind::MissingRequiredArgument, &cmdline::command_of<VersionRemind>},
     {{"list-working", "a", "b"}, ErrorKind::UnexpectedArgument, &cmdline::command_of<ListWorking>},
     {{"_psyche-wrapper", "alpha", "300", "4294967296", "main"},
@@ -191,15 +106,21 @@ const Refused refused_cases[] = {
     {{"_psyche-wrapper", "alpha", "18446744073709551616", "2", "main"},
      ErrorKind::ValueValidation,
      &cmdline::command_of<PsycheWrapper>},
-    {{"_psyche-wrapper", "alpha", "5m", "2", "main"}, ErrorKind::ValueValidation, &cmdline::command_of<PsycheWrapper>},
-    {{"_psyche-wrapper", "alpha", "300", "2"}, ErrorKind::MissingRequiredArgument, &cmdline::command_of<PsycheWrapper>},
+    {{"_psyche-wrapper", "alpha", "5m", "2", "main"},
+     ErrorKind::ValueValidation,
+     &cmdline::command_of<PsycheWrapper>},
+    {{"_psyche-wrapper", "alpha", "300", "2"},
+     ErrorKind::MissingRequiredArgument,
+     &cmdline::command_of<PsycheWrapper>},
     {{"_psyche-wrapper", "alpha", "300", "2", "main", "x"},
      ErrorKind::UnexpectedArgument,
      &cmdline::command_of<PsycheWrapper>},
     {{"_touch-wrapper", "s1"}, ErrorKind::MissingRequiredArgument, &cmdline::command_of<TouchWrapper>},
     {{"doctor", "--fix=yes"}, ErrorKind::TooManyValues, &cmdline::command_of<Doctor>},
     {{"_echo-commune", "u1", "alpha"}, ErrorKind::MissingRequiredArgument, &cmdline::command_of<EchoCommune>},
-    {{"_echo-commune", "u1", "alpha", "p1", "x"}, ErrorKind::UnexpectedArgument, &cmdline::command_of<EchoCommune>},
+    {{"_echo-commune", "u1", "alpha", "p1", "x"},
+     ErrorKind::UnexpectedArgument,
+     &cmdline::command_of<EchoCommune>},
 };
 
 class CommandRefuses : public ::testing::TestWithParam<Refused> {};
