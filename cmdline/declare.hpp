@@ -243,11 +243,9 @@ constexpr bool subcommand_required() {
   return required;
 }
 
-}  // namespace detail
-
-namespace detail {
 template <Record R>
 struct CommandOf;
+
 }  // namespace detail
 
 // The subcommands of a variant's alternatives, in order.
@@ -281,6 +279,10 @@ constexpr Command assemble() {
 template <Record R>
 constexpr Fault record_fault() {
   constexpr Command command = detail::assemble<R>();
+  const Command& declared = declaration_of<R>.command;
+  if (!declared.args.empty() || !declared.subcommands.empty() || declared.subcommand_required) {
+    return {"a record's command takes its arguments and subcommands from the fields", "", declared.name};
+  }
   Fault fault;
   for_each_field<R>([&](const auto& f, auto) {
     const std::string_view member = detail::member_name<std::remove_cvref_t<decltype(f)>::pointer>();

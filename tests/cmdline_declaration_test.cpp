@@ -354,6 +354,15 @@ struct TwoSubcommandFields {
   }
 };
 
+constexpr cmdline::Arg extra_args[] = {cmdline::flag("extra", "extra")};
+struct ArgsBesideFields {
+  bool a = false;
+  static constexpr auto declaration() {
+    return cmdline::record(cmdline::command("r", "").with_args(extra_args),
+                           cmdline::flag<&ArgsBesideFields::a>("a", "a"));
+  }
+};
+
 const Row record_rows[] = {
     {"id unlike its member",
      cmdline::record_fault<MisspelledId>(),
@@ -388,6 +397,9 @@ const Row record_rows[] = {
     {"two subcommand fields",
      cmdline::record_fault<TwoSubcommandFields>(),
      {"a record has more than one subcommand field", "", "r"}},
+    {"arguments beside the fields",
+     cmdline::record_fault<ArgsBesideFields>(),
+     {"a record's command takes its arguments and subcommands from the fields", "", "r"}},
 };
 
 class RecordDeclaration : public ::testing::TestWithParam<Row> {};
