@@ -120,7 +120,7 @@ constexpr Fault check_own_faults(const Command& c, bool is_root) {
     const Command& sub = *c.subcommands[i];
     if (sub.name == "help") return {"`help` is a built-in subcommand", sub.name};
     for (const std::string_view& a : sub.aliases) {
-      if (a == "help") return {"`help` is a built-in subcommand and cannot be an alias", a};
+      if (a == "help") return {"a subcommand cannot take the alias `help`, which is built in", sub.name};
     }
     for (std::size_t k = 0; k < i; ++k) {
       // Every word (name or alias) of an earlier subcommand must differ from every word of this one.
