@@ -156,7 +156,7 @@ constexpr Fault check_tree(const Command& c, std::size_t depth, bool is_root) {
   return Fault{};
 }
 
-// "two options share a short letter: argument `message` of command `signoff`", as a value that
+// "two options share a short letter: `to` in command `copy`", as a value that
 // can be a template argument, so that the compiler's message shows it.
 struct FaultText {
   char text[200];

@@ -3,26 +3,26 @@
 // derived from it at compile time, and a declaration that is wrong fails the build with a
 // message that names the command and the field.
 //
-//   struct Send {
-//     std::string target;
-//     std::optional<std::string> reply_to;
-//     bool deferred = false;
+//   struct Copy {
+//     std::string source;
+//     std::optional<std::string> to;
+//     bool force = false;
 //
 //     static constexpr auto declaration() {
-//       return cmdline::record(cmdline::command("send", "Send a message").alias("deliver"),
-//                              cmdline::positional<&Send::target>("target"),
-//                              cmdline::option<&Send::reply_to>("reply_to", "reply-to").help("Reply"),
-//                              cmdline::flag<&Send::deferred>("deferred", "deferred"));
+//       return cmdline::record(cmdline::command("copy", "Copy a file").alias("cp"),
+//                              cmdline::positional<&Copy::source>("source"),
+//                              cmdline::option<&Copy::to>("to", "to").help("Where to copy it"),
+//                              cmdline::flag<&Copy::force>("force", "force").short_option('f'));
 //     }
 //   };
-//   cmdline::command_of<Send>  // the `cmdline::Command` that the matcher and the help read
+//   cmdline::command_of<Copy>  // the `cmdline::Command` that the matcher and the help read
 //
 // The member's type gives the value type and presence (cmdline/binding.hpp); a setting its type
 // refuses, such as a default on a flag or an option that is a list, cannot be written. A field
 // of a `std::variant` of records holds the chosen subcommand: the variant's alternatives are the
 // command's subcommands, in order, and the command requires one unless the field is optional.
-// A record is named in the dump after its command word: `cleanup-session` is `CleanupSession`,
-// `_echo-commune` is `EchoCommune`.
+// A record is named in the dump after its command word: `copy` is `Copy`, `clean-up` is
+// `CleanUp`, `_spawned-loop` is `SpawnedLoop`.
 #pragma once
 
 #include <array>
@@ -53,7 +53,7 @@ template <auto P>
 inline constexpr FieldKind kind_of = Binding<typename member_pointer<decltype(P)>::member>::kind;
 
 // The member's own name, as the compiler spells the template argument in the function's name
-// ("... [with auto P = &ns::Send::reply_to; ...]" or "... [P = &ns::Send::reply_to]"); empty
+// ("... [with auto P = &ns::Copy::to; ...]" or "... [P = &ns::Copy::to]"); empty
 // when the spelling is not one of these.
 template <auto P>
 constexpr std::string_view member_name() {
@@ -310,7 +310,8 @@ struct CommandOf {
   static constexpr Command value = checked_command<R>();
 };
 
-// "cleanup-session" is `CleanupSession`, "_echo-commune" is `EchoCommune`.
+// Capitals for the first letter and each one after a hyphen; hyphens and leading underscores
+// dropped.
 template <Record R>
 struct VariantName {
   static constexpr std::string_view word = declaration_of<R>.command.name;
