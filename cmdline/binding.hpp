@@ -209,7 +209,8 @@ struct Binding<std::vector<std::string>> {
 
 // -- subcommands ----------------------------------------------------------------------------------
 
-// The record-wide operations a subcommand binding hands its chosen record to (cmdline/record.hpp).
+// The record-wide operations a subcommand binding hands its chosen record to (cmdline/extract.hpp,
+// cmdline/dump.hpp).
 namespace detail {
 template <class V, class Holder>
 std::optional<Error> fill_variant(const CommandMatches& m, Holder& out);
