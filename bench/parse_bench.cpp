@@ -29,10 +29,10 @@
 #include <variant>
 #include <vector>
 
-#include "cli/root.hpp"
-#include "cmdline/help.hpp"
-#include "cmdline/record.hpp"
 #include "tests/allocation_budget.hpp"
+#include "zarn/cli/root.hpp"
+#include "zarn/cmdline/help.hpp"
+#include "zarn/cmdline/record.hpp"
 // Replaces the global operator new for this program: included by one file of it only.
 #include "tests/counting_heap.hpp"
 #include "tests/suite_vectors.hpp"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "cmdline/record.hpp"
+#include "zarn/cmdline/record.hpp"
 
 namespace zarn::cli {
 

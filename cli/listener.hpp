@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "cmdline/record.hpp"
+#include "zarn/cmdline/record.hpp"
 
 namespace zarn::cli {
 

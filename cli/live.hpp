@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "cmdline/record.hpp"
+#include "zarn/cmdline/record.hpp"
 
 // The subcommand records have a namespace of their own because `Stop`, `List` and `Signoff`
 // also name top-level commands.

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "cmdline/record.hpp"
+#include "zarn/cmdline/record.hpp"
 
 namespace zarn::cli {
 

@@ -1,7 +1,7 @@
-#include "cli/root.hpp"
+#include "zarn/cli/root.hpp"
 
-#include "cmdline/check.hpp"
-#include "cmdline/matches.hpp"
+#include "zarn/cmdline/check.hpp"
+#include "zarn/cmdline/matches.hpp"
 
 namespace zarn::cli {
 

@@ -12,15 +12,15 @@
 #include <variant>
 #include <vector>
 
-#include "cli/delivery.hpp"
-#include "cli/hooks.hpp"
-#include "cli/listener.hpp"
-#include "cli/live.hpp"
-#include "cli/perch.hpp"
-#include "cmdline/argv.hpp"
-#include "cmdline/command.hpp"
-#include "cmdline/record.hpp"
-#include "cmdline/result.hpp"
+#include "zarn/cli/delivery.hpp"
+#include "zarn/cli/hooks.hpp"
+#include "zarn/cli/listener.hpp"
+#include "zarn/cli/live.hpp"
+#include "zarn/cli/perch.hpp"
+#include "zarn/cmdline/argv.hpp"
+#include "zarn/cmdline/command.hpp"
+#include "zarn/cmdline/record.hpp"
+#include "zarn/cmdline/result.hpp"
 
 namespace zarn::cli {
 

@@ -22,10 +22,10 @@
 #include <variant>
 #include <vector>
 
-#include "cmdline/command.hpp"
-#include "cmdline/error.hpp"
-#include "cmdline/matches.hpp"
-#include "cmdline/text.hpp"
+#include "zarn/cmdline/command.hpp"
+#include "zarn/cmdline/error.hpp"
+#include "zarn/cmdline/matches.hpp"
+#include "zarn/cmdline/text.hpp"
 
 namespace cmdline {
 

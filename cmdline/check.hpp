@@ -9,8 +9,8 @@
 
 #include <string_view>
 
-#include "cmdline/command.hpp"
-#include "cmdline/number.hpp"
+#include "zarn/cmdline/command.hpp"
+#include "zarn/cmdline/number.hpp"
 
 namespace cmdline {
 

@@ -33,9 +33,9 @@
 #include <type_traits>
 #include <variant>
 
-#include "cmdline/binding.hpp"
-#include "cmdline/check.hpp"
-#include "cmdline/command.hpp"
+#include "zarn/cmdline/binding.hpp"
+#include "zarn/cmdline/check.hpp"
+#include "zarn/cmdline/command.hpp"
 
 namespace cmdline {
 

@@ -7,9 +7,9 @@
 #include <variant>
 #include <vector>
 
-#include "cmdline/binding.hpp"
-#include "cmdline/command.hpp"
-#include "cmdline/declare.hpp"
+#include "zarn/cmdline/binding.hpp"
+#include "zarn/cmdline/command.hpp"
+#include "zarn/cmdline/declare.hpp"
 
 namespace cmdline {
 

@@ -1,4 +1,4 @@
-#include "cmdline/error.hpp"
+#include "zarn/cmdline/error.hpp"
 
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "cmdline/help.hpp"
-#include "cmdline/style.hpp"
-#include "cmdline/text.hpp"
+#include "zarn/cmdline/help.hpp"
+#include "zarn/cmdline/style.hpp"
+#include "zarn/cmdline/text.hpp"
 
 namespace cmdline {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cmdline/command.hpp"
+#include "zarn/cmdline/command.hpp"
 
 namespace cmdline {
 

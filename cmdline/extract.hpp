@@ -13,11 +13,11 @@
 #include <utility>
 #include <variant>
 
-#include "cmdline/binding.hpp"
-#include "cmdline/declare.hpp"
-#include "cmdline/error.hpp"
-#include "cmdline/matches.hpp"
-#include "cmdline/result.hpp"
+#include "zarn/cmdline/binding.hpp"
+#include "zarn/cmdline/declare.hpp"
+#include "zarn/cmdline/error.hpp"
+#include "zarn/cmdline/matches.hpp"
+#include "zarn/cmdline/result.hpp"
 
 namespace cmdline {
 

@@ -1,11 +1,11 @@
-#include "cmdline/help.hpp"
+#include "zarn/cmdline/help.hpp"
 
 #include <algorithm>
 #include <array>
 #include <vector>
 
-#include "cmdline/style.hpp"
-#include "cmdline/text.hpp"
+#include "zarn/cmdline/style.hpp"
+#include "zarn/cmdline/text.hpp"
 
 namespace cmdline {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "cmdline/command.hpp"
-#include "cmdline/error.hpp"
+#include "zarn/cmdline/command.hpp"
+#include "zarn/cmdline/error.hpp"
 
 namespace cmdline {
 

@@ -1,13 +1,13 @@
-#include "cmdline/matches.hpp"
+#include "zarn/cmdline/matches.hpp"
 
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
 
-#include "cmdline/help.hpp"
-#include "cmdline/number.hpp"
-#include "cmdline/text.hpp"
+#include "zarn/cmdline/help.hpp"
+#include "zarn/cmdline/number.hpp"
+#include "zarn/cmdline/text.hpp"
 
 namespace cmdline {
 

@@ -17,9 +17,9 @@
 #include <string_view>
 #include <type_traits>
 
-#include "cmdline/argv.hpp"
-#include "cmdline/command.hpp"
-#include "cmdline/result.hpp"
+#include "zarn/cmdline/argv.hpp"
+#include "zarn/cmdline/command.hpp"
+#include "zarn/cmdline/result.hpp"
 
 namespace cmdline {
 

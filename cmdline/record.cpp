@@ -1,4 +1,4 @@
-#include "cmdline/binding.hpp"
+#include "zarn/cmdline/binding.hpp"
 
 namespace cmdline::detail {
 namespace {

@@ -3,7 +3,7 @@
 // dump and canonical argument vector (cmdline/dump.hpp).
 #pragma once
 
-#include "cmdline/binding.hpp"
-#include "cmdline/declare.hpp"
-#include "cmdline/dump.hpp"
-#include "cmdline/extract.hpp"
+#include "zarn/cmdline/binding.hpp"
+#include "zarn/cmdline/declare.hpp"
+#include "zarn/cmdline/dump.hpp"
+#include "zarn/cmdline/extract.hpp"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <variant>
 
-#include "cmdline/error.hpp"
+#include "zarn/cmdline/error.hpp"
 
 namespace cmdline {
 

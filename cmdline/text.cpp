@@ -1,4 +1,4 @@
-#include "cmdline/text.hpp"
+#include "zarn/cmdline/text.hpp"
 
 #include <algorithm>
 #include <cstdint>

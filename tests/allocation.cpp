@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/root.hpp"
 #include "tests/accepted_lines.hpp"
 #include "tests/allocation_budget.hpp"
 #include "tests/suite_vectors.hpp"
+#include "zarn/cli/root.hpp"
 // Replaces the global operator new for this program: included by this file only.
 #include "tests/counting_heap.hpp"
 

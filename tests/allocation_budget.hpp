@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "cmdline/record.hpp"
+#include "zarn/cmdline/record.hpp"
 
 namespace zarn::test {
 

@@ -15,7 +15,7 @@
 #include <source_location>
 #endif
 
-#include "cli/root.hpp"
+#include "zarn/cli/root.hpp"
 
 namespace zarn::cases {
 

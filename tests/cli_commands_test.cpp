@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/root.hpp"
 #include "tests/accepted_lines.hpp"
 #include "tests/zarn_line.hpp"
+#include "zarn/cli/root.hpp"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <variant>
 #include <vector>
 
-#include "cli/root.hpp"
-#include "cmdline/help.hpp"
 #include "tests/accepted_lines.hpp"
 #include "tests/zarn_line.hpp"
+#include "zarn/cli/root.hpp"
+#include "zarn/cmdline/help.hpp"
 
 namespace {
 

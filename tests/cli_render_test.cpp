@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/root.hpp"
+#include "zarn/cli/root.hpp"
 
 namespace {
 

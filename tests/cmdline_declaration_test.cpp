@@ -12,8 +12,8 @@
 #include <variant>
 #include <vector>
 
-#include "cmdline/check.hpp"
-#include "cmdline/record.hpp"
+#include "zarn/cmdline/check.hpp"
+#include "zarn/cmdline/record.hpp"
 
 namespace declaration_test {
 

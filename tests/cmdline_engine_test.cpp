@@ -13,9 +13,9 @@
 #include <variant>
 #include <vector>
 
-#include "cmdline/check.hpp"
-#include "cmdline/matches.hpp"
-#include "cmdline/record.hpp"
+#include "zarn/cmdline/check.hpp"
+#include "zarn/cmdline/matches.hpp"
+#include "zarn/cmdline/record.hpp"
 
 // A named namespace: the records' comparison operators are used only by some tests.
 namespace engine_test {

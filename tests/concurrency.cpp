@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "cli/root.hpp"
 #include "tests/suite_vectors.hpp"
+#include "zarn/cli/root.hpp"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/root.hpp"
+#include "zarn/cli/root.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "cli/root.hpp"
+#include "zarn/cli/root.hpp"
 
 namespace {
 
