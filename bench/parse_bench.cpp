@@ -29,64 +29,13 @@
 #include <variant>
 #include <vector>
 
-#include "tests/suite_vectors.hpp"
+#include "tests/allocation_budget.hpp"
 #include "zarn/cli/root.hpp"
 #include "zarn/cmdline/help.hpp"
 #include "zarn/cmdline/record.hpp"
-
-// -- counting the heap -------------------------------------------------------------------------------
-
-namespace {
-
-// Relaxed loads and stores: the benchmarks run on one thread, and a locked increment would add
-// its own cost to every allocation measured.
-std::atomic<std::size_t> allocations{0};
-std::atomic<std::size_t> allocated_bytes{0};
-
-void* counted(std::size_t size, std::size_t alignment) {
-  allocations.store(allocations.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-  allocated_bytes.store(allocated_bytes.load(std::memory_order_relaxed) + size, std::memory_order_relaxed);
-  if (size == 0) size = 1;
-  if (alignment <= alignof(std::max_align_t)) return std::malloc(size);
-  return std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
-}
-
-void* counted_or_throw(std::size_t size, std::size_t alignment) {
-  void* p = counted(size, alignment);
-  if (p == nullptr) throw std::bad_alloc();
-  return p;
-}
-
-}  // namespace
-
-void* operator new(std::size_t n) { return counted_or_throw(n, 0); }
-void* operator new[](std::size_t n) { return counted_or_throw(n, 0); }
-void* operator new(std::size_t n, std::align_val_t a) {
-  return counted_or_throw(n, static_cast<std::size_t>(a));
-}
-void* operator new[](std::size_t n, std::align_val_t a) {
-  return counted_or_throw(n, static_cast<std::size_t>(a));
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return counted(n, 0); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return counted(n, 0); }
-void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
-  return counted(n, static_cast<std::size_t>(a));
-}
-void* operator new[](std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
-  return counted(n, static_cast<std::size_t>(a));
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+// Replaces the global operator new for this program: included by one file of it only.
+#include "tests/counting_heap.hpp"
+#include "tests/suite_vectors.hpp"
 
 namespace {
 
@@ -94,12 +43,12 @@ namespace {
 // none of the benchmark library's own.
 template <class F>
 void report_heap(benchmark::State& state, F&& once) {
-  const std::size_t count = allocations.load();
-  const std::size_t bytes = allocated_bytes.load();
+  const std::size_t count = zarn::test::allocations.load();
+  const std::size_t bytes = zarn::test::allocated_bytes.load();
   once();
   // Read both before the counters' own map allocates.
-  const auto n = static_cast<double>(allocations.load() - count);
-  const auto size = static_cast<double>(allocated_bytes.load() - bytes);
+  const auto n = static_cast<double>(zarn::test::allocations.load() - count);
+  const auto size = static_cast<double>(zarn::test::allocated_bytes.load() - bytes);
   state.counters["allocs"] = n;
   state.counters["bytes"] = size;
 }
@@ -112,43 +61,9 @@ const std::vector<zarn::cases::SuiteVector>& suite = zarn::cases::suite_vectors(
 
 // -- the allocation budget of a record -----------------------------------------------------------------
 
-const std::size_t small_buffer = std::string().capacity();
-
-template <class T>
-std::size_t budget(const T& value);
-
-template <class R>
-std::size_t record_budget(const R& record) {
-  std::size_t n = 0;
-  cmdline::detail::for_each_field<R>([&](auto f) { n += budget(record.*(f.member)); });
-  return n;
-}
-
-// One allocation per text longer than the small buffer, one per non-empty list.
-template <class T>
-std::size_t budget(const T& value) {
-  if constexpr (std::is_same_v<T, std::string>) {
-    return value.size() > small_buffer ? 1 : 0;
-  } else if constexpr (std::is_same_v<T, std::filesystem::path>) {
-    return value.native().size() > small_buffer ? 1 : 0;
-  } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
-    std::size_t n = value.empty() ? 0 : 1;
-    for (const std::string& s : value) n += budget(s);
-    return n;
-  } else if constexpr (cmdline::detail::is_variant<T>::value) {
-    return std::visit([](const auto& r) { return budget(r); }, value);
-  } else if constexpr (cmdline::Record<T>) {
-    return record_budget(value);
-  } else if constexpr (requires { value.has_value(); }) {
-    return value ? budget(*value) : 0;
-  } else {
-    return 0;
-  }
-}
-
 std::size_t parse_budget(std::span<const std::string_view> words) {
   const cmdline::Result<zarn::cli::Cli> cli = zarn::cli::parse(cmdline::Argv(words));
-  return cli ? budget(*cli) : 0;
+  return cli ? zarn::test::allocation_budget(*cli) : 0;
 }
 
 // -- running -----------------------------------------------------------------------------------------

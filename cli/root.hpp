@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <variant>
 #include <vector>
 
@@ -37,49 +36,17 @@ struct Cli {
   // Absent only when the matches hold no command word of the grammar.
   std::optional<Commands> command;
 
-  static constexpr std::string_view name = "Cli";
-  static constexpr auto fields() { return std::tuple{cmdline::field("command", &Cli::command)}; }
+  static constexpr auto declaration() {
+    return cmdline::record(cmdline::command("zarn", "Carrier zarn messaging for Claude Code")
+                               .with_version(zarn::version)
+                               .help_when_empty(),
+                           cmdline::subcommands<&Cli::command>("command"));
+  }
   friend bool operator==(const Cli&, const Cli&) = default;
 };
 
-inline constexpr const cmdline::Command* top_level_commands[] = {
-    &setup_command,
-    &poll_command,
-    &send_command,
-    &ring_command,
-    &list_command,
-    &whoami_command,
-    &stop_command,
-    &cleanup_session_command,
-    &gsd_setup_command,
-    &reboot_command,
-    &signoff_command,
-    &stash_command,
-    &reply_command,
-    &session_resume_command,
-    &plugin_session_start_command,
-    &live_command,
-    &new_alarm_command,
-    &version_remind_command,
-    &hook_subagent_start_command,
-    &hook_subagent_stop_command,
-    &list_working_command,
-    &psyche_wrapper_command,
-    &spine_wrapper_command,
-    &touch_wrapper_command,
-    &hook_check_command,
-    &hook_idle_command,
-    &hook_prompt_command,
-    &doctor_command,
-    &echo_commune_command,
-};
-
-inline constexpr cmdline::Command root_command =
-    cmdline::command("zarn", "Carrier zarn messaging for Claude Code")
-        .with_version(zarn::version)
-        .with_groups(cmdline::record_groups<Cli>)
-        .with_subcommands(top_level_commands)
-        .help_when_empty();
+// The whole grammar, as the matcher, the help and the generators read it.
+inline constexpr cmdline::Command root_command = cmdline::command_of<Cli>;
 
 // Whether `word` is one of the 29 primary command words (aliases are not).
 bool is_command_word(std::string_view word);

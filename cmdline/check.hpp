@@ -1,9 +1,10 @@
 // The definition check: faults of a grammar that no command line should ever be the one to
 // find. `constexpr`, so a grammar declared as constant data is checked when it is compiled:
 //
-//   static_assert(cmdline::check(root).ok(), "the grammar has a fault");
+//   static_assert(cmdline::sound<root>, "the grammar has a fault (named above)");
 //
-// and a test can print what and where: `cmdline::check(root).what`, `.where`.
+// fails the build with a message that names the fault, the command and the argument, and a test
+// can read them: `cmdline::check(root).what`, `.where`, `.command`.
 #pragma once
 
 #include <string_view>
@@ -14,8 +15,9 @@
 namespace cmdline {
 
 struct Fault {
-  std::string_view what = {};   // empty when the grammar is sound
-  std::string_view where = {};  // the command, argument or group concerned
+  std::string_view what = {};     // empty when the grammar is sound
+  std::string_view where = {};    // the argument, group, subcommand or alias concerned
+  std::string_view command = {};  // the command whose declaration has the fault
   constexpr bool ok() const { return what.empty(); }
 };
 
@@ -33,9 +35,10 @@ constexpr bool is_name(std::string_view s) {
   return true;
 }
 
-constexpr Fault check_command(const Command& c, std::size_t depth, bool is_root) {
+// The faults of `c` itself: its name, aliases, arguments and groups, and the words of its
+// subcommands, which must tell each one apart and leave `help` to the built-in command.
+constexpr Fault check_own_faults(const Command& c, bool is_root) {
   if (!is_name(c.name)) return {"a command name must be a non-empty word not starting with '-'", c.name};
-  if (depth > max_depth) return {"subcommands are nested deeper than max_depth", c.name};
   if (!is_root && !c.version.empty()) return {"only the root command has a version", c.name};
   if (c.args.size() > max_args) return {"a command has more than max_args arguments", c.name};
   for (const std::string_view& a : c.aliases) {
@@ -116,6 +119,9 @@ constexpr Fault check_command(const Command& c, std::size_t depth, bool is_root)
   for (std::size_t i = 0; i < c.subcommands.size(); ++i) {
     const Command& sub = *c.subcommands[i];
     if (sub.name == "help") return {"`help` is a built-in subcommand", sub.name};
+    for (const std::string_view& a : sub.aliases) {
+      if (a == "help") return {"a subcommand cannot take the alias `help`, which is built in", sub.name};
+    }
     for (std::size_t k = 0; k < i; ++k) {
       // Every word (name or alias) of an earlier subcommand must differ from every word of this one.
       const Command& other = *c.subcommands[k];
@@ -125,19 +131,74 @@ constexpr Fault check_command(const Command& c, std::size_t depth, bool is_root)
       }
       for (const std::string_view& a : sub.aliases) {
         if (a.empty()) continue;
-        if (a == other.name || a == "help") return {"an alias repeats another subcommand's word", a};
+        if (a == other.name) return {"an alias repeats another subcommand's word", a};
         for (const std::string_view& b : other.aliases) {
           if (a == b) return {"two subcommands share an alias", a};
         }
       }
     }
-    if (Fault f = check_command(sub, depth + 1, false); !f.ok()) return f;
   }
   return Fault{};
 }
 
+constexpr Fault check_own(const Command& c, bool is_root) {
+  Fault f = check_own_faults(c, is_root);
+  if (!f.ok() && f.command.empty()) f.command = c.name;
+  return f;
+}
+
+constexpr Fault check_tree(const Command& c, std::size_t depth, bool is_root) {
+  if (depth > max_depth) return {"subcommands are nested deeper than max_depth", c.name, c.name};
+  if (Fault f = check_own(c, is_root); !f.ok()) return f;
+  for (const Command* sub : c.subcommands) {
+    if (Fault f = check_tree(*sub, depth + 1, false); !f.ok()) return f;
+  }
+  return Fault{};
+}
+
+// "two options share a short letter: `to` in command `copy`", as a value that
+// can be a template argument, so that the compiler's message shows it.
+struct FaultText {
+  char text[200];
+};
+
+constexpr FaultText fault_text(const Fault& f) {
+  FaultText t{};
+  std::size_t n = 0;
+  auto put = [&](std::string_view s) {
+    for (char ch : s) {
+      if (n + 1 < sizeof t.text) t.text[n++] = ch;
+    }
+  };
+  if (f.ok()) return t;
+  put(f.what);
+  if (!f.where.empty()) {
+    put(": `");
+    put(f.where);
+    put("`");
+  }
+  put(" in command `");
+  put(f.command);
+  put("`");
+  return t;
+}
+
+// Never defined: calling it stops the compiler, whose message then shows the fault twice, as
+// the template argument of `fault_free` (g++) and as the argument of the call (clang).
+void the_declaration_has_this_fault(Fault fault);
+
+template <FaultText Text>
+constexpr bool fault_free(Fault fault) {
+  if (!fault.ok()) the_declaration_has_this_fault(fault);
+  return true;
+}
+
 }  // namespace detail
 
-constexpr Fault check(const Command& root) { return detail::check_command(root, 1, true); }
+constexpr Fault check(const Command& root) { return detail::check_tree(root, 1, true); }
+
+// True for a sound grammar; a fault fails the build with a message that names it.
+template <const Command& Root>
+inline constexpr bool sound = detail::fault_free<detail::fault_text(check(Root))>(check(Root));
 
 }  // namespace cmdline

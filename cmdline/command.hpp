@@ -1,5 +1,6 @@
-// Declarations of a command-line grammar: commands, their arguments and groups.
-// A grammar is constant data, written as `constexpr` tables and checked at compile time.
+// Declarations of a command-line grammar: commands, their arguments and groups. A grammar is
+// constant data, checked at compile time; a grammar of records derives these tables from the
+// records' declarations (cmdline/declare.hpp), and a grammar without records writes them out.
 #pragma once
 
 #include <array>

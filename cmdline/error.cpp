@@ -19,8 +19,6 @@ std::string_view kind_name(ErrorKind kind) {
     case ErrorKind::InvalidSubcommand: return "invalid-subcommand";
     case ErrorKind::ValueValidation: return "value-validation";
     case ErrorKind::TooManyValues: return "too-many-values";
-    case ErrorKind::TooFewValues: return "too-few-values";
-    case ErrorKind::WrongNumberOfValues: return "wrong-number-of-values";
     case ErrorKind::ArgumentConflict: return "argument-conflict";
     case ErrorKind::MissingRequiredArgument: return "missing-required-argument";
     case ErrorKind::MissingSubcommand: return "missing-subcommand";
@@ -28,8 +26,6 @@ std::string_view kind_name(ErrorKind kind) {
     case ErrorKind::DisplayHelp: return "display-help";
     case ErrorKind::DisplayHelpOnMissing: return "display-help-on-missing";
     case ErrorKind::DisplayVersion: return "display-version";
-    case ErrorKind::Io: return "io";
-    case ErrorKind::Format: return "format";
   }
   return "unknown";
 }
@@ -71,16 +67,18 @@ std::string shown(std::string_view word) {
   return out;
 }
 
-// The message, styled for a terminal when `s` colours.
-std::string compose(const Error& e, const Styles& s, const std::string& detail,
-                    const std::vector<std::string>& items, const std::string& plain) {
-  if (!plain.empty()) return plain;
+// The message, styled for a terminal when `s` colours: the one place where an error's text is made.
+std::string compose(const Error& e, const Styles& s) {
+  const std::string& detail = e.detail();
+  const std::vector<std::string>& items = e.items();
   const std::string word = s.invalid(shown(e.offending_word()));
   const std::string arg = s.literal(e.argument());
   switch (e.kind()) {
     case ErrorKind::InvalidValue: return "a value is required for '" + arg + "' but none was supplied";
     case ErrorKind::UnexpectedArgument: return "unexpected argument '" + word + "' found";
-    case ErrorKind::InvalidSubcommand: return "unrecognized subcommand '" + word + "'";
+    case ErrorKind::InvalidSubcommand:
+      if (e.is_from_record()) return "the subcommand '" + word + "' wasn't recognized";
+      return "unrecognized subcommand '" + word + "'";
     case ErrorKind::ValueValidation: return "invalid value '" + word + "' for '" + arg + "': " + detail;
     case ErrorKind::TooManyValues:
       return "unexpected value '" + word + "' for '" + arg + "' found; no more were expected";
@@ -94,6 +92,7 @@ std::string compose(const Error& e, const Styles& s, const std::string& detail,
       return m;
     }
     case ErrorKind::MissingSubcommand: {
+      if (e.is_from_record()) return "a subcommand is required but one was not provided";
       std::string m = "'";
       m += s.literal(e.command_path());
       m += "' requires a subcommand but one was not provided";
@@ -112,30 +111,25 @@ std::string compose(const Error& e, const Styles& s, const std::string& detail,
       return render_help(e.command(), e.command_path(), RenderOptions{s.colored(), 100});
     case ErrorKind::DisplayVersion:
       return std::string(e.command().name) + " " + std::string(e.command().version) + "\n";
-    case ErrorKind::TooFewValues:
-    case ErrorKind::WrongNumberOfValues:
-      return "the argument '" + arg + "' received the wrong number of values";
-    case ErrorKind::Io:
-    case ErrorKind::Format: return detail.empty() ? std::string(kind_name(e.kind())) : detail;
   }
   return std::string(kind_name(e.kind()));
 }
 
 }  // namespace
 
-std::string Error::message() const { return compose(*this, Styles(false), detail_, items_, plain_); }
+std::string Error::message() const { return compose(*this, Styles(false)); }
 
 std::string Error::render(const RenderOptions& options) const {
   const Styles s(options.color);
   switch (kind_) {
     case ErrorKind::DisplayHelp:
     case ErrorKind::DisplayHelpOnMissing: return render_help(*command_, command_path_, options);
-    case ErrorKind::DisplayVersion: return compose(*this, s, detail_, items_, plain_);
+    case ErrorKind::DisplayVersion: return compose(*this, s);
     default: break;
   }
   std::string out = s.error("error:");
   out += ' ';
-  out += compose(*this, s, detail_, items_, plain_);
+  out += compose(*this, s);
   out += '\n';
   if (!suggestion_.empty()) {
     out += "\n  " + s.valid("tip:") + " a similar " + suggestion_kind_ + " exists: '" + s.valid(suggestion_) +

@@ -13,13 +13,11 @@
 namespace cmdline {
 
 enum class ErrorKind : std::uint8_t {
-  InvalidValue,             // an option that takes a value was given none
+  InvalidValue,             // a missing value: an option that takes one was given none
   UnexpectedArgument,       // an undeclared option, or one positional word too many
   InvalidSubcommand,        // a word in command position that names no subcommand
   ValueValidation,          // the value type refuses the text
   TooManyValues,            // a value given to a flag (`--flag=x`)
-  TooFewValues,             // reserved: no declaration of this engine can reach it
-  WrongNumberOfValues,      // reserved: no declaration of this engine can reach it
   ArgumentConflict,         // two conflicting arguments, or one argument given twice
   MissingRequiredArgument,  // a required argument, or a required group, not given
   MissingSubcommand,        // a command that requires a subcommand was given none
@@ -27,8 +25,6 @@ enum class ErrorKind : std::uint8_t {
   DisplayHelp,              // -h, --help or the `help` command
   DisplayHelpOnMissing,     // a command that shows its help when given nothing got nothing
   DisplayVersion,           // -V or --version
-  Io,                       // writing the error failed
-  Format,                   // formatting the error failed
 };
 
 // The kind's name in lower case with hyphens, e.g. "invalid-value".
@@ -84,9 +80,10 @@ class Error {
     items_.push_back(std::move(i));
     return *this;
   }
-  // A message given in full by the raiser; it replaces the one made from the context.
-  Error& message_text(std::string m) {
-    plain_ = std::move(m);
+  // Raised by extraction: the matches lack what the record needs, which the message puts in the
+  // record's terms rather than in those of a word of the line.
+  Error& from_record() {
+    from_record_ = true;
     return *this;
   }
 
@@ -96,6 +93,9 @@ class Error {
   const std::string& offending_word() const { return word_; }
   const std::string& argument() const { return arg_; }
   const std::string& suggestion() const { return suggestion_; }
+  const std::string& detail() const { return detail_; }
+  const std::vector<std::string>& items() const { return items_; }
+  bool is_from_record() const { return from_record_; }
 
   // The message alone, without prefix or usage: "unexpected argument '--x' found". For the
   // display kinds it is the help or version text itself.
@@ -123,7 +123,7 @@ class Error {
   std::string suggestion_;
   std::string tip_;
   std::vector<std::string> items_;
-  std::string plain_;
+  bool from_record_ = false;
 };
 
 }  // namespace cmdline

@@ -1,31 +1,33 @@
-#include "zarn/cmdline/record.hpp"
+#include "zarn/cmdline/binding.hpp"
 
 namespace cmdline::detail {
 namespace {
 
 // Extraction errors are about the record, not about a word of the line: they are shown
 // against the root command.
-Error root_error(const CommandMatches& m, ErrorKind kind, std::string message) {
+Error root_error(const CommandMatches& m, ErrorKind kind) {
   const Matches& all = m.all();
   Error e(kind, *all.level(0).command, std::string(all.bin_name()));
-  e.message_text(std::move(message));
+  e.from_record();
   return e;
 }
 
 }  // namespace
 
 Error missing_field_error(const CommandMatches& m, std::string_view id) {
-  return root_error(m, ErrorKind::MissingRequiredArgument,
-                    "the following required argument was not provided: " + std::string(id));
+  Error e = root_error(m, ErrorKind::MissingRequiredArgument);
+  e.item(std::string(id));
+  return e;
 }
 
 Error missing_subcommand_error(const CommandMatches& m) {
-  return root_error(m, ErrorKind::MissingSubcommand, "a subcommand is required but one was not provided");
+  return root_error(m, ErrorKind::MissingSubcommand);
 }
 
 Error unknown_subcommand_error(const CommandMatches& m, std::string_view word) {
-  return root_error(m, ErrorKind::InvalidSubcommand,
-                    "the subcommand '" + std::string(word) + "' wasn't recognized");
+  Error e = root_error(m, ErrorKind::InvalidSubcommand);
+  e.word(word);
+  return e;
 }
 
 void append_path(std::string& out, const std::filesystem::path& p) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/accepted_lines.hpp"
 #include "tests/case_names.hpp"
 #include "tests/zarn_line.hpp"
 #include "zarn/cli/root.hpp"
@@ -24,99 +25,7 @@ using zarn::test::parse;
 
 // -- accepted lines -------------------------------------------------------------------------------
 
-struct Accepted {
-  Words words;
-  std::string_view dump;
-};
-
-void PrintTo(const Accepted& c, std::ostream* os) { *os << zarn::test::command_line("zarn", c.words); }
-
-const Accepted accepted_cases[] = {
-    // send, its hidden alias, ring, ask and the hidden reply.
-    {{"send", "target", "from"},
-     R"(Send { target: "target", from: Some("from"), reply_to: None, deferred: false })"},
-    {{"send", "target"}, R"(Send { target: "target", from: None, reply_to: None, deferred: false })"},
-    {{"send", "target", "--reply-to", "myid"},
-     R"(Send { target: "target", from: None, reply_to: Some("myid"), deferred: false })"},
-    {{"send", "target", "from", "--deferred"},
-     R"(Send { target: "target", from: Some("from"), reply_to: None, deferred: true })"},
-    {{"send", "--deferred", "target", "from"},
-     R"(Send { target: "target", from: Some("from"), reply_to: None, deferred: true })"},
-    {{"send", "target", "--reply-to=myid", "from"},
-     R"(Send { target: "target", from: Some("from"), reply_to: Some("myid"), deferred: false })"},
-    {{"deliver", "target", "from"},
-     R"(Send { target: "target", from: Some("from"), reply_to: None, deferred: false })"},
-    {{"ring", "target", "from"}, R"(Ring { target: "target", from: Some("from") })"},
-    {{"ring", "target"}, R"(Ring { target: "target", from: None })"},
-    {{"ask", "target", "from"}, R"(Ring { target: "target", from: Some("from") })"},
-    {{"reply", "sender", "myid"}, R"(Reply { sender: "sender", my_id: Some("myid") })"},
-    {{"reply", "sender"}, R"(Reply { sender: "sender", my_id: None })"},
-    // Perches and sessions.
-    {{"list"}, "List { all: false, offline: false, here: false, verbose: false }"},
-    {{"list", "--all", "--here", "--verbose"},
-     "List { all: true, offline: false, here: true, verbose: true }"},
-    {{"list", "--offline"}, "List { all: false, offline: true, here: false, verbose: false }"},
-    {{"whoami"}, "Whoami"},
-    {{"gsd-setup"}, "GsdSetup"},
-    {{"session-resume"}, "SessionResume"},
-    {{"stop"}, "Stop { id: None, all: false }"},
-    {{"stop", "myid"}, R"(Stop { id: Some("myid"), all: false })"},
-    {{"stop", "--all"}, "Stop { id: None, all: true }"},
-    {{"stop", "--all", "myid"}, R"(Stop { id: Some("myid"), all: true })"},
-    {{"cleanup-session"}, "CleanupSession { session_id: None }"},
-    {{"cleanup-session", "sess123"}, R"(CleanupSession { session_id: Some("sess123") })"},
-    {{"reboot"}, "Reboot { id: None }"},
-    {{"reboot", "myid"}, R"(Reboot { id: Some("myid") })"},
-    {{"stash", "myid"}, R"(Stash { id: "myid", has_psyche: None })"},
-    {{"stash", "myid", "has_psyche"}, R"(Stash { id: "myid", has_psyche: Some("has_psyche") })"},
-    {{"signoff", "myid", "yes"}, R"(Signoff { id: "myid", has_psyche: Some("yes") })"},
-    // Hooks, alarms, loops and maintenance.
-    {{"plugin-session-start"}, "PluginSessionStart"},
-    {{"hook-subagent-start"}, "HookSubagentStart"},
-    {{"hook-subagent-stop"}, "HookSubagentStop"},
-    {{"hook-check"}, "HookCheck"},
-    {{"hook-idle"}, "HookIdle"},
-    {{"hook-prompt"}, "HookPrompt"},
-    {{"new-alarm", "alpha", "10m"},
-     R"(NewAlarm { self_id: "alpha", time_spec: "10m", message_file: None, message: [] })"},
-    {{"new-alarm", "alpha", "10m", "take", "a", "break"},
-     R"(NewAlarm { self_id: "alpha", time_spec: "10m", message_file: None, )"
-     R"(message: ["take", "a", "break"] })"},
-    {{"new-alarm", "--message-file", "body.txt", "alpha", "10m"},
-     R"(NewAlarm { self_id: "alpha", time_spec: "10m", message_file: Some("body.txt"), message: [] })"},
-    {{"new-alarm", "alpha", "10m", "--message-file", "body.txt"},
-     R"(NewAlarm { self_id: "alpha", time_spec: "10m", message_file: Some("body.txt"), message: [] })"},
-    {{"new-alarm", "alpha", "--message-file=body.txt", "10m", "hi"},
-     R"(NewAlarm { self_id: "alpha", time_spec: "10m", message_file: Some("body.txt"), message: ["hi"] })"},
-    // Once the message has begun, option-like words are message text.
-    {{"new-alarm", "alpha", "10m", "hello", "--message-file", "body.txt"},
-     R"(NewAlarm { self_id: "alpha", time_spec: "10m", message_file: None, )"
-     R"(message: ["hello", "--message-file", "body.txt"] })"},
-    {{"new-alarm", "alpha", "10m", "hello", "-x", "--", "--help"},
-     R"(NewAlarm { self_id: "alpha", time_spec: "10m", message_file: None, )"
-     R"(message: ["hello", "-x", "--", "--help"] })"},
-    {{"version-remind", "1.10.9"}, R"(VersionRemind { old: "1.10.9" })"},
-    {{"list-working"}, "ListWorking { self_id: None }"},
-    {{"list-working", "alpha"}, R"(ListWorking { self_id: Some("alpha") })"},
-    {{"_psyche-wrapper", "alpha", "300", "2", "main"},
-     R"(PsycheWrapper { self_id: "alpha", period: 300, gen: 2, session_name: "main" })"},
-    {{"_psyche-wrapper", "alpha", "18446744073709551615", "4294967295", "main"},
-     R"(PsycheWrapper { self_id: "alpha", period: 18446744073709551615, gen: 4294967295, )"
-     R"(session_name: "main" })"},
-    // A sign is allowed; after `--` a `-0` is a value, and as a 32-bit number it is 0.
-    {{"_psyche-wrapper", "alpha", "+300", "--", "-0", "main"},
-     R"(PsycheWrapper { self_id: "alpha", period: 300, gen: 0, session_name: "main" })"},
-    {{"_spine-wrapper", "s1", "t1"}, R"(SpineWrapper { spine_id: "s1", touch_id: "t1" })"},
-    {{"_touch-wrapper", "s1", "t1"}, R"(TouchWrapper { spine_id: "s1", touch_id: "t1" })"},
-    {{"doctor"}, "Doctor { fix: false }"},
-    {{"doctor", "--fix"}, "Doctor { fix: true }"},
-    {{"_echo-commune", "u1", "alpha", "p1"},
-     R"(EchoCommune { force: false, forward_to_self: false, )"
-     R"(session_uuid: "u1", self_id: "alpha", psyche_id: "p1" })"},
-    {{"_echo-commune", "--forward-to-self", "u1", "alpha", "p1", "--force"},
-     R"(EchoCommune { force: true, forward_to_self: true, )"
-     R"(session_uuid: "u1", self_id: "alpha", psyche_id: "p1" })"},
-};
+using zarn::test::Accepted;
 
 class CommandAccepts : public ::testing::TestWithParam<Accepted> {};
 
@@ -138,7 +47,7 @@ TEST_P(CommandAccepts, CanonicalArgvParsesBack) {
   EXPECT_EQ(*again->command, *first->command) << zarn::cli::dump(*again->command);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, CommandAccepts, ::testing::ValuesIn(accepted_cases),
+INSTANTIATE_TEST_SUITE_P(Lines, CommandAccepts, ::testing::ValuesIn(zarn::test::accepted_lines),
                          zarn::test::NamedByWords());
 
 // -- refused lines --------------------------------------------------------------------------------
@@ -152,56 +61,68 @@ struct Refused {
 void PrintTo(const Refused& c, std::ostream* os) { *os << zarn::test::command_line("zarn", c.words); }
 
 const Refused refused_cases[] = {
-    {{"send"}, ErrorKind::MissingRequiredArgument, &send_command},
-    {{"deliver", "--deferred"}, ErrorKind::MissingRequiredArgument, &send_command},
-    {{"ask"}, ErrorKind::MissingRequiredArgument, &ring_command},
-    {{"reply"}, ErrorKind::MissingRequiredArgument, &reply_command},
-    {{"send", "a", "b", "c"}, ErrorKind::UnexpectedArgument, &send_command},
-    {{"ring", "a", "b", "c"}, ErrorKind::UnexpectedArgument, &ring_command},
-    {{"reply", "a", "b", "c"}, ErrorKind::UnexpectedArgument, &reply_command},
-    {{"ring", "target", "--deferred"}, ErrorKind::UnexpectedArgument, &ring_command},
-    {{"reply", "sender", "--reply-to", "x"}, ErrorKind::UnexpectedArgument, &reply_command},
-    {{"send", "target", "--reply-to"}, ErrorKind::InvalidValue, &send_command},
+    {{"send"}, ErrorKind::MissingRequiredArgument, &cmdline::command_of<Send>},
+    {{"deliver", "--deferred"}, ErrorKind::MissingRequiredArgument, &cmdline::command_of<Send>},
+    {{"ask"}, ErrorKind::MissingRequiredArgument, &cmdline::command_of<Ring>},
+    {{"reply"}, ErrorKind::MissingRequiredArgument, &cmdline::command_of<Reply>},
+    {{"send", "a", "b", "c"}, ErrorKind::UnexpectedArgument, &cmdline::command_of<Send>},
+    {{"ring", "a", "b", "c"}, ErrorKind::UnexpectedArgument, &cmdline::command_of<Ring>},
+    {{"reply", "a", "b", "c"}, ErrorKind::UnexpectedArgument, &cmdline::command_of<Reply>},
+    {{"ring", "target", "--deferred"}, ErrorKind::UnexpectedArgument, &cmdline::command_of<Ring>},
+    {{"reply", "sender", "--reply-to", "x"}, ErrorKind::UnexpectedArgument, &cmdline::command_of<Reply>},
+    {{"send", "target", "--reply-to"}, ErrorKind::InvalidValue, &cmdline::command_of<Send>},
     // Words and aliases match whole and in the same case only.
     {{"delivery", "target"}, ErrorKind::InvalidSubcommand, &root_command},
     {{"deliv", "target"}, ErrorKind::InvalidSubcommand, &root_command},
     {{"Send", "target"}, ErrorKind::InvalidSubcommand, &root_command},
     {{"Ask", "target"}, ErrorKind::InvalidSubcommand, &root_command},
-    {{"list", "--all", "--offline"}, ErrorKind::ArgumentConflict, &list_command},
-    {{"list", "--offline", "--all"}, ErrorKind::ArgumentConflict, &list_command},
-    {{"list", "here"}, ErrorKind::UnexpectedArgument, &list_command},
-    {{"list", "--fix"}, ErrorKind::UnexpectedArgument, &list_command},
-    {{"whoami", "me"}, ErrorKind::UnexpectedArgument, &whoami_command},
-    {{"stop", "a", "b"}, ErrorKind::UnexpectedArgument, &stop_command},
-    {{"stop", "--here"}, ErrorKind::UnexpectedArgument, &stop_command},
-    {{"reboot", "--all"}, ErrorKind::UnexpectedArgument, &reboot_command},
-    {{"signoff"}, ErrorKind::MissingRequiredArgument, &signoff_command},
-    {{"signoff", "myid", "--message", "done"}, ErrorKind::UnexpectedArgument, &signoff_command},
-    {{"stash"}, ErrorKind::MissingRequiredArgument, &stash_command},
-    {{"stash", "a", "b", "c"}, ErrorKind::UnexpectedArgument, &stash_command},
-    {{"plugin-session-start", "now"}, ErrorKind::UnexpectedArgument, &plugin_session_start_command},
-    {{"hook-check", "now"}, ErrorKind::UnexpectedArgument, &hook_check_command},
-    {{"new-alarm", "alpha"}, ErrorKind::MissingRequiredArgument, &new_alarm_command},
-    {{"new-alarm", "alpha", "10m", "--message-file"}, ErrorKind::InvalidValue, &new_alarm_command},
+    {{"list", "--all", "--offline"}, ErrorKind::ArgumentConflict, &cmdline::command_of<List>},
+    {{"list", "--offline", "--all"}, ErrorKind::ArgumentConflict, &cmdline::command_of<List>},
+    {{"list", "here"}, ErrorKind::UnexpectedArgument, &cmdline::command_of<List>},
+    {{"list", "--fix"}, ErrorKind::UnexpectedArgument, &cmdline::command_of<List>},
+    {{"whoami", "me"}, ErrorKind::UnexpectedArgument, &cmdline::command_of<Whoami>},
+    {{"stop", "a", "b"}, ErrorKind::UnexpectedArgument, &cmdline::command_of<Stop>},
+    {{"stop", "--here"}, ErrorKind::UnexpectedArgument, &cmdline::command_of<Stop>},
+    {{"reboot", "--all"}, ErrorKind::UnexpectedArgument, &cmdline::command_of<Reboot>},
+    {{"signoff"}, ErrorKind::MissingRequiredArgument, &cmdline::command_of<Signoff>},
+    {{"signoff", "myid", "--message", "done"}, ErrorKind::UnexpectedArgument, &cmdline::command_of<Signoff>},
+    {{"stash"}, ErrorKind::MissingRequiredArgument, &cmdline::command_of<Stash>},
+    {{"stash", "a", "b", "c"}, ErrorKind::UnexpectedArgument, &cmdline::command_of<Stash>},
+    {{"plugin-session-start", "now"},
+     ErrorKind::UnexpectedArgument,
+     &cmdline::command_of<PluginSessionStart>},
+    {{"hook-check", "now"}, ErrorKind::UnexpectedArgument, &cmdline::command_of<HookCheck>},
+    {{"new-alarm", "alpha"}, ErrorKind::MissingRequiredArgument, &cmdline::command_of<NewAlarm>},
+    {{"new-alarm", "alpha", "10m", "--message-file"},
+     ErrorKind::InvalidValue,
+     &cmdline::command_of<NewAlarm>},
     // Before the first message word, an option-like word is an option, and this one is unknown.
-    {{"new-alarm", "alpha", "10m", "--urgent", "hello"}, ErrorKind::UnexpectedArgument, &new_alarm_command},
-    {{"version-remind"}, ErrorKind::MissingRequiredArgument, &version_remind_command},
-    {{"list-working", "a", "b"}, ErrorKind::UnexpectedArgument, &list_working_command},
+    {{"new-alarm", "alpha", "10m", "--urgent", "hello"},
+     ErrorKind::UnexpectedArgument,
+     &cmdline::command_of<NewAlarm>},
+    {{"version-remind"}, ErrorKind::MissingRequiredArgument, &cmdline::command_of<VersionRemind>},
+    {{"list-working", "a", "b"}, ErrorKind::UnexpectedArgument, &cmdline::command_of<ListWorking>},
     {{"_psyche-wrapper", "alpha", "300", "4294967296", "main"},
      ErrorKind::ValueValidation,
-     &psyche_wrapper_command},
+     &cmdline::command_of<PsycheWrapper>},
     {{"_psyche-wrapper", "alpha", "18446744073709551616", "2", "main"},
      ErrorKind::ValueValidation,
-     &psyche_wrapper_command},
-    {{"_psyche-wrapper", "alpha", "5m", "2", "main"}, ErrorKind::ValueValidation, &psyche_wrapper_command},
-    {{"_psyche-wrapper", "alpha", "300", "2"}, ErrorKind::MissingRequiredArgument, &psyche_wrapper_command},
+     &cmdline::command_of<PsycheWrapper>},
+    {{"_psyche-wrapper", "alpha", "5m", "2", "main"},
+     ErrorKind::ValueValidation,
+     &cmdline::command_of<PsycheWrapper>},
+    {{"_psyche-wrapper", "alpha", "300", "2"},
+     ErrorKind::MissingRequiredArgument,
+     &cmdline::command_of<PsycheWrapper>},
     {{"_psyche-wrapper", "alpha", "300", "2", "main", "x"},
      ErrorKind::UnexpectedArgument,
-     &psyche_wrapper_command},
-    {{"_touch-wrapper", "s1"}, ErrorKind::MissingRequiredArgument, &touch_wrapper_command},
-    {{"doctor", "--fix=yes"}, ErrorKind::TooManyValues, &doctor_command},
-    {{"_echo-commune", "u1", "alpha"}, ErrorKind::MissingRequiredArgument, &echo_commune_command},
-    {{"_echo-commune", "u1", "alpha", "p1", "x"}, ErrorKind::UnexpectedArgument, &echo_commune_command},
+     &cmdline::command_of<PsycheWrapper>},
+    {{"_touch-wrapper", "s1"}, ErrorKind::MissingRequiredArgument, &cmdline::command_of<TouchWrapper>},
+    {{"doctor", "--fix=yes"}, ErrorKind::TooManyValues, &cmdline::command_of<Doctor>},
+    {{"_echo-commune", "u1", "alpha"}, ErrorKind::MissingRequiredArgument, &cmdline::command_of<EchoCommune>},
+    {{"_echo-commune", "u1", "alpha", "p1", "x"},
+     ErrorKind::UnexpectedArgument,
+     &cmdline::command_of<EchoCommune>},
 };
 
 class CommandRefuses : public ::testing::TestWithParam<Refused> {};

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "tests/accepted_lines.hpp"
 #include "tests/zarn_line.hpp"
 #include "zarn/cli/root.hpp"
 #include "zarn/cmdline/help.hpp"
@@ -19,61 +20,7 @@ using zarn::test::Words;
 using zarn::test::joined;
 using zarn::test::parse;
 
-struct Parsed {
-  Words words;
-  std::string_view live_dump;  // of the `LiveCommands` value held by `Live`
-};
-
-const Parsed parsed_cases[] = {
-    {{"live", "start", "waffle"}, R"(Start { id: "waffle", period: None })"},
-    {{"live", "start", "waffle", "--period", "600"}, R"(Start { id: "waffle", period: Some(600) })"},
-    // Options may precede the positional value they accompany.
-    {{"live", "start", "--period", "600", "waffle"}, R"(Start { id: "waffle", period: Some(600) })"},
-    {{"live", "start", "waffle", "--period", "0"}, R"(Start { id: "waffle", period: Some(0) })"},
-    {{"live", "stop"}, R"(Stop { id: None, all: false })"},
-    {{"live", "stop", "myid"}, R"(Stop { id: Some("myid"), all: false })"},
-    {{"live", "stop", "--all"}, R"(Stop { id: None, all: true })"},
-    {{"live", "stop", "myid", "--all"}, R"(Stop { id: Some("myid"), all: true })"},
-    {{"live", "list"}, "List { all: false, offline: false, here: false, verbose: false }"},
-    {{"live", "list", "--here", "--verbose"},
-     "List { all: false, offline: false, here: true, verbose: true }"},
-    {{"live", "list", "--offline", "--here"},
-     "List { all: false, offline: true, here: true, verbose: false }"},
-    {{"live", "list", "--verbose", "--all"},
-     "List { all: true, offline: false, here: false, verbose: true }"},
-    {{"live", "commune", "selfid"}, R"(Commune { self_id: Some("selfid") })"},
-    {{"live", "commune"}, "Commune { self_id: None }"},
-    {{"live", "pulse-wait", "120"}, "PulseWait { seconds: 120 }"},
-    {{"live", "pulse-wait", "0"}, "PulseWait { seconds: 0 }"},
-    {{"live", "pulse-wait", "18446744073709551615"}, "PulseWait { seconds: 18446744073709551615 }"},
-    {{"live", "list-psyches"}, "ListPsyches"},
-    {{"live", "psyche-download", "selfid"}, R"(PsycheDownload { self_id: Some("selfid") })"},
-    {{"live", "psyche-download"}, "PsycheDownload { self_id: None }"},
-    {{"live", "clear-psyche", "selfid"}, R"(ClearPsyche { self_id: Some("selfid") })"},
-    {{"live", "clear-psyche"}, "ClearPsyche { self_id: None }"},
-    {{"live", "suppress-drift", "selfid", "waffle"},
-     R"(SuppressDrift { self_id: "selfid", project: "waffle" })"},
-    {{"live", "revive", "myid"}, R"(Revive { id: "myid", period: None })"},
-    {{"live", "revive", "myid", "--period", "300"}, R"(Revive { id: "myid", period: Some(300) })"},
-    {{"live", "boot-spine", "waffle"}, R"(BootSpine { id: "waffle" })"},
-    {{"live", "signoff", "myid", "selfid", "-m", "done"},
-     R"(Signoff { id: "myid", has_psyche: Some("selfid"), message: Some("done") })"},
-    {{"live", "signoff", "myid", "--message=done"},
-     R"(Signoff { id: "myid", has_psyche: None, message: Some("done") })"},
-    {{"live", "signoff", "myid"}, R"(Signoff { id: "myid", has_psyche: None, message: None })"},
-    {{"live", "amend-signoff", "pelto", "extra", "work", "done"},
-     R"(AmendSignoff { self_id: "pelto", message: ["extra", "work", "done"] })"},
-    // Once the notes have begun, option-like words are notes too.
-    {{"live", "amend-signoff", "pelto", "extra", "--all", "--period"},
-     R"(AmendSignoff { self_id: "pelto", message: ["extra", "--all", "--period"] })"},
-    {{"live", "amend-signoff", "pelto"}, R"(AmendSignoff { self_id: "pelto", message: [] })"},
-    {{"live", "fork", "waffle", "myid"}, R"(Fork { src: "waffle", new_id: "myid", period: None })"},
-    // The grammar does not validate ids: spaces and capitals pass.
-    {{"live", "fork", "Old Agent", "NEW", "--period", "60"},
-     R"(Fork { src: "Old Agent", new_id: "NEW", period: Some(60) })"},
-    {{"live", "pick-spec"}, "PickSpec { resolve: None }"},
-    {{"live", "pick-spec", "--resolve", "waffle"}, R"(PickSpec { resolve: Some("waffle") })"},
-};
+using zarn::test::LiveLine;
 
 struct Refused {
   Words words;
@@ -111,7 +58,7 @@ const Refused refused_cases[] = {
 };
 
 TEST(CliLive, ParsesEachSubcommandToItsRecord) {
-  for (const Parsed& c : parsed_cases) {
+  for (const LiveLine& c : zarn::test::accepted_live_lines) {
     SCOPED_TRACE(joined(c.words));
     const auto r = parse(c.words);
     ASSERT_TRUE(r.ok()) << r.error().render();
@@ -135,7 +82,7 @@ TEST(CliLive, RefusesWithTheExpectedKind) {
 // The canonical argument vector of every record above parses back to the same record, so the
 // declarations and the record fields agree in both directions.
 TEST(CliLive, CanonicalArgvParsesBackToTheSameRecord) {
-  for (const Parsed& c : parsed_cases) {
+  for (const LiveLine& c : zarn::test::accepted_live_lines) {
     SCOPED_TRACE(joined(c.words));
     const auto first = parse(c.words);
     ASSERT_TRUE(first.ok()) << first.error().render();
@@ -150,8 +97,9 @@ TEST(CliLive, HelpCommandShowsTheHelpOfTheNamedSubcommand) {
   const auto r = parse({"live", "help", "start"});
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error().kind(), cmdline::ErrorKind::DisplayHelp);
-  EXPECT_EQ(&r.error().command(), &zarn::cli::live::start_command);
-  const std::string expected = cmdline::render_help(zarn::cli::live::start_command, "zarn live start", {});
+  EXPECT_EQ(&r.error().command(), &cmdline::command_of<zarn::cli::live::Start>);
+  const std::string expected =
+      cmdline::render_help(cmdline::command_of<zarn::cli::live::Start>, "zarn live start", {});
   EXPECT_EQ(r.error().render(), expected);
   EXPECT_EQ(expected.rfind("Start a live agent\n\nUsage: zarn live start ", 0), 0u) << expected;
 }
@@ -163,7 +111,7 @@ TEST(CliLive, BareLiveShowsTheSameHelpAsLiveHelp) {
   ASSERT_FALSE(asked.ok());
   EXPECT_EQ(bare.error().kind(), cmdline::ErrorKind::DisplayHelpOnMissing);
   EXPECT_EQ(asked.error().kind(), cmdline::ErrorKind::DisplayHelp);
-  EXPECT_EQ(&bare.error().command(), &zarn::cli::live_command);
+  EXPECT_EQ(&bare.error().command(), &cmdline::command_of<zarn::cli::Live>);
   EXPECT_EQ(bare.error().render(), asked.error().render());
 }
 

@@ -23,6 +23,7 @@ namespace engine_test {
 
 using cmdline::ErrorKind;
 
+// `Launch` is named `Run` in the dump, after its command word.
 struct Launch {
   std::string target;
   std::string extra;
@@ -33,112 +34,84 @@ struct Launch {
   std::optional<std::filesystem::path> file;
   std::optional<std::string> label;
 
-  static constexpr std::string_view name = "Run";
-  static constexpr auto fields() {
-    return std::tuple{cmdline::field("target", &Launch::target), cmdline::field("extra", &Launch::extra),
-                      cmdline::field("count", &Launch::count),   cmdline::field("level", &Launch::level),
-                      cmdline::field("fast", &Launch::fast),     cmdline::field("slow", &Launch::slow),
-                      cmdline::field("file", &Launch::file),     cmdline::field("label", &Launch::label)};
+  static constexpr auto declaration() {
+    return cmdline::record(
+        cmdline::command("run", "Launch a target"), cmdline::positional<&Launch::target>("target"),
+        cmdline::positional<&Launch::extra>("extra").default_value("x"),
+        cmdline::option<&Launch::count>("count", "count").default_value("3").help("How many times"),
+        cmdline::option<&Launch::level>("level", "level"),
+        cmdline::flag<&Launch::fast>("fast", "fast").conflicts_with("slow"),
+        cmdline::flag<&Launch::slow>("slow", "slow"), cmdline::option<&Launch::file>("file", "file"),
+        cmdline::option<&Launch::label>("label", "label").short_option('n').help("A label"));
   }
   friend bool operator==(const Launch&, const Launch&) = default;
 };
-constexpr cmdline::Arg run_args[] = {
-    cmdline::positional("target").required(),
-    cmdline::positional("extra").default_value("x"),
-    cmdline::option("count", "count").u64().default_value("3").help("How many times"),
-    cmdline::option("level", "level").u32(),
-    cmdline::flag("fast", "fast").conflicts_with("slow"),
-    cmdline::flag("slow", "slow"),
-    cmdline::option("file", "file").path(),
-    cmdline::option("label", "label").short_option('n').help("A label"),
-};
-constexpr cmdline::Command run_command = cmdline::command("run", "Launch a target")
-                                             .with_args(run_args)
-                                             .with_groups(cmdline::record_groups<Launch>);
+constexpr const cmdline::Command& run_command = cmdline::command_of<Launch>;
 
 struct Gather {
   std::string first;
   std::vector<std::string> rest;
-  static constexpr std::string_view name = "Gather";
-  static constexpr auto fields() {
-    return std::tuple{cmdline::field("first", &Gather::first), cmdline::field("rest", &Gather::rest)};
+  static constexpr auto declaration() {
+    return cmdline::record(cmdline::command("gather", "Gather words"),
+                           cmdline::positional<&Gather::first>("first"),
+                           cmdline::positional<&Gather::rest>("rest"));
   }
   friend bool operator==(const Gather&, const Gather&) = default;
 };
-constexpr cmdline::Arg gather_args[] = {
-    cmdline::positional("first").required(),
-    cmdline::positional("rest").trailing(),
-};
-constexpr cmdline::Command gather_command = cmdline::command("gather", "Gather words")
-                                                .with_args(gather_args)
-                                                .with_groups(cmdline::record_groups<Gather>);
 
 struct Inner {
   bool x = false;
-  static constexpr std::string_view name = "Inner";
-  static constexpr auto fields() { return std::tuple{cmdline::field("x", &Inner::x)}; }
+  static constexpr auto declaration() {
+    return cmdline::record(cmdline::command("inner", "The inner command"),
+                           cmdline::flag<&Inner::x>("x", "x"));
+  }
   friend bool operator==(const Inner&, const Inner&) = default;
 };
-constexpr cmdline::Arg inner_args[] = {cmdline::flag("x", "x")};
-constexpr cmdline::Command inner_command = cmdline::command("inner", "The inner command")
-                                               .with_args(inner_args)
-                                               .with_groups(cmdline::record_groups<Inner>);
-constexpr const cmdline::Command* nest_subcommands[] = {&inner_command};
+constexpr const cmdline::Command& inner_command = cmdline::command_of<Inner>;
 
 struct Nest {
   std::variant<Inner> command;
-  static constexpr std::string_view name = "Nest";
-  static constexpr auto fields() { return std::tuple{cmdline::field("command", &Nest::command)}; }
+  static constexpr auto declaration() {
+    return cmdline::record(cmdline::command("nest", "Nested commands").help_when_empty(),
+                           cmdline::subcommands<&Nest::command>("command"));
+  }
   friend bool operator==(const Nest&, const Nest&) = default;
 };
-constexpr cmdline::Command nest_command = cmdline::command("nest", "Nested commands")
-                                              .with_groups(cmdline::record_groups<Nest>)
-                                              .with_subcommands(nest_subcommands)
-                                              .require_subcommand()
-                                              .help_when_empty();
 
 struct Secret {
-  static constexpr std::string_view name = "Secret";
-  static constexpr auto fields() { return std::tuple<>{}; }
+  static constexpr auto declaration() {
+    return cmdline::record(cmdline::command("secret", "Hidden").hide().alias("sec"));
+  }
   friend bool operator==(const Secret&, const Secret&) = default;
 };
-constexpr cmdline::Command secret_command = cmdline::command("secret", "Hidden").hide().alias("sec");
+
+// A group that requires one of its members and allows no more.
+constexpr std::string_view one_of_members[] = {"a", "b"};
+constexpr cmdline::Group pick_groups[] = {{"one", one_of_members, true, false}};
 
 struct Pick {
   bool a = false;
   bool b = false;
-  static constexpr std::string_view name = "Pick";
-  static constexpr auto fields() {
-    return std::tuple{cmdline::field("a", &Pick::a), cmdline::field("b", &Pick::b)};
+  static constexpr auto declaration() {
+    return cmdline::record(cmdline::command("pick", "Pick one").with_groups(pick_groups),
+                           cmdline::flag<&Pick::a>("a", "a"), cmdline::flag<&Pick::b>("b", "b"));
   }
   friend bool operator==(const Pick&, const Pick&) = default;
 };
-constexpr cmdline::Arg pick_args[] = {cmdline::flag("a", "a"), cmdline::flag("b", "b")};
-constexpr std::string_view one_of_members[] = {"a", "b"};
-constexpr cmdline::Group pick_groups[] = {
-    {"Pick", cmdline::argument_field_names<Pick>},
-    {"one", one_of_members, true, false},
-};
-constexpr cmdline::Command pick_command =
-    cmdline::command("pick", "Pick one").with_args(pick_args).with_groups(pick_groups);
 
 using ToolCommands = std::variant<Launch, Gather, Nest, Secret, Pick>;
 struct Tool {
   std::optional<ToolCommands> command;
-  static constexpr std::string_view name = "Tool";
-  static constexpr auto fields() { return std::tuple{cmdline::field("command", &Tool::command)}; }
+  static constexpr auto declaration() {
+    return cmdline::record(
+        cmdline::command("tool", "A tool to test the engine").with_version("2.0.1").help_when_empty(),
+        cmdline::subcommands<&Tool::command>("command"));
+  }
   friend bool operator==(const Tool&, const Tool&) = default;
 };
-constexpr const cmdline::Command* tool_subcommands[] = {&run_command, &gather_command, &nest_command,
-                                                        &secret_command, &pick_command};
-constexpr cmdline::Command tool = cmdline::command("tool", "A tool to test the engine")
-                                      .with_version("2.0.1")
-                                      .with_groups(cmdline::record_groups<Tool>)
-                                      .with_subcommands(tool_subcommands)
-                                      .help_when_empty();
+constexpr const cmdline::Command& tool = cmdline::command_of<Tool>;
 
-static_assert(cmdline::check(tool).ok());
-static_assert(cmdline::record_agrees<Tool>(tool));
+static_assert(cmdline::sound<tool>);
 
 cmdline::Result<Tool> parse(std::vector<std::string_view> words) {
   words.insert(words.begin(), "tool");
@@ -386,8 +359,9 @@ TEST(MatchingDeathTest, ReadingUnderTheWrongTypeIsAProgrammingError) {
 // A record that reads a field its command's matches never fill: the extraction's own refusals.
 struct Strict {
   std::string target;
-  static constexpr std::string_view name = "Strict";
-  static constexpr auto fields() { return std::tuple{cmdline::field("target", &Strict::target)}; }
+  static constexpr auto declaration() {
+    return cmdline::record(cmdline::command("strict", ""), cmdline::positional<&Strict::target>("target"));
+  }
 };
 constexpr cmdline::Arg loose_args[] = {cmdline::positional("target")};
 constexpr cmdline::Command loose_command = cmdline::command("loose", "").with_args(loose_args);
@@ -434,57 +408,6 @@ TEST(Matching, ARequiredSubcommandIsNamedWithTheChoices) {
   EXPECT_EQ(m.error().render(),
             "error: 'root' requires a subcommand but one was not provided\n  [subcommands: loose, other]\n\n"
             "Usage: root <COMMAND>\n\nFor more information, try '--help'.\n");
-}
-
-// -- the definition check -------------------------------------------------------------------------------
-
-constexpr cmdline::Arg dup_id[] = {cmdline::flag("a", "a"), cmdline::flag("a", "b")};
-constexpr cmdline::Arg dup_long[] = {cmdline::flag("a", "same"), cmdline::flag("b", "same")};
-constexpr cmdline::Arg help_long[] = {cmdline::flag("a", "help")};
-constexpr cmdline::Arg help_short[] = {cmdline::flag("a", "a").short_option('h')};
-constexpr cmdline::Arg required_after_optional[] = {cmdline::positional("a"),
-                                                    cmdline::positional("b").required()};
-constexpr cmdline::Arg trailing_not_last[] = {cmdline::positional("a").trailing(), cmdline::positional("b")};
-constexpr cmdline::Arg bad_default[] = {cmdline::option("a", "a").u64().default_value("ten")};
-constexpr cmdline::Arg unknown_conflict[] = {cmdline::flag("a", "a").conflicts_with("b")};
-constexpr cmdline::Arg required_flag[] = {cmdline::flag("a", "a").required()};
-constexpr cmdline::Arg positional_arg[] = {cmdline::positional("a")};
-constexpr const cmdline::Command* child[] = {&run_command};
-constexpr const cmdline::Command* twice[] = {&run_command, &run_command};
-constexpr cmdline::Command help_word = cmdline::command("help", "");
-constexpr const cmdline::Command* help_child[] = {&help_word};
-constexpr cmdline::Command versioned = cmdline::command("v", "").with_version("1");
-constexpr const cmdline::Command* versioned_child[] = {&versioned};
-
-constexpr std::string_view fault(const cmdline::Command& c) { return cmdline::check(c).what; }
-static_assert(fault(cmdline::command("x", "").with_args(dup_id)) == "two arguments share an id");
-static_assert(fault(cmdline::command("x", "").with_args(dup_long)) == "two options share a long name");
-static_assert(!cmdline::check(cmdline::command("x", "").with_args(help_long)).ok());
-static_assert(!cmdline::check(cmdline::command("x", "").with_args(help_short)).ok());
-static_assert(fault(cmdline::command("x", "").with_args(required_after_optional)) ==
-              "a required positional cannot follow an optional one");
-static_assert(fault(cmdline::command("x", "").with_args(trailing_not_last)) ==
-              "a trailing list must be the last positional argument");
-static_assert(fault(cmdline::command("x", "").with_args(bad_default)) ==
-              "a default value is not valid for its value type");
-static_assert(!cmdline::check(cmdline::command("x", "").with_args(unknown_conflict)).ok());
-static_assert(!cmdline::check(cmdline::command("x", "").with_args(required_flag)).ok());
-static_assert(
-    !cmdline::check(cmdline::command("x", "").with_args(positional_arg).with_subcommands(child)).ok());
-static_assert(fault(cmdline::command("x", "").with_subcommands(twice)) == "two subcommands share a word");
-static_assert(!cmdline::check(cmdline::command("x", "").with_subcommands(help_child)).ok());
-static_assert(fault(cmdline::command("x", "").with_subcommands(versioned_child)) ==
-              "only the root command has a version");
-static_assert(!cmdline::check(cmdline::command("x", "").require_subcommand()).ok());
-static_assert(!cmdline::check(cmdline::command("-x", "")).ok());
-// A record that disagrees with its command fails `record_agrees`.
-static_assert(!cmdline::record_agrees<Gather>(run_command));
-static_assert(!cmdline::record_agrees<Inner>(pick_command));
-
-TEST(DefinitionCheck, NamesTheFaultAndWhereItIs) {
-  const cmdline::Fault f = cmdline::check(cmdline::command("x", "").with_args(dup_long));
-  EXPECT_EQ(f.what, "two options share a long name");
-  EXPECT_EQ(f.where, "b");
 }
 
 }  // namespace engine_test

@@ -1,0 +1,269 @@
+// Bindings: how a record's member type is given on the command line, read from the matches,
+// written in the dump and written back as words. A field's value type and presence follow from
+// its member's type alone, so a declaration never states them.
+//
+//   std::string, std::uint64_t, std::uint32_t, std::filesystem::path   one value, required unless
+//                                                                      it has a default
+//   std::optional<one of those>                                        one value or none
+//   bool                                                               a flag
+//   std::vector<std::string>                                           the trailing list
+//   std::variant<records...>                                           a subcommand
+//   std::optional<std::variant<records...>>                            a subcommand, absent when
+//                                                                      none or not one of them
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "zarn/cmdline/command.hpp"
+#include "zarn/cmdline/error.hpp"
+#include "zarn/cmdline/matches.hpp"
+#include "zarn/cmdline/text.hpp"
+
+namespace cmdline {
+
+// How a field is given, as its member type says.
+enum class FieldKind : std::uint8_t {
+  Value,       // one value; required unless declared with a default
+  Optional,    // one value or none
+  Flag,        // no value; true when given
+  List,        // the trailing list of texts
+  Subcommand,  // the chosen subcommand's record
+};
+
+// The canonical words of a record, gathered apart and joined when the record is complete:
+// options first, then `--` when a positional value begins with a hyphen, then the positional
+// values, then the words of the chosen subcommand.
+struct ArgvWriter {
+  std::vector<std::string>& options;
+  std::vector<std::string> positionals;
+  bool needs_escape = false;
+  std::vector<std::string> subcommand;
+};
+
+template <class T>
+struct Binding;
+
+namespace detail {
+
+// The refusals of extraction, shown against the root command.
+Error missing_field_error(const CommandMatches& m, std::string_view id);
+Error missing_subcommand_error(const CommandMatches& m);
+Error unknown_subcommand_error(const CommandMatches& m, std::string_view word);
+
+void append_path(std::string& out, const std::filesystem::path& p);
+
+// Writes an option as `--long=value`, or `-s=value` when it has no long name.
+void push_option(std::vector<std::string>& out, const Arg& arg, std::string_view value);
+
+// A value's word goes where its argument is given: among the options or the positional values.
+inline void append_value_word(ArgvWriter& w, const Arg& arg, std::string word) {
+  if (!arg.is_positional()) {
+    push_option(w.options, arg, word);
+    return;
+  }
+  if (!word.empty() && word[0] == '-') w.needs_escape = true;
+  w.positionals.push_back(std::move(word));
+}
+
+// A binding of one value: read through `ArgMatches`, missing when it has none.
+template <class T, ValueType Type>
+struct ValueBinding {
+  static constexpr FieldKind kind = FieldKind::Value;
+  static constexpr ValueType type = Type;
+  static std::optional<Error> read(const CommandMatches& m, std::size_t index, std::string_view id, T& out) {
+    if (!Binding<T>::read_value(m.arg(index, id), out)) return missing_field_error(m, id);
+    return std::nullopt;
+  }
+  static void append(ArgvWriter& w, const T& value, const Command& command, std::size_t index) {
+    append_value_word(w, command.args[index], Binding<T>::word(value));
+  }
+};
+
+}  // namespace detail
+
+template <>
+struct Binding<std::string> : detail::ValueBinding<std::string, ValueType::Text> {
+  static bool read_value(const ArgMatches& m, std::string& out) {
+    auto v = m.text();
+    if (!v) return false;
+    out.assign(v->data(), v->size());
+    return true;
+  }
+  static void dump(std::string& out, const std::string& v) {
+    out += '"';
+    append_escaped(out, v);
+    out += '"';
+  }
+  static std::string word(const std::string& v) { return v; }
+};
+
+template <class Int, ValueType Type>
+struct IntBinding : detail::ValueBinding<Int, Type> {
+  static bool read_value(const ArgMatches& m, Int& out) {
+    std::optional<Int> v;
+    if constexpr (Type == ValueType::U64)
+      v = m.u64();
+    else
+      v = m.u32();
+    if (!v) return false;
+    out = *v;
+    return true;
+  }
+  static void dump(std::string& out, Int v) { out += std::to_string(v); }
+  static std::string word(Int v) { return std::to_string(v); }
+};
+template <>
+struct Binding<std::uint64_t> : IntBinding<std::uint64_t, ValueType::U64> {};
+template <>
+struct Binding<std::uint32_t> : IntBinding<std::uint32_t, ValueType::U32> {};
+
+template <>
+struct Binding<std::filesystem::path> : detail::ValueBinding<std::filesystem::path, ValueType::Path> {
+  static bool read_value(const ArgMatches& m, std::filesystem::path& out) {
+    auto v = m.path();
+    if (!v) return false;
+    out.assign(*v);
+    return true;
+  }
+  static void dump(std::string& out, const std::filesystem::path& v) { detail::append_path(out, v); }
+  static std::string word(const std::filesystem::path& v) { return v.native(); }
+};
+
+template <class T>
+requires(Binding<T>::kind == FieldKind::Value) struct Binding<std::optional<T>> {
+  static constexpr FieldKind kind = FieldKind::Optional;
+  static constexpr ValueType type = Binding<T>::type;
+  static std::optional<Error> read(const CommandMatches& m, std::size_t index, std::string_view id,
+                                   std::optional<T>& out) {
+    // Read into the record's own storage: a value built aside and moved in costs a second copy.
+    const ArgMatches arg = m.arg(index, id);
+    if (arg.source() == ValueSource::Absent || !Binding<T>::read_value(arg, out.emplace())) out.reset();
+    return std::nullopt;
+  }
+  static void dump(std::string& out, const std::optional<T>& v) {
+    if (!v) {
+      out += "None";
+      return;
+    }
+    out += "Some(";
+    Binding<T>::dump(out, *v);
+    out += ')';
+  }
+  static void append(ArgvWriter& w, const std::optional<T>& value, const Command& command,
+                     std::size_t index) {
+    if (value) detail::append_value_word(w, command.args[index], Binding<T>::word(*value));
+  }
+};
+
+template <>
+struct Binding<bool> {
+  static constexpr FieldKind kind = FieldKind::Flag;
+  static constexpr ValueType type = ValueType::Flag;
+  static std::optional<Error> read(const CommandMatches& m, std::size_t index, std::string_view id,
+                                   bool& out) {
+    out = m.arg(index, id).flag();
+    return std::nullopt;
+  }
+  static void dump(std::string& out, bool v) { out += v ? "true" : "false"; }
+  static void append(ArgvWriter& w, bool value, const Command& command, std::size_t index) {
+    if (!value) return;
+    const Arg& arg = command.args[index];
+    w.options.push_back(arg.long_name.empty() ? std::string{'-', arg.short_name}
+                                              : "--" + std::string(arg.long_name));
+  }
+};
+
+template <>
+struct Binding<std::vector<std::string>> {
+  static constexpr FieldKind kind = FieldKind::List;
+  static constexpr ValueType type = ValueType::Text;
+  static std::optional<Error> read(const CommandMatches& m, std::size_t index, std::string_view id,
+                                   std::vector<std::string>& out) {
+    ValueList values = m.arg(index, id).list();
+    out.clear();
+    out.reserve(values.size());
+    for (std::string_view v : values) out.emplace_back(v);
+    return std::nullopt;
+  }
+  static void dump(std::string& out, const std::vector<std::string>& v) {
+    out += '[';
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      if (i != 0) out += ", ";
+      Binding<std::string>::dump(out, v[i]);
+    }
+    out += ']';
+  }
+  static void append(ArgvWriter& w, const std::vector<std::string>& value, const Command&, std::size_t) {
+    if (!value.empty() && !value.front().empty() && value.front()[0] == '-') w.needs_escape = true;
+    w.positionals.insert(w.positionals.end(), value.begin(), value.end());
+  }
+};
+
+// -- subcommands ----------------------------------------------------------------------------------
+
+// The record-wide operations a subcommand binding hands its chosen record to (cmdline/extract.hpp,
+// cmdline/dump.hpp).
+namespace detail {
+template <class V, class Holder>
+std::optional<Error> fill_variant(const CommandMatches& m, Holder& out);
+template <class V>
+void dump_variant(std::string& out, const V& value);
+template <class V>
+void append_variant(std::vector<std::string>& out, const V& value, const Command& parent);
+}  // namespace detail
+
+template <class... Rs>
+struct Binding<std::variant<Rs...>> {
+  using Variant = std::variant<Rs...>;
+  static constexpr FieldKind kind = FieldKind::Subcommand;
+  static constexpr bool required = true;
+  static std::optional<Error> read(const CommandMatches& m, std::size_t, std::string_view, Variant& out) {
+    return detail::fill_variant<Variant>(m, out);
+  }
+  static void dump(std::string& out, const Variant& v) { detail::dump_variant(out, v); }
+  static void append(ArgvWriter& w, const Variant& value, const Command& command, std::size_t) {
+    detail::append_variant(w.subcommand, value, command);
+  }
+};
+
+template <class... Rs>
+struct Binding<std::optional<std::variant<Rs...>>> {
+  using Variant = std::variant<Rs...>;
+  static constexpr FieldKind kind = FieldKind::Subcommand;
+  static constexpr bool required = false;
+  static std::optional<Error> read(const CommandMatches& m, std::size_t, std::string_view,
+                                   std::optional<Variant>& out) {
+    // No subcommand, or one the variant has no alternative for: the field is absent.
+    const auto sub = m.subcommand();
+    if (!sub || sub->position() >= sizeof...(Rs)) {
+      out.reset();
+      return std::nullopt;
+    }
+    std::optional<Error> error = detail::fill_variant<Variant>(m, out);
+    if (error) out.reset();
+    return error;
+  }
+  static void dump(std::string& out, const std::optional<Variant>& v) {
+    if (!v) {
+      out += "None";
+      return;
+    }
+    out += "Some(";
+    detail::dump_variant(out, *v);
+    out += ')';
+  }
+  static void append(ArgvWriter& w, const std::optional<Variant>& value, const Command& command,
+                     std::size_t) {
+    if (value) detail::append_variant(w.subcommand, *value, command);
+  }
+};
+
+}  // namespace cmdline
