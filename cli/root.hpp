@@ -40,7 +40,8 @@ struct Cli {
     return cmdline::record(cmdline::command("zarn", "Carrier zarn messaging for Claude Code")
                                .with_version(zarn::version)
                                .help_when_empty(),
-                           cmdline::subcommands<&Cli::command>("command"));
+                           cmdline::subcommands<&Cli::command>("command"))
+        .named("Cli");
   }
   friend bool operator==(const Cli&, const Cli&) = default;
 };

@@ -22,7 +22,8 @@
 // of a `std::variant` of records holds the chosen subcommand: the variant's alternatives are the
 // command's subcommands, in order, and the command requires one unless the field is optional.
 // A record is named in the dump after its command word: `copy` is `Copy`, `clean-up` is
-// `CleanUp`, `_spawned-loop` is `SpawnedLoop`.
+// `CleanUp`, `_spawned-loop` is `SpawnedLoop`; a root, whose word is the program's, names itself
+// with `.named("Cli")`.
 #pragma once
 
 #include <array>
@@ -138,6 +139,14 @@ template <class... Fields>
 struct Declaration {
   Command command;  // its arguments and subcommands are derived from the fields
   std::tuple<Fields...> fields;
+  std::string_view name = {};  // the record's name where its command word cannot give it
+
+  // Names the record itself: for a root, whose command word is the program's name.
+  constexpr Declaration named(std::string_view record_name) const {
+    Declaration d = *this;
+    d.name = record_name;
+    return d;
+  }
 };
 
 // A record's declaration: its command (name, about text, aliases, hidden mark, the help when
@@ -245,6 +254,8 @@ constexpr bool subcommand_required() {
 
 template <Record R>
 struct CommandOf;
+template <Record R>
+struct GroupsOf;
 
 }  // namespace detail
 
@@ -261,7 +272,7 @@ namespace detail {
 // The command of `R` before it is checked.
 template <Record R>
 constexpr Command assemble() {
-  Command c = declaration_of<R>.command.with_args(args_of<R>);
+  Command c = declaration_of<R>.command.with_args(args_of<R>).with_groups(GroupsOf<R>::value);
   using V = subcommand_variant<R>;
   if constexpr (!std::is_void_v<V>) {
     c = c.with_subcommands(subcommands_of<V>);
@@ -311,10 +322,11 @@ struct CommandOf {
 };
 
 // Capitals for the first letter and each one after a hyphen; hyphens and leading underscores
-// dropped.
+// dropped. A name the declaration gives is kept as it is.
 template <Record R>
 struct VariantName {
-  static constexpr std::string_view word = declaration_of<R>.command.name;
+  static constexpr std::string_view word =
+      declaration_of<R>.name.empty() ? declaration_of<R>.command.name : declaration_of<R>.name;
   static constexpr auto spelled = [] {
     struct {
       std::array<char, word.size()> chars{};
@@ -332,6 +344,25 @@ struct VariantName {
     return out;
   }();
   static constexpr std::string_view value{spelled.chars.data(), spelled.size};
+};
+
+// The command's groups: those it declares, then, for a record with fields, the group named after
+// the record that holds its argument ids (`Live { command }` registers an empty `Live`). Such a
+// group adds no constraint; it names the record's arguments as one set, for a conflict to name.
+template <Record R>
+struct GroupsOf {
+  static constexpr std::span<const Group> declared = declaration_of<R>.command.groups;
+  static constexpr auto ids = [] {
+    std::array<std::string_view, arg_count<R>> out{};
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = args_of<R>[i].id;
+    return out;
+  }();
+  static constexpr auto value = [] {
+    std::array<Group, declared.size() + (field_count<R> != 0 ? 1 : 0)> out{};
+    for (std::size_t i = 0; i < declared.size(); ++i) out[i] = declared[i];
+    if constexpr (field_count<R> != 0) out.back() = Group{VariantName<R>::value, ids};
+    return out;
+  }();
 };
 
 }  // namespace detail

@@ -3,6 +3,7 @@
 // them, and which of these commands the root's help lists.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <span>
 #include <string>
@@ -161,6 +162,35 @@ TEST(CliCommandsHelp, RootListsOnlyTheShownCommands) {
                                        "live",      "new-alarm", "list-working",   "doctor",
                                        "help"};
   EXPECT_EQ(listed, shown) << help;
+}
+
+}  // namespace
+
+namespace {
+
+// Each record with fields registers the group named after it, holding its argument ids, which
+// adds no constraint; the root's `Cli` and `live`'s `Live` hold only a subcommand, so theirs is
+// empty, and a record without fields registers none.
+TEST(CliCommandsGroups, EachRecordWithFieldsRegistersItsGroup) {
+  const auto members = [](const cmdline::Command& c, std::string_view name) {
+    std::vector<std::string_view> ids;
+    const cmdline::Group* g = c.find_group(name);
+    if (g == nullptr) return std::optional<std::vector<std::string_view>>();
+    EXPECT_FALSE(g->required);
+    EXPECT_TRUE(g->multiple);
+    ids.assign(g->members.begin(), g->members.end());
+    return std::optional(ids);
+  };
+  using Ids = std::vector<std::string_view>;
+  EXPECT_EQ(members(root_command, "Cli"), Ids{});
+  EXPECT_EQ(members(*root_command.find_subcommand("setup"), "Setup"), (Ids{"id", "mode"}));
+  EXPECT_EQ(members(*root_command.find_subcommand("send"), "Send"),
+            (Ids{"target", "from", "reply_to", "deferred"}));
+  EXPECT_EQ(members(*root_command.find_subcommand("live"), "Live"), Ids{});
+  EXPECT_EQ(members(*root_command.find_subcommand("live")->find_subcommand("start"), "Start"),
+            (Ids{"id", "period"}));
+  EXPECT_EQ(members(*root_command.find_subcommand("whoami"), "Whoami"), std::nullopt);
+  EXPECT_TRUE(root_command.find_subcommand("whoami")->groups.empty());
 }
 
 }  // namespace
