@@ -32,15 +32,6 @@ std::vector<std::vector<std::string_view>> lines() {
   return all;
 }
 
-std::string joined(std::span<const std::string_view> words) {
-  std::string out;
-  for (std::string_view w : words) {
-    out += out.empty() ? "" : " ";
-    out += w;
-  }
-  return out;
-}
-
 // The allocations made while `f` runs.
 template <class F>
 std::size_t allocations_of(F&& f) {
@@ -56,7 +47,7 @@ TEST(Allocation, MatchingAllocatesNothing) {
       const cmdline::Result<cmdline::Matches> m = cmdline::match(zarn::cli::root_command, argv);
       static_cast<void>(m);
     });
-    EXPECT_EQ(n, 0U) << joined(words);
+    EXPECT_EQ(n, 0U) << zarn::test::shown_words(words);
   }
 }
 
@@ -73,7 +64,7 @@ TEST(Allocation, ExtractionStaysWithinTheRecordsBudget) {
       // Counted inside, where the record lives; counting allocates nothing.
       budget = zarn::test::allocation_budget(*cli);
     });
-    EXPECT_LE(n, budget) << joined(words);
+    EXPECT_LE(n, budget) << zarn::test::shown_words(words);
     budgeted += budget;
   }
   EXPECT_GT(parsed, 100U);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/case_names.hpp"
 #include "zarn/cli/root.hpp"
 #include "zarn/cmdline/check.hpp"
 #include "zarn/cmdline/matches.hpp"
@@ -34,15 +35,9 @@ struct Case {
   std::string_view expected;
 };
 
-std::string joined(const Words& words) {
-  std::string out;
-  for (std::string_view w : words) out += std::string(out.empty() ? "" : " ") + "[" + std::string(w) + "]";
-  return out;
-}
-
 void expect_cases(const cmdline::Command& root, const std::vector<Case>& cases) {
   for (const Case& c : cases) {
-    EXPECT_EQ(offered(root, c.words, c.words.size() - 1), c.expected) << joined(c.words);
+    EXPECT_EQ(offered(root, c.words, c.words.size() - 1), c.expected) << zarn::test::shown_words(c.words);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/case_names.hpp"
 #include "zarn/cli/root.hpp"
 
 namespace zarn::test {
@@ -21,13 +22,6 @@ inline cmdline::Result<zarn::cli::Cli> parse(const Words& words) {
 }
 
 // "zarn send target", for failure messages.
-inline std::string joined(const Words& words) {
-  std::string out = "zarn";
-  for (std::string_view w : words) {
-    out += ' ';
-    out += w;
-  }
-  return out;
-}
+inline std::string joined(const Words& words) { return command_line("zarn", words); }
 
 }  // namespace zarn::test
