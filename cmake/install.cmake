@@ -7,11 +7,9 @@ install(TARGETS cmdline zarn_cli EXPORT zarn-targets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
 # Headers under include/zarn/, so that nothing named cmdline/ or cli/ lands beside other
 # projects' headers: consumers write #include <zarn/cli/root.hpp>.
-foreach(dir cmdline cli)
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/${dir}/
-    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/zarn/${dir} COMPONENT dev
-    FILES_MATCHING PATTERN "*.hpp")
-endforeach()
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/zarn/
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/zarn COMPONENT dev
+  FILES_MATCHING PATTERN "*.hpp")
 install(FILES ${ZARN_BUILD_INCLUDE}/zarn/version.hpp
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/zarn COMPONENT dev)
 

@@ -1,5 +1,5 @@
-// Generator of the character-property tables that cmdline/text.cpp searches. It asks ICU once;
-// its output is checked in as cmdline/unicode_tables.inc, so that neither the shipped programs
+// Generator of the character-property tables that zarn/cmdline/text.cpp searches. It asks ICU once;
+// its output is checked in as zarn/cmdline/internal/unicode_tables.inc, so that neither the shipped programs
 // nor a consumer's build need ICU, and the tables change only in a reviewed commit.
 //
 //   unicode_tables_gen FILE          writes the tables to FILE

@@ -45,7 +45,7 @@ int emit(int fd, std::string_view text, std::string_view what, int status) {
 
 int main(int argc, char** argv) {
   // Shell completion: the registration scripts start the program with this variable set
-  // (cmdline/complete_shell.hpp); the grammar itself knows nothing of it.
+  // (zarn/cmdline/complete_shell.hpp); the grammar itself knows nothing of it.
   const std::string completion = cmdline::completion_variable(zarn::cli::root_command);
   if (const char* shell = std::getenv(completion.c_str()); shell != nullptr && *shell != '\0') {
     const cmdline::CompletionAnswer answer =

@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "zarn/cmdline/style.hpp"
+#include "zarn/cmdline/internal/style.hpp"
 #include "zarn/cmdline/text.hpp"
 
 namespace cmdline {

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "zarn/cmdline/help.hpp"
-#include "zarn/cmdline/word.hpp"
+#include "zarn/cmdline/internal/word.hpp"
 
 namespace cmdline {
 namespace {

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "zarn/cmdline/command.hpp"
-#include "zarn/cmdline/number.hpp"
+#include "zarn/cmdline/internal/number.hpp"
 
 namespace cmdline {
 

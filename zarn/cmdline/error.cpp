@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "zarn/cmdline/help.hpp"
-#include "zarn/cmdline/style.hpp"
+#include "zarn/cmdline/internal/style.hpp"
 #include "zarn/cmdline/text.hpp"
 
 namespace cmdline {

@@ -12,7 +12,7 @@ struct CodeRange {
   char32_t last;
 };
 
-#include "zarn/cmdline/unicode_tables.inc"
+#include "zarn/cmdline/internal/unicode_tables.inc"
 
 bool in_ranges(std::span<const CodeRange> ranges, char32_t cp) {
   auto it = std::upper_bound(ranges.begin(), ranges.end(), cp,

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "zarn/cmdline/help.hpp"
-#include "zarn/cmdline/number.hpp"
+#include "zarn/cmdline/internal/number.hpp"
+#include "zarn/cmdline/internal/word.hpp"
 #include "zarn/cmdline/text.hpp"
-#include "zarn/cmdline/word.hpp"
 
 namespace cmdline {
 
