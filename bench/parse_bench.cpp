@@ -62,7 +62,7 @@ const std::vector<zarn::cases::SuiteVector>& suite = zarn::cases::suite_vectors(
 // -- the allocation budget of a record -----------------------------------------------------------------
 
 std::size_t parse_budget(std::span<const std::string_view> words) {
-  const cmdline::Result<zarn::cli::Cli> cli = zarn::cli::parse(cmdline::Argv(words));
+  const zarn::cmdline::Result<zarn::cli::Cli> cli = zarn::cli::parse(zarn::cmdline::Argv(words));
   return cli ? zarn::test::allocation_budget(*cli) : 0;
 }
 
@@ -78,7 +78,7 @@ void run(benchmark::State& state, F once) {
 // The parse entry exactly as the suite calls it: the whole entry, the record dropped.
 auto parse_once(std::span<const std::string_view> words) {
   return [words] {
-    cmdline::Result<zarn::cli::Cli> cli = zarn::cli::parse(cmdline::Argv(words));
+    zarn::cmdline::Result<zarn::cli::Cli> cli = zarn::cli::parse(zarn::cmdline::Argv(words));
     benchmark::DoNotOptimize(cli);
   };
 }
@@ -86,7 +86,7 @@ auto parse_once(std::span<const std::string_view> words) {
 // Parse and render, as `zarn WORDS...` does on a refusal or a request for output.
 auto parse_and_render_once(std::span<const std::string_view> words) {
   return [words] {
-    const cmdline::Result<zarn::cli::Cli> cli = zarn::cli::parse(cmdline::Argv(words));
+    const zarn::cmdline::Result<zarn::cli::Cli> cli = zarn::cli::parse(zarn::cmdline::Argv(words));
     std::string out = cli ? std::string("the line parses") : cli.error().render();
     benchmark::DoNotOptimize(out);
   };
@@ -106,7 +106,7 @@ void parse_all(benchmark::State& state) {
   for (const zarn::cases::SuiteVector& v : suite) lines.emplace_back(v.words);
   std::size_t i = 0;
   for (auto _ : state) {
-    cmdline::Result<zarn::cli::Cli> cli = zarn::cli::parse(cmdline::Argv(lines[i]));
+    zarn::cmdline::Result<zarn::cli::Cli> cli = zarn::cli::parse(zarn::cmdline::Argv(lines[i]));
     benchmark::DoNotOptimize(cli);
     i = i + 1 == lines.size() ? 0 : i + 1;
   }
@@ -118,7 +118,8 @@ void parse_all(benchmark::State& state) {
 // The engine's matching alone, for telling its share from extraction's.
 void match_case(benchmark::State& state, std::span<const std::string_view> words) {
   run(state, [words] {
-    cmdline::Result<cmdline::Matches> m = cmdline::match(zarn::cli::root_command, cmdline::Argv(words));
+    zarn::cmdline::Result<zarn::cmdline::Matches> m =
+        zarn::cmdline::match(zarn::cli::root_command, zarn::cmdline::Argv(words));
     benchmark::DoNotOptimize(m);
   });
 }
@@ -127,7 +128,7 @@ void match_case(benchmark::State& state, std::span<const std::string_view> words
 void front_end_hook_check(benchmark::State& state) {
   static const char* const argv[] = {"/usr/local/bin/zarn", "hook-check", nullptr};
   run(state, [] {
-    const cmdline::Result<zarn::cli::Cli> cli = zarn::cli::parse(cmdline::Argv(2, argv));
+    const zarn::cmdline::Result<zarn::cli::Cli> cli = zarn::cli::parse(zarn::cmdline::Argv(2, argv));
     std::string out = zarn::cli::dump(*cli->command);
     benchmark::DoNotOptimize(out);
   });
@@ -136,7 +137,7 @@ void front_end_hook_check(benchmark::State& state) {
 // -- dump and rendering ------------------------------------------------------------------------------
 
 void dump_record(benchmark::State& state, std::span<const std::string_view> words) {
-  const cmdline::Result<zarn::cli::Cli> cli = zarn::cli::parse(cmdline::Argv(words));
+  const zarn::cmdline::Result<zarn::cli::Cli> cli = zarn::cli::parse(zarn::cmdline::Argv(words));
   if (!cli || !cli->command) {
     state.SkipWithError("the line does not parse");
     return;
@@ -150,7 +151,8 @@ void dump_record(benchmark::State& state, std::span<const std::string_view> word
 
 void render_root_help(benchmark::State& state) {
   run(state, [] {
-    std::string out = cmdline::render_help(zarn::cli::root_command, "zarn", cmdline::RenderOptions{});
+    std::string out =
+        zarn::cmdline::render_help(zarn::cli::root_command, "zarn", zarn::cmdline::RenderOptions{});
     benchmark::DoNotOptimize(out);
   });
 }

@@ -23,17 +23,18 @@ namespace {
 }
 
 void check_completion(const std::vector<std::string_view>& words) {
-  const cmdline::Argv argv{std::span<const std::string_view>(words)};
+  const zarn::cmdline::Argv argv{std::span<const std::string_view>(words)};
   for (const std::size_t index : {words.size() - 1, words.size() / 2, words.size()}) {
     const std::string_view word = index < words.size() ? words[index] : std::string_view();
-    for (const cmdline::Candidate& c : cmdline::complete(zarn::cli::root_command, argv, index).candidates) {
+    for (const zarn::cmdline::Candidate& c :
+         zarn::cmdline::complete(zarn::cli::root_command, argv, index).candidates) {
       if (!c.word.starts_with(word)) finding("a candidate that does not begin with the word", c.word);
     }
   }
   std::vector<std::string_view> request{"zarn", "--"};
   request.insert(request.end(), words.begin(), words.end());
-  if (!cmdline::answer_completion(zarn::cli::root_command, "bash",
-                                  cmdline::Argv(std::span<const std::string_view>(request)))
+  if (!zarn::cmdline::answer_completion(zarn::cli::root_command, "bash",
+                                        zarn::cmdline::Argv(std::span<const std::string_view>(request)))
            .ok) {
     finding("a completion request refused", "");
   }
@@ -55,12 +56,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   try {
     check_completion(words);
-    const auto cli = zarn::cli::parse(cmdline::Argv(std::span<const std::string_view>(words)));
+    const auto cli = zarn::cli::parse(zarn::cmdline::Argv(std::span<const std::string_view>(words)));
     if (!cli) {
-      const cmdline::Error& e = cli.error();
-      if (cmdline::kind_name(e.kind()) == "unknown") finding("an error of no known kind", e.message());
-      if (e.render().empty() || e.render(cmdline::RenderOptions{true, 40}).empty()) {
-        finding("an error that renders to nothing", std::string(cmdline::kind_name(e.kind())));
+      const zarn::cmdline::Error& e = cli.error();
+      if (zarn::cmdline::kind_name(e.kind()) == "unknown") finding("an error of no known kind", e.message());
+      if (e.render().empty() || e.render(zarn::cmdline::RenderOptions{true, 40}).empty()) {
+        finding("an error that renders to nothing", std::string(zarn::cmdline::kind_name(e.kind())));
       }
       return 0;
     }
@@ -68,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string dumped = zarn::cli::dump(*cli->command);
     if (dumped.empty()) finding("an empty dump", "");
     const std::vector<std::string> again = zarn::cli::to_argv(*cli->command);
-    const auto back = zarn::cli::parse(cmdline::Argv(std::span<const std::string>(again)));
+    const auto back = zarn::cli::parse(zarn::cmdline::Argv(std::span<const std::string>(again)));
     if (!back || !back->command || !(*back->command == *cli->command)) {
       finding("to_argv does not round-trip", dumped);
     }

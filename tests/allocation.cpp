@@ -42,9 +42,10 @@ std::size_t allocations_of(F&& f) {
 
 TEST(Allocation, MatchingAllocatesNothing) {
   for (const auto& words : lines()) {
-    const cmdline::Argv argv{std::span<const std::string_view>(words)};
+    const zarn::cmdline::Argv argv{std::span<const std::string_view>(words)};
     const std::size_t n = allocations_of([&] {
-      const cmdline::Result<cmdline::Matches> m = cmdline::match(zarn::cli::root_command, argv);
+      const zarn::cmdline::Result<zarn::cmdline::Matches> m =
+          zarn::cmdline::match(zarn::cli::root_command, argv);
       static_cast<void>(m);
     });
     EXPECT_EQ(n, 0U) << zarn::test::shown_words(words);
@@ -55,12 +56,12 @@ TEST(Allocation, ExtractionStaysWithinTheRecordsBudget) {
   std::size_t parsed = 0;
   std::size_t budgeted = 0;
   for (const auto& words : lines()) {
-    const cmdline::Argv argv{std::span<const std::string_view>(words)};
+    const zarn::cmdline::Argv argv{std::span<const std::string_view>(words)};
     if (!zarn::cli::parse(argv).ok()) continue;  // a refusal has no record to budget
     ++parsed;
     std::size_t budget = 0;
     const std::size_t n = allocations_of([&] {
-      const cmdline::Result<zarn::cli::Cli> cli = zarn::cli::parse(argv);
+      const zarn::cmdline::Result<zarn::cli::Cli> cli = zarn::cli::parse(argv);
       // Counted inside, where the record lives; counting allocates nothing.
       budget = zarn::test::allocation_budget(*cli);
     });

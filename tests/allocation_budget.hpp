@@ -24,9 +24,9 @@ std::size_t allocation_budget(const T& value) {
     std::size_t n = value.empty() ? 0 : 1;
     for (const std::string& s : value) n += allocation_budget(s);
     return n;
-  } else if constexpr (cmdline::Record<T>) {
+  } else if constexpr (zarn::cmdline::Record<T>) {
     std::size_t n = 0;
-    cmdline::for_each_field<T>([&](const auto& f, auto) {
+    zarn::cmdline::for_each_field<T>([&](const auto& f, auto) {
       n += allocation_budget(value.*(std::remove_cvref_t<decltype(f)>::pointer));
     });
     return n;

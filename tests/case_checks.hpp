@@ -61,15 +61,15 @@ struct CaseFailure {
 
 // -- checks ------------------------------------------------------------------------------------------
 
-inline std::string diagnostic(const cmdline::Error& e) {
-  return "Error { kind: " + std::string(cmdline::kind_name(e.kind())) +
-         ", message: " + cmdline::quoted(e.message()) + " }";
+inline std::string diagnostic(const zarn::cmdline::Error& e) {
+  return "Error { kind: " + std::string(zarn::cmdline::kind_name(e.kind())) +
+         ", message: " + zarn::cmdline::quoted(e.message()) + " }";
 }
 
 // Steps 1 to 3 of a record case: the parse succeeds and yields a command.
 inline Commands parse_command(std::initializer_list<std::string_view> words,
                               Location where = Location::current()) {
-  cmdline::Result<Cli> cli = parse(cmdline::Argv(words));
+  zarn::cmdline::Result<Cli> cli = parse(zarn::cmdline::Argv(words));
   if (!cli) fail("called `Result::unwrap()` on an `Err` value: " + diagnostic(cli.error()), where);
   if (!cli->command) fail("called `Option::unwrap()` on a `None` value", where);
   return std::move(*cli->command);
@@ -96,8 +96,8 @@ template <class T, class U>
 void check_eq(const T& actual, const U& expected, Location where = Location::current()) {
   const T wanted(expected);
   if (actual == wanted) return;
-  fail("assertion `left == right` failed\n  left: " + cmdline::dump(actual) +
-           "\n right: " + cmdline::dump(wanted),
+  fail("assertion `left == right` failed\n  left: " + zarn::cmdline::dump(actual) +
+           "\n right: " + zarn::cmdline::dump(wanted),
        where);
 }
 

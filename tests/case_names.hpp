@@ -25,7 +25,7 @@ std::string shown_words(const Words& words) {
     if (plain) {
       out += w;
     } else {
-      out += cmdline::quoted(w);
+      out += zarn::cmdline::quoted(w);
     }
   }
   return out;

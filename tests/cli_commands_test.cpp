@@ -17,7 +17,7 @@
 
 namespace {
 
-using cmdline::ErrorKind;
+using zarn::cmdline::ErrorKind;
 using namespace zarn::cli;  // the command tables of the refusals
 using zarn::test::Words;
 
@@ -43,7 +43,7 @@ TEST_P(CommandAccepts, CanonicalArgvParsesBack) {
   const auto first = parse(GetParam().words);
   ASSERT_TRUE(first.ok()) << first.error().render();
   const std::vector<std::string> words = zarn::cli::to_argv(*first->command);
-  const auto again = zarn::cli::parse(cmdline::Argv(std::span<const std::string>(words)));
+  const auto again = zarn::cli::parse(zarn::cmdline::Argv(std::span<const std::string>(words)));
   ASSERT_TRUE(again.ok()) << again.error().render();
   EXPECT_EQ(*again->command, *first->command) << zarn::cli::dump(*again->command);
 }
@@ -56,74 +56,80 @@ INSTANTIATE_TEST_SUITE_P(Lines, CommandAccepts, ::testing::ValuesIn(zarn::test::
 struct Refused {
   Words words;
   ErrorKind kind;
-  const cmdline::Command* raised_by;
+  const zarn::cmdline::Command* raised_by;
 };
 
 void PrintTo(const Refused& c, std::ostream* os) { *os << zarn::test::command_line("zarn", c.words); }
 
 const Refused refused_cases[] = {
-    {{"send"}, ErrorKind::MissingRequiredArgument, &cmdline::command_of<Send>},
-    {{"deliver", "--deferred"}, ErrorKind::MissingRequiredArgument, &cmdline::command_of<Send>},
-    {{"ask"}, ErrorKind::MissingRequiredArgument, &cmdline::command_of<Ring>},
-    {{"reply"}, ErrorKind::MissingRequiredArgument, &cmdline::command_of<Reply>},
-    {{"send", "a", "b", "c"}, ErrorKind::UnexpectedArgument, &cmdline::command_of<Send>},
-    {{"ring", "a", "b", "c"}, ErrorKind::UnexpectedArgument, &cmdline::command_of<Ring>},
-    {{"reply", "a", "b", "c"}, ErrorKind::UnexpectedArgument, &cmdline::command_of<Reply>},
-    {{"ring", "target", "--deferred"}, ErrorKind::UnexpectedArgument, &cmdline::command_of<Ring>},
-    {{"reply", "sender", "--reply-to", "x"}, ErrorKind::UnexpectedArgument, &cmdline::command_of<Reply>},
-    {{"send", "target", "--reply-to"}, ErrorKind::InvalidValue, &cmdline::command_of<Send>},
+    {{"send"}, ErrorKind::MissingRequiredArgument, &zarn::cmdline::command_of<Send>},
+    {{"deliver", "--deferred"}, ErrorKind::MissingRequiredArgument, &zarn::cmdline::command_of<Send>},
+    {{"ask"}, ErrorKind::MissingRequiredArgument, &zarn::cmdline::command_of<Ring>},
+    {{"reply"}, ErrorKind::MissingRequiredArgument, &zarn::cmdline::command_of<Reply>},
+    {{"send", "a", "b", "c"}, ErrorKind::UnexpectedArgument, &zarn::cmdline::command_of<Send>},
+    {{"ring", "a", "b", "c"}, ErrorKind::UnexpectedArgument, &zarn::cmdline::command_of<Ring>},
+    {{"reply", "a", "b", "c"}, ErrorKind::UnexpectedArgument, &zarn::cmdline::command_of<Reply>},
+    {{"ring", "target", "--deferred"}, ErrorKind::UnexpectedArgument, &zarn::cmdline::command_of<Ring>},
+    {{"reply", "sender", "--reply-to", "x"},
+     ErrorKind::UnexpectedArgument,
+     &zarn::cmdline::command_of<Reply>},
+    {{"send", "target", "--reply-to"}, ErrorKind::InvalidValue, &zarn::cmdline::command_of<Send>},
     // Words and aliases match whole and in the same case only.
     {{"delivery", "target"}, ErrorKind::InvalidSubcommand, &root_command},
     {{"deliv", "target"}, ErrorKind::InvalidSubcommand, &root_command},
     {{"Send", "target"}, ErrorKind::InvalidSubcommand, &root_command},
     {{"Ask", "target"}, ErrorKind::InvalidSubcommand, &root_command},
-    {{"list", "--all", "--offline"}, ErrorKind::ArgumentConflict, &cmdline::command_of<List>},
-    {{"list", "--offline", "--all"}, ErrorKind::ArgumentConflict, &cmdline::command_of<List>},
-    {{"list", "here"}, ErrorKind::UnexpectedArgument, &cmdline::command_of<List>},
-    {{"list", "--fix"}, ErrorKind::UnexpectedArgument, &cmdline::command_of<List>},
-    {{"whoami", "me"}, ErrorKind::UnexpectedArgument, &cmdline::command_of<Whoami>},
-    {{"stop", "a", "b"}, ErrorKind::UnexpectedArgument, &cmdline::command_of<Stop>},
-    {{"stop", "--here"}, ErrorKind::UnexpectedArgument, &cmdline::command_of<Stop>},
-    {{"reboot", "--all"}, ErrorKind::UnexpectedArgument, &cmdline::command_of<Reboot>},
-    {{"signoff"}, ErrorKind::MissingRequiredArgument, &cmdline::command_of<Signoff>},
-    {{"signoff", "myid", "--message", "done"}, ErrorKind::UnexpectedArgument, &cmdline::command_of<Signoff>},
-    {{"stash"}, ErrorKind::MissingRequiredArgument, &cmdline::command_of<Stash>},
-    {{"stash", "a", "b", "c"}, ErrorKind::UnexpectedArgument, &cmdline::command_of<Stash>},
+    {{"list", "--all", "--offline"}, ErrorKind::ArgumentConflict, &zarn::cmdline::command_of<List>},
+    {{"list", "--offline", "--all"}, ErrorKind::ArgumentConflict, &zarn::cmdline::command_of<List>},
+    {{"list", "here"}, ErrorKind::UnexpectedArgument, &zarn::cmdline::command_of<List>},
+    {{"list", "--fix"}, ErrorKind::UnexpectedArgument, &zarn::cmdline::command_of<List>},
+    {{"whoami", "me"}, ErrorKind::UnexpectedArgument, &zarn::cmdline::command_of<Whoami>},
+    {{"stop", "a", "b"}, ErrorKind::UnexpectedArgument, &zarn::cmdline::command_of<Stop>},
+    {{"stop", "--here"}, ErrorKind::UnexpectedArgument, &zarn::cmdline::command_of<Stop>},
+    {{"reboot", "--all"}, ErrorKind::UnexpectedArgument, &zarn::cmdline::command_of<Reboot>},
+    {{"signoff"}, ErrorKind::MissingRequiredArgument, &zarn::cmdline::command_of<Signoff>},
+    {{"signoff", "myid", "--message", "done"},
+     ErrorKind::UnexpectedArgument,
+     &zarn::cmdline::command_of<Signoff>},
+    {{"stash"}, ErrorKind::MissingRequiredArgument, &zarn::cmdline::command_of<Stash>},
+    {{"stash", "a", "b", "c"}, ErrorKind::UnexpectedArgument, &zarn::cmdline::command_of<Stash>},
     {{"plugin-session-start", "now"},
      ErrorKind::UnexpectedArgument,
-     &cmdline::command_of<PluginSessionStart>},
-    {{"hook-check", "now"}, ErrorKind::UnexpectedArgument, &cmdline::command_of<HookCheck>},
-    {{"new-alarm", "alpha"}, ErrorKind::MissingRequiredArgument, &cmdline::command_of<NewAlarm>},
+     &zarn::cmdline::command_of<PluginSessionStart>},
+    {{"hook-check", "now"}, ErrorKind::UnexpectedArgument, &zarn::cmdline::command_of<HookCheck>},
+    {{"new-alarm", "alpha"}, ErrorKind::MissingRequiredArgument, &zarn::cmdline::command_of<NewAlarm>},
     {{"new-alarm", "alpha", "10m", "--message-file"},
      ErrorKind::InvalidValue,
-     &cmdline::command_of<NewAlarm>},
+     &zarn::cmdline::command_of<NewAlarm>},
     // Before the first message word, an option-like word is an option, and this one is unknown.
     {{"new-alarm", "alpha", "10m", "--urgent", "hello"},
      ErrorKind::UnexpectedArgument,
-     &cmdline::command_of<NewAlarm>},
-    {{"version-remind"}, ErrorKind::MissingRequiredArgument, &cmdline::command_of<VersionRemind>},
-    {{"list-working", "a", "b"}, ErrorKind::UnexpectedArgument, &cmdline::command_of<ListWorking>},
+     &zarn::cmdline::command_of<NewAlarm>},
+    {{"version-remind"}, ErrorKind::MissingRequiredArgument, &zarn::cmdline::command_of<VersionRemind>},
+    {{"list-working", "a", "b"}, ErrorKind::UnexpectedArgument, &zarn::cmdline::command_of<ListWorking>},
     {{"_psyche-wrapper", "alpha", "300", "4294967296", "main"},
      ErrorKind::ValueValidation,
-     &cmdline::command_of<PsycheWrapper>},
+     &zarn::cmdline::command_of<PsycheWrapper>},
     {{"_psyche-wrapper", "alpha", "18446744073709551616", "2", "main"},
      ErrorKind::ValueValidation,
-     &cmdline::command_of<PsycheWrapper>},
+     &zarn::cmdline::command_of<PsycheWrapper>},
     {{"_psyche-wrapper", "alpha", "5m", "2", "main"},
      ErrorKind::ValueValidation,
-     &cmdline::command_of<PsycheWrapper>},
+     &zarn::cmdline::command_of<PsycheWrapper>},
     {{"_psyche-wrapper", "alpha", "300", "2"},
      ErrorKind::MissingRequiredArgument,
-     &cmdline::command_of<PsycheWrapper>},
+     &zarn::cmdline::command_of<PsycheWrapper>},
     {{"_psyche-wrapper", "alpha", "300", "2", "main", "x"},
      ErrorKind::UnexpectedArgument,
-     &cmdline::command_of<PsycheWrapper>},
-    {{"_touch-wrapper", "s1"}, ErrorKind::MissingRequiredArgument, &cmdline::command_of<TouchWrapper>},
-    {{"doctor", "--fix=yes"}, ErrorKind::TooManyValues, &cmdline::command_of<Doctor>},
-    {{"_echo-commune", "u1", "alpha"}, ErrorKind::MissingRequiredArgument, &cmdline::command_of<EchoCommune>},
+     &zarn::cmdline::command_of<PsycheWrapper>},
+    {{"_touch-wrapper", "s1"}, ErrorKind::MissingRequiredArgument, &zarn::cmdline::command_of<TouchWrapper>},
+    {{"doctor", "--fix=yes"}, ErrorKind::TooManyValues, &zarn::cmdline::command_of<Doctor>},
+    {{"_echo-commune", "u1", "alpha"},
+     ErrorKind::MissingRequiredArgument,
+     &zarn::cmdline::command_of<EchoCommune>},
     {{"_echo-commune", "u1", "alpha", "p1", "x"},
      ErrorKind::UnexpectedArgument,
-     &cmdline::command_of<EchoCommune>},
+     &zarn::cmdline::command_of<EchoCommune>},
 };
 
 class CommandRefuses : public ::testing::TestWithParam<Refused> {};
@@ -131,7 +137,8 @@ class CommandRefuses : public ::testing::TestWithParam<Refused> {};
 TEST_P(CommandRefuses, WithTheKindOfItsCommand) {
   const auto r = parse(GetParam().words);
   ASSERT_FALSE(r.ok()) << zarn::cli::dump(*r->command);
-  EXPECT_EQ(cmdline::kind_name(r.error().kind()), cmdline::kind_name(GetParam().kind)) << r.error().render();
+  EXPECT_EQ(zarn::cmdline::kind_name(r.error().kind()), zarn::cmdline::kind_name(GetParam().kind))
+      << r.error().render();
   EXPECT_EQ(r.error().command().name, GetParam().raised_by->name) << r.error().render();
 }
 
@@ -172,9 +179,9 @@ namespace {
 // adds no constraint; the root's `Cli` and `live`'s `Live` hold only a subcommand, so theirs is
 // empty, and a record without fields registers none.
 TEST(CliCommandsGroups, EachRecordWithFieldsRegistersItsGroup) {
-  const auto members = [](const cmdline::Command& c, std::string_view name) {
+  const auto members = [](const zarn::cmdline::Command& c, std::string_view name) {
     std::vector<std::string_view> ids;
-    const cmdline::Group* g = c.find_group(name);
+    const zarn::cmdline::Group* g = c.find_group(name);
     if (g == nullptr) return std::optional<std::vector<std::string_view>>();
     EXPECT_FALSE(g->required);
     EXPECT_TRUE(g->multiple);

@@ -24,37 +24,37 @@ using zarn::test::LiveLine;
 
 struct Refused {
   Words words;
-  cmdline::ErrorKind kind;
+  zarn::cmdline::ErrorKind kind;
 };
 
 const Refused refused_cases[] = {
-    {{"live"}, cmdline::ErrorKind::DisplayHelpOnMissing},
-    {{"live", "frobnicate"}, cmdline::ErrorKind::InvalidSubcommand},
-    {{"live", "Start", "waffle"}, cmdline::ErrorKind::InvalidSubcommand},
+    {{"live"}, zarn::cmdline::ErrorKind::DisplayHelpOnMissing},
+    {{"live", "frobnicate"}, zarn::cmdline::ErrorKind::InvalidSubcommand},
+    {{"live", "Start", "waffle"}, zarn::cmdline::ErrorKind::InvalidSubcommand},
     // Only the root has a version flag.
-    {{"live", "--version"}, cmdline::ErrorKind::UnexpectedArgument},
-    {{"live", "start"}, cmdline::ErrorKind::MissingRequiredArgument},
-    {{"live", "fork", "waffle"}, cmdline::ErrorKind::MissingRequiredArgument},
-    {{"live", "suppress-drift", "selfid"}, cmdline::ErrorKind::MissingRequiredArgument},
-    {{"live", "pulse-wait"}, cmdline::ErrorKind::MissingRequiredArgument},
-    {{"live", "amend-signoff"}, cmdline::ErrorKind::MissingRequiredArgument},
-    {{"live", "list", "--all", "--offline"}, cmdline::ErrorKind::ArgumentConflict},
-    {{"live", "list", "--offline", "--all"}, cmdline::ErrorKind::ArgumentConflict},
-    {{"live", "start", "waffle", "--period"}, cmdline::ErrorKind::InvalidValue},
-    {{"live", "start", "waffle", "--period", "7s"}, cmdline::ErrorKind::ValueValidation},
-    {{"live", "start", "waffle", "--period=-7"}, cmdline::ErrorKind::ValueValidation},
-    {{"live", "pulse-wait", "18446744073709551616"}, cmdline::ErrorKind::ValueValidation},
-    {{"live", "pulse-wait", "waffle"}, cmdline::ErrorKind::ValueValidation},
+    {{"live", "--version"}, zarn::cmdline::ErrorKind::UnexpectedArgument},
+    {{"live", "start"}, zarn::cmdline::ErrorKind::MissingRequiredArgument},
+    {{"live", "fork", "waffle"}, zarn::cmdline::ErrorKind::MissingRequiredArgument},
+    {{"live", "suppress-drift", "selfid"}, zarn::cmdline::ErrorKind::MissingRequiredArgument},
+    {{"live", "pulse-wait"}, zarn::cmdline::ErrorKind::MissingRequiredArgument},
+    {{"live", "amend-signoff"}, zarn::cmdline::ErrorKind::MissingRequiredArgument},
+    {{"live", "list", "--all", "--offline"}, zarn::cmdline::ErrorKind::ArgumentConflict},
+    {{"live", "list", "--offline", "--all"}, zarn::cmdline::ErrorKind::ArgumentConflict},
+    {{"live", "start", "waffle", "--period"}, zarn::cmdline::ErrorKind::InvalidValue},
+    {{"live", "start", "waffle", "--period", "7s"}, zarn::cmdline::ErrorKind::ValueValidation},
+    {{"live", "start", "waffle", "--period=-7"}, zarn::cmdline::ErrorKind::ValueValidation},
+    {{"live", "pulse-wait", "18446744073709551616"}, zarn::cmdline::ErrorKind::ValueValidation},
+    {{"live", "pulse-wait", "waffle"}, zarn::cmdline::ErrorKind::ValueValidation},
     // A leading hyphen makes an option word, not a negative number.
-    {{"live", "pulse-wait", "-5"}, cmdline::ErrorKind::UnexpectedArgument},
-    {{"live", "boot-spine", "a", "b"}, cmdline::ErrorKind::UnexpectedArgument},
-    {{"live", "signoff", "a", "b", "c"}, cmdline::ErrorKind::UnexpectedArgument},
-    {{"live", "commune", "a", "b"}, cmdline::ErrorKind::UnexpectedArgument},
-    {{"live", "list-psyches", "waffle"}, cmdline::ErrorKind::UnexpectedArgument},
-    {{"live", "start", "x", "--all"}, cmdline::ErrorKind::UnexpectedArgument},
+    {{"live", "pulse-wait", "-5"}, zarn::cmdline::ErrorKind::UnexpectedArgument},
+    {{"live", "boot-spine", "a", "b"}, zarn::cmdline::ErrorKind::UnexpectedArgument},
+    {{"live", "signoff", "a", "b", "c"}, zarn::cmdline::ErrorKind::UnexpectedArgument},
+    {{"live", "commune", "a", "b"}, zarn::cmdline::ErrorKind::UnexpectedArgument},
+    {{"live", "list-psyches", "waffle"}, zarn::cmdline::ErrorKind::UnexpectedArgument},
+    {{"live", "start", "x", "--all"}, zarn::cmdline::ErrorKind::UnexpectedArgument},
     // Before the first note an option-like word is still an option, and amend-signoff has none.
-    {{"live", "amend-signoff", "pelto", "--all", "extra"}, cmdline::ErrorKind::UnexpectedArgument},
-    {{"live", "pick-spec", "--resolve"}, cmdline::ErrorKind::InvalidValue},
+    {{"live", "amend-signoff", "pelto", "--all", "extra"}, zarn::cmdline::ErrorKind::UnexpectedArgument},
+    {{"live", "pick-spec", "--resolve"}, zarn::cmdline::ErrorKind::InvalidValue},
 };
 
 TEST(CliLive, ParsesEachSubcommandToItsRecord) {
@@ -75,7 +75,8 @@ TEST(CliLive, RefusesWithTheExpectedKind) {
     SCOPED_TRACE(joined(c.words));
     const auto r = parse(c.words);
     ASSERT_FALSE(r.ok()) << zarn::cli::dump(*r->command);
-    EXPECT_EQ(cmdline::kind_name(r.error().kind()), cmdline::kind_name(c.kind)) << r.error().render();
+    EXPECT_EQ(zarn::cmdline::kind_name(r.error().kind()), zarn::cmdline::kind_name(c.kind))
+        << r.error().render();
   }
 }
 
@@ -87,7 +88,7 @@ TEST(CliLive, CanonicalArgvParsesBackToTheSameRecord) {
     const auto first = parse(c.words);
     ASSERT_TRUE(first.ok()) << first.error().render();
     const std::vector<std::string> words = zarn::cli::to_argv(*first->command);
-    const auto again = zarn::cli::parse(cmdline::Argv(std::span<const std::string>(words)));
+    const auto again = zarn::cli::parse(zarn::cmdline::Argv(std::span<const std::string>(words)));
     ASSERT_TRUE(again.ok()) << again.error().render();
     EXPECT_EQ(*again->command, *first->command) << zarn::cli::dump(*again->command);
   }
@@ -96,10 +97,10 @@ TEST(CliLive, CanonicalArgvParsesBackToTheSameRecord) {
 TEST(CliLive, HelpCommandShowsTheHelpOfTheNamedSubcommand) {
   const auto r = parse({"live", "help", "start"});
   ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.error().kind(), cmdline::ErrorKind::DisplayHelp);
-  EXPECT_EQ(&r.error().command(), &cmdline::command_of<zarn::cli::live::Start>);
+  EXPECT_EQ(r.error().kind(), zarn::cmdline::ErrorKind::DisplayHelp);
+  EXPECT_EQ(&r.error().command(), &zarn::cmdline::command_of<zarn::cli::live::Start>);
   const std::string expected =
-      cmdline::render_help(cmdline::command_of<zarn::cli::live::Start>, "zarn live start", {});
+      zarn::cmdline::render_help(zarn::cmdline::command_of<zarn::cli::live::Start>, "zarn live start", {});
   EXPECT_EQ(r.error().render(), expected);
   EXPECT_EQ(expected.rfind("Start a live agent\n\nUsage: zarn live start ", 0), 0u) << expected;
 }
@@ -109,9 +110,9 @@ TEST(CliLive, BareLiveShowsTheSameHelpAsLiveHelp) {
   const auto asked = parse({"live", "--help"});
   ASSERT_FALSE(bare.ok());
   ASSERT_FALSE(asked.ok());
-  EXPECT_EQ(bare.error().kind(), cmdline::ErrorKind::DisplayHelpOnMissing);
-  EXPECT_EQ(asked.error().kind(), cmdline::ErrorKind::DisplayHelp);
-  EXPECT_EQ(&bare.error().command(), &cmdline::command_of<zarn::cli::Live>);
+  EXPECT_EQ(bare.error().kind(), zarn::cmdline::ErrorKind::DisplayHelpOnMissing);
+  EXPECT_EQ(asked.error().kind(), zarn::cmdline::ErrorKind::DisplayHelp);
+  EXPECT_EQ(&bare.error().command(), &zarn::cmdline::command_of<zarn::cli::Live>);
   EXPECT_EQ(bare.error().render(), asked.error().render());
 }
 
@@ -153,8 +154,8 @@ constexpr std::string_view live_help =
 TEST(CliLive, HelpListsTheSubcommandsInDeclarationOrder) {
   const auto r = parse({"live", "--help"});
   ASSERT_FALSE(r.ok());
-  ASSERT_EQ(r.error().kind(), cmdline::ErrorKind::DisplayHelp);
-  EXPECT_EQ(r.error().render(cmdline::RenderOptions{}), live_help);
+  ASSERT_EQ(r.error().kind(), zarn::cmdline::ErrorKind::DisplayHelp);
+  EXPECT_EQ(r.error().render(zarn::cmdline::RenderOptions{}), live_help);
 }
 
 }  // namespace

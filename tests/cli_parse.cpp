@@ -317,7 +317,7 @@ CASE(parse_live_revive_period) {
 // -- the root --------------------------------------------------------------------------------------
 
 CASE(reject_unknown_subcommand) {
-  const cmdline::Result<Cli> cli = parse({"zarn", "foobar"});
+  const zarn::cmdline::Result<Cli> cli = parse({"zarn", "foobar"});
   if (cli) fail("unknown subcommand 'foobar' should fail to parse");
 }
 

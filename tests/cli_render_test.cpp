@@ -14,7 +14,7 @@ namespace {
 struct Golden {
   std::string name;
   std::vector<std::string_view> words;
-  cmdline::ErrorKind kind;
+  zarn::cmdline::ErrorKind kind;
   std::string text;
 };
 
@@ -27,7 +27,7 @@ class Rendered : public ::testing::TestWithParam<Golden> {};
 TEST_P(Rendered, IsExactlyWhatAPersonReads) {
   std::vector<std::string_view> words = GetParam().words;
   words.insert(words.begin(), "zarn");
-  const auto cli = zarn::cli::parse(cmdline::Argv(std::span<const std::string_view>(words)));
+  const auto cli = zarn::cli::parse(zarn::cmdline::Argv(std::span<const std::string_view>(words)));
   ASSERT_FALSE(cli.ok());
   EXPECT_EQ(cli.error().kind(), GetParam().kind);
   EXPECT_EQ(cli.error().render(), GetParam().text);
@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Golden{"RootHelp",
                {},
-               cmdline::ErrorKind::DisplayHelpOnMissing,
+               zarn::cmdline::ErrorKind::DisplayHelpOnMissing,
                R"(Carrier zarn messaging for Claude Code
 
 Usage: zarn [COMMAND]
@@ -73,11 +73,11 @@ Options:
 )"},
         Golden{"Version",
                {"--version"},
-               cmdline::ErrorKind::DisplayVersion,
+               zarn::cmdline::ErrorKind::DisplayVersion,
                "zarn " + std::string(zarn::version) + "\n"},
         Golden{"InvalidValue",
                {"poll", "myid", "--timeout"},
-               cmdline::ErrorKind::InvalidValue,
+               zarn::cmdline::ErrorKind::InvalidValue,
                R"(error: a value is required for '--timeout <TIMEOUT>' but none was supplied
 
 Usage: zarn poll [OPTIONS] <ID> [MODE]
@@ -86,7 +86,7 @@ For more information, try '--help'.
 )"},
         Golden{"UnexpectedArgument",
                {"doctor", "--fux"},
-               cmdline::ErrorKind::UnexpectedArgument,
+               zarn::cmdline::ErrorKind::UnexpectedArgument,
                R"(error: unexpected argument '--fux' found
 
   tip: a similar argument exists: '--fix'
@@ -97,7 +97,7 @@ For more information, try '--help'.
 )"},
         Golden{"InvalidSubcommand",
                {"sned", "x"},
-               cmdline::ErrorKind::InvalidSubcommand,
+               zarn::cmdline::ErrorKind::InvalidSubcommand,
                R"(error: unrecognized subcommand 'sned'
 
   tip: a similar subcommand exists: 'send'
@@ -109,7 +109,7 @@ For more information, try '--help'.
         Golden{
             "ValueValidation",
             {"live", "pulse-wait", "18446744073709551616"},
-            cmdline::ErrorKind::ValueValidation,
+            zarn::cmdline::ErrorKind::ValueValidation,
             R"(error: invalid value '18446744073709551616' for '<SECONDS>': the number must be from 0 to 18446744073709551615
 
 Usage: zarn live pulse-wait <SECONDS>
@@ -118,7 +118,7 @@ For more information, try '--help'.
 )"},
         Golden{"TooManyValues",
                {"doctor", "--fix=yes"},
-               cmdline::ErrorKind::TooManyValues,
+               zarn::cmdline::ErrorKind::TooManyValues,
                R"(error: unexpected value 'yes' for '--fix' found; no more were expected
 
 Usage: zarn doctor [OPTIONS]
@@ -127,7 +127,7 @@ For more information, try '--help'.
 )"},
         Golden{"ArgumentConflict",
                {"list", "--offline", "--all"},
-               cmdline::ErrorKind::ArgumentConflict,
+               zarn::cmdline::ErrorKind::ArgumentConflict,
                R"(error: the argument '--all' cannot be used with '--offline'
 
 Usage: zarn list [OPTIONS]
@@ -136,7 +136,7 @@ For more information, try '--help'.
 )"},
         Golden{"MissingRequiredArgument",
                {"_echo-commune", "u1"},
-               cmdline::ErrorKind::MissingRequiredArgument,
+               zarn::cmdline::ErrorKind::MissingRequiredArgument,
                R"(error: the following required arguments were not provided:
   <SELF_ID>
   <PSYCHE_ID>
@@ -147,7 +147,7 @@ For more information, try '--help'.
 )"},
         Golden{"InvalidText",
                {"setup", "caf\xC3"},
-               cmdline::ErrorKind::InvalidText,
+               zarn::cmdline::ErrorKind::InvalidText,
                R"(error: invalid UTF-8 was detected in the value of '<ID>'
 
 Usage: zarn setup <ID> [MODE]
@@ -156,7 +156,7 @@ For more information, try '--help'.
 )"},
         Golden{"DisplayHelp",
                {"help", "send"},
-               cmdline::ErrorKind::DisplayHelp,
+               zarn::cmdline::ErrorKind::DisplayHelp,
                R"(Send a message to a target perch (fire-and-forget)
 
 Usage: zarn send [OPTIONS] <TARGET> [FROM]
@@ -177,7 +177,7 @@ TEST(Rendered, ColourOnlyWhenAskedFor) {
   const auto cli = zarn::cli::parse({"zarn", "doctor", "--fux"});
   ASSERT_FALSE(cli.ok());
   EXPECT_EQ(cli.error().render().find('\x1b'), std::string::npos);
-  const std::string coloured = cli.error().render(cmdline::RenderOptions{.color = true, .width = 100});
+  const std::string coloured = cli.error().render(zarn::cmdline::RenderOptions{.color = true, .width = 100});
   EXPECT_NE(coloured.find("\x1b[1m\x1b[31merror:\x1b[0m"), std::string::npos);
   EXPECT_NE(coloured.find("'\x1b[33m--fux\x1b[0m'"), std::string::npos);
 }
@@ -185,14 +185,14 @@ TEST(Rendered, ColourOnlyWhenAskedFor) {
 TEST(Rendered, HelpWrapsToTheWidthAndListsEveryCommandsArguments) {
   const auto help = zarn::cli::parse({"zarn", "new-alarm", "--help"});
   ASSERT_FALSE(help.ok());
-  const std::string narrow = help.error().render(cmdline::RenderOptions{.color = false, .width = 60});
+  const std::string narrow = help.error().render(zarn::cmdline::RenderOptions{.color = false, .width = 60});
   std::size_t start = 0;
   while (start < narrow.size()) {
     const std::size_t end = narrow.find('\n', start);
     const std::string_view line = std::string_view(narrow).substr(start, end - start);
     // The usage line is kept whole, so that it can be copied.
     if (!line.starts_with("Usage:")) {
-      EXPECT_LE(cmdline::display_width(line), 60U) << line;
+      EXPECT_LE(zarn::cmdline::display_width(line), 60U) << line;
     }
     start = end + 1;
   }

@@ -17,7 +17,7 @@
 
 namespace declaration_test {
 
-using cmdline::Fault;
+using zarn::cmdline::Fault;
 
 void print(const Fault& f, std::ostream* os) {
   *os << "{\"" << f.what << "\", \"" << f.where << "\", \"" << f.command << "\"}";
@@ -42,101 +42,103 @@ void expect_fault(const Row& r) {
 
 // -- the grammar check on hand-built commands --------------------------------------------------------
 
-constexpr cmdline::Arg dup_id[] = {cmdline::flag("a", "a"), cmdline::flag("a", "b")};
-constexpr cmdline::Arg dup_long[] = {cmdline::flag("a", "same"), cmdline::flag("b", "same")};
-constexpr cmdline::Arg dup_short[] = {cmdline::flag("a", "a").short_option('s'),
-                                      cmdline::flag("b", "b").short_option('s')};
-constexpr cmdline::Arg help_long[] = {cmdline::flag("a", "help")};
-constexpr cmdline::Arg help_short[] = {cmdline::flag("a", "a").short_option('h')};
-constexpr cmdline::Arg required_after_optional[] = {cmdline::positional("a"),
-                                                    cmdline::positional("b").required()};
-constexpr cmdline::Arg trailing_not_last[] = {cmdline::positional("a").trailing(), cmdline::positional("b")};
-constexpr cmdline::Arg bad_default[] = {cmdline::option("a", "a").u64().default_value("ten")};
-constexpr cmdline::Arg unknown_conflict[] = {cmdline::flag("a", "a").conflicts_with("b")};
-constexpr cmdline::Arg required_flag[] = {cmdline::flag("a", "a").required()};
-constexpr cmdline::Arg positional_arg[] = {cmdline::positional("a")};
+constexpr zarn::cmdline::Arg dup_id[] = {zarn::cmdline::flag("a", "a"), zarn::cmdline::flag("a", "b")};
+constexpr zarn::cmdline::Arg dup_long[] = {zarn::cmdline::flag("a", "same"),
+                                           zarn::cmdline::flag("b", "same")};
+constexpr zarn::cmdline::Arg dup_short[] = {zarn::cmdline::flag("a", "a").short_option('s'),
+                                            zarn::cmdline::flag("b", "b").short_option('s')};
+constexpr zarn::cmdline::Arg help_long[] = {zarn::cmdline::flag("a", "help")};
+constexpr zarn::cmdline::Arg help_short[] = {zarn::cmdline::flag("a", "a").short_option('h')};
+constexpr zarn::cmdline::Arg required_after_optional[] = {zarn::cmdline::positional("a"),
+                                                          zarn::cmdline::positional("b").required()};
+constexpr zarn::cmdline::Arg trailing_not_last[] = {zarn::cmdline::positional("a").trailing(),
+                                                    zarn::cmdline::positional("b")};
+constexpr zarn::cmdline::Arg bad_default[] = {zarn::cmdline::option("a", "a").u64().default_value("ten")};
+constexpr zarn::cmdline::Arg unknown_conflict[] = {zarn::cmdline::flag("a", "a").conflicts_with("b")};
+constexpr zarn::cmdline::Arg required_flag[] = {zarn::cmdline::flag("a", "a").required()};
+constexpr zarn::cmdline::Arg positional_arg[] = {zarn::cmdline::positional("a")};
 
-constexpr cmdline::Command leaf = cmdline::command("leaf", "");
-constexpr cmdline::Command other = cmdline::command("other", "").alias("o");
-constexpr cmdline::Command aliased_help = cmdline::command("aliased", "").alias("help");
-constexpr cmdline::Command aliased_leaf = cmdline::command("aliased", "").alias("leaf");
-constexpr cmdline::Command aliased_o = cmdline::command("aliased", "").alias("o");
-constexpr cmdline::Command help_word = cmdline::command("help", "");
-constexpr cmdline::Command versioned = cmdline::command("v", "").with_version("1");
-constexpr const cmdline::Command* child[] = {&leaf};
-constexpr const cmdline::Command* twice[] = {&leaf, &leaf};
-constexpr const cmdline::Command* help_first[] = {&aliased_help, &leaf};
-constexpr const cmdline::Command* help_later[] = {&leaf, &aliased_help};
-constexpr const cmdline::Command* alias_is_name[] = {&leaf, &aliased_leaf};
-constexpr cmdline::Command named_o = cmdline::command("o", "");
-constexpr const cmdline::Command* name_is_alias[] = {&other, &named_o};
-constexpr const cmdline::Command* shared_alias[] = {&other, &aliased_o};
-constexpr const cmdline::Command* help_child[] = {&help_word};
-constexpr const cmdline::Command* versioned_child[] = {&versioned};
+constexpr zarn::cmdline::Command leaf = zarn::cmdline::command("leaf", "");
+constexpr zarn::cmdline::Command other = zarn::cmdline::command("other", "").alias("o");
+constexpr zarn::cmdline::Command aliased_help = zarn::cmdline::command("aliased", "").alias("help");
+constexpr zarn::cmdline::Command aliased_leaf = zarn::cmdline::command("aliased", "").alias("leaf");
+constexpr zarn::cmdline::Command aliased_o = zarn::cmdline::command("aliased", "").alias("o");
+constexpr zarn::cmdline::Command help_word = zarn::cmdline::command("help", "");
+constexpr zarn::cmdline::Command versioned = zarn::cmdline::command("v", "").with_version("1");
+constexpr const zarn::cmdline::Command* child[] = {&leaf};
+constexpr const zarn::cmdline::Command* twice[] = {&leaf, &leaf};
+constexpr const zarn::cmdline::Command* help_first[] = {&aliased_help, &leaf};
+constexpr const zarn::cmdline::Command* help_later[] = {&leaf, &aliased_help};
+constexpr const zarn::cmdline::Command* alias_is_name[] = {&leaf, &aliased_leaf};
+constexpr zarn::cmdline::Command named_o = zarn::cmdline::command("o", "");
+constexpr const zarn::cmdline::Command* name_is_alias[] = {&other, &named_o};
+constexpr const zarn::cmdline::Command* shared_alias[] = {&other, &aliased_o};
+constexpr const zarn::cmdline::Command* help_child[] = {&help_word};
+constexpr const zarn::cmdline::Command* versioned_child[] = {&versioned};
 
-constexpr cmdline::Command x = cmdline::command("x", "");
+constexpr zarn::cmdline::Command x = zarn::cmdline::command("x", "");
 
 const Row check_rows[] = {
-    {"duplicate id", cmdline::check(x.with_args(dup_id)), {"two arguments share an id", "a", "x"}},
+    {"duplicate id", zarn::cmdline::check(x.with_args(dup_id)), {"two arguments share an id", "a", "x"}},
     {"duplicate long name",
-     cmdline::check(x.with_args(dup_long)),
+     zarn::cmdline::check(x.with_args(dup_long)),
      {"two options share a long name", "b", "x"}},
     {"duplicate short letter",
-     cmdline::check(x.with_args(dup_short)),
+     zarn::cmdline::check(x.with_args(dup_short)),
      {"two options share a short letter", "b", "x"}},
     {"--help",
-     cmdline::check(x.with_args(help_long)),
+     zarn::cmdline::check(x.with_args(help_long)),
      {"a long name must be a word other than the built-in help and version", "a", "x"}},
     {"-h",
-     cmdline::check(x.with_args(help_short)),
+     zarn::cmdline::check(x.with_args(help_short)),
      {"a short letter must be an ASCII letter or digit other than the built-in -h and -V", "a", "x"}},
     {"required after optional",
-     cmdline::check(x.with_args(required_after_optional)),
+     zarn::cmdline::check(x.with_args(required_after_optional)),
      {"a required positional cannot follow an optional one", "b", "x"}},
     {"trailing list not last",
-     cmdline::check(x.with_args(trailing_not_last)),
+     zarn::cmdline::check(x.with_args(trailing_not_last)),
      {"a trailing list must be the last positional argument", "b", "x"}},
     {"bad default",
-     cmdline::check(x.with_args(bad_default)),
+     zarn::cmdline::check(x.with_args(bad_default)),
      {"a default value is not valid for its value type", "a", "x"}},
     {"unknown conflict",
-     cmdline::check(x.with_args(unknown_conflict)),
+     zarn::cmdline::check(x.with_args(unknown_conflict)),
      {"a conflict must name another argument or a group (at most max_conflicts)", "a", "x"}},
     {"required flag",
-     cmdline::check(x.with_args(required_flag)),
+     zarn::cmdline::check(x.with_args(required_flag)),
      {"a flag cannot be required, defaulted or trailing", "a", "x"}},
     {"positionals and subcommands",
-     cmdline::check(x.with_args(positional_arg).with_subcommands(child)),
+     zarn::cmdline::check(x.with_args(positional_arg).with_subcommands(child)),
      {"a command cannot take both positional values and subcommands", "x", "x"}},
     {"two subcommands, one word",
-     cmdline::check(x.with_subcommands(twice)),
+     zarn::cmdline::check(x.with_subcommands(twice)),
      {"two subcommands share a word", "leaf", "x"}},
     {"subcommand named help",
-     cmdline::check(x.with_subcommands(help_child)),
+     zarn::cmdline::check(x.with_subcommands(help_child)),
      {"`help` is a built-in subcommand", "help", "x"}},
     {"first subcommand aliased help",
-     cmdline::check(x.with_subcommands(help_first)),
+     zarn::cmdline::check(x.with_subcommands(help_first)),
      {"a subcommand cannot take the alias `help`, which is built in", "aliased", "x"}},
     {"later subcommand aliased help",
-     cmdline::check(x.with_subcommands(help_later)),
+     zarn::cmdline::check(x.with_subcommands(help_later)),
      {"a subcommand cannot take the alias `help`, which is built in", "aliased", "x"}},
     {"alias repeats an earlier name",
-     cmdline::check(x.with_subcommands(alias_is_name)),
+     zarn::cmdline::check(x.with_subcommands(alias_is_name)),
      {"an alias repeats another subcommand's word", "leaf", "x"}},
     {"name repeats an earlier alias",
-     cmdline::check(x.with_subcommands(name_is_alias)),
+     zarn::cmdline::check(x.with_subcommands(name_is_alias)),
      {"an alias repeats another subcommand's word", "o", "x"}},
     {"shared alias",
-     cmdline::check(x.with_subcommands(shared_alias)),
+     zarn::cmdline::check(x.with_subcommands(shared_alias)),
      {"two subcommands share an alias", "o", "x"}},
     {"version below the root",
-     cmdline::check(x.with_subcommands(versioned_child)),
+     zarn::cmdline::check(x.with_subcommands(versioned_child)),
      {"only the root command has a version", "v", "v"}},
     {"required subcommand without any",
-     cmdline::check(x.require_subcommand()),
+     zarn::cmdline::check(x.require_subcommand()),
      {"a command that requires a subcommand must have subcommands", "x", "x"}},
     {"bad command name",
-     cmdline::check(cmdline::command("-x", "")),
+     zarn::cmdline::check(zarn::cmdline::command("-x", "")),
      {"a command name must be a non-empty word not starting with '-'", "-x", "-x"}},
 };
 
@@ -156,20 +158,22 @@ struct Leaf {
   bool on = false;
   std::vector<std::string> rest;
   static constexpr auto declaration() {
-    return cmdline::record(
-        cmdline::command("_leaf-word", ""), cmdline::option<&Leaf::text>("text", "text"),
-        cmdline::option<&Leaf::named>("named", "named").default_value("n"),
-        cmdline::option<&Leaf::big>("big", "big"), cmdline::option<&Leaf::small>("small", "small"),
-        cmdline::option<&Leaf::maybe>("maybe", "maybe"), cmdline::option<&Leaf::file>("file", "file"),
-        cmdline::flag<&Leaf::on>("on", "on"), cmdline::positional<&Leaf::rest>("rest"));
+    return zarn::cmdline::record(
+        zarn::cmdline::command("_leaf-word", ""), zarn::cmdline::option<&Leaf::text>("text", "text"),
+        zarn::cmdline::option<&Leaf::named>("named", "named").default_value("n"),
+        zarn::cmdline::option<&Leaf::big>("big", "big"),
+        zarn::cmdline::option<&Leaf::small>("small", "small"),
+        zarn::cmdline::option<&Leaf::maybe>("maybe", "maybe"),
+        zarn::cmdline::option<&Leaf::file>("file", "file"), zarn::cmdline::flag<&Leaf::on>("on", "on"),
+        zarn::cmdline::positional<&Leaf::rest>("rest"));
   }
 };
 
 struct Required {
   std::variant<Leaf> command;
   static constexpr auto declaration() {
-    return cmdline::record(cmdline::command("required", ""),
-                           cmdline::subcommands<&Required::command>("command"));
+    return zarn::cmdline::record(zarn::cmdline::command("required", ""),
+                                 zarn::cmdline::subcommands<&Required::command>("command"));
   }
 };
 
@@ -177,25 +181,26 @@ struct Optional {
   bool flag = false;
   std::optional<std::variant<Leaf, Required>> command;
   static constexpr auto declaration() {
-    return cmdline::record(cmdline::command("optional", ""), cmdline::flag<&Optional::flag>("flag", "flag"),
-                           cmdline::subcommands<&Optional::command>("command"));
+    return zarn::cmdline::record(zarn::cmdline::command("optional", ""),
+                                 zarn::cmdline::flag<&Optional::flag>("flag", "flag"),
+                                 zarn::cmdline::subcommands<&Optional::command>("command"));
   }
 };
 
 struct Derived {
-  cmdline::ValueType type;
+  zarn::cmdline::ValueType type;
   bool required;
   bool trailing;
 };
 
 TEST(Declaration, MemberTypesGiveValueTypeAndPresence) {
-  const cmdline::Command& c = cmdline::command_of<Leaf>;
+  const zarn::cmdline::Command& c = zarn::cmdline::command_of<Leaf>;
   ASSERT_EQ(c.args.size(), 8U);
   const Derived expected[] = {
-      {cmdline::ValueType::Text, true, false},  {cmdline::ValueType::Text, false, false},
-      {cmdline::ValueType::U64, true, false},   {cmdline::ValueType::U32, true, false},
-      {cmdline::ValueType::U64, false, false},  {cmdline::ValueType::Path, false, false},
-      {cmdline::ValueType::Flag, false, false}, {cmdline::ValueType::Text, false, true},
+      {zarn::cmdline::ValueType::Text, true, false},  {zarn::cmdline::ValueType::Text, false, false},
+      {zarn::cmdline::ValueType::U64, true, false},   {zarn::cmdline::ValueType::U32, true, false},
+      {zarn::cmdline::ValueType::U64, false, false},  {zarn::cmdline::ValueType::Path, false, false},
+      {zarn::cmdline::ValueType::Flag, false, false}, {zarn::cmdline::ValueType::Text, false, true},
   };
   for (std::size_t i = 0; i < c.args.size(); ++i) {
     EXPECT_EQ(c.args[i].type, expected[i].type) << c.args[i].id;
@@ -207,41 +212,41 @@ TEST(Declaration, MemberTypesGiveValueTypeAndPresence) {
 }
 
 TEST(Declaration, AVariantFieldGivesTheSubcommandsInOrder) {
-  const cmdline::Command& required = cmdline::command_of<Required>;
+  const zarn::cmdline::Command& required = zarn::cmdline::command_of<Required>;
   ASSERT_EQ(required.subcommands.size(), 1U);
-  EXPECT_EQ(required.subcommands[0], &cmdline::command_of<Leaf>);
+  EXPECT_EQ(required.subcommands[0], &zarn::cmdline::command_of<Leaf>);
   EXPECT_TRUE(required.subcommand_required);
   EXPECT_TRUE(required.args.empty());
 
-  const cmdline::Command& optional = cmdline::command_of<Optional>;
+  const zarn::cmdline::Command& optional = zarn::cmdline::command_of<Optional>;
   ASSERT_EQ(optional.subcommands.size(), 2U);
-  EXPECT_EQ(optional.subcommands[1], &cmdline::command_of<Required>);
+  EXPECT_EQ(optional.subcommands[1], &zarn::cmdline::command_of<Required>);
   EXPECT_FALSE(optional.subcommand_required);
   ASSERT_EQ(optional.args.size(), 1U);
   EXPECT_EQ(optional.args[0].id, "flag");
 }
 
 TEST(Declaration, ARecordIsNamedAfterItsCommandWord) {
-  EXPECT_EQ(cmdline::variant_name<Leaf>, "LeafWord");
-  EXPECT_EQ(cmdline::variant_name<Required>, "Required");
+  EXPECT_EQ(zarn::cmdline::variant_name<Leaf>, "LeafWord");
+  EXPECT_EQ(zarn::cmdline::variant_name<Required>, "Required");
 }
 
 // Settings that the member's type refuses cannot be written.
 template <auto P>
 concept takes_default = requires {
-  cmdline::positional<P>("x").default_value("1");
+  zarn::cmdline::positional<P>("x").default_value("1");
 };
 template <auto P>
 concept can_be_option = requires {
-  cmdline::option<P>("x", "x");
+  zarn::cmdline::option<P>("x", "x");
 };
 template <auto P>
 concept can_be_flag = requires {
-  cmdline::flag<P>("x", "x");
+  zarn::cmdline::flag<P>("x", "x");
 };
 template <auto P>
 concept can_be_positional = requires {
-  cmdline::positional<P>("x");
+  zarn::cmdline::positional<P>("x");
 };
 
 static_assert(takes_default<&Leaf::text> && takes_default<&Leaf::big>);
@@ -256,23 +261,26 @@ static_assert(!can_be_positional<&Leaf::on> && !can_be_positional<&Required::com
 struct MisspelledId {
   std::string name;
   static constexpr auto declaration() {
-    return cmdline::record(cmdline::command("r", ""), cmdline::positional<&MisspelledId::name>("nmae"));
+    return zarn::cmdline::record(zarn::cmdline::command("r", ""),
+                                 zarn::cmdline::positional<&MisspelledId::name>("nmae"));
   }
 };
 
 struct UnknownConflict {
   bool a = false;
   static constexpr auto declaration() {
-    return cmdline::record(cmdline::command("r", ""),
-                           cmdline::flag<&UnknownConflict::a>("a", "a").conflicts_with("nothing"));
+    return zarn::cmdline::record(
+        zarn::cmdline::command("r", ""),
+        zarn::cmdline::flag<&UnknownConflict::a>("a", "a").conflicts_with("nothing"));
   }
 };
 
 struct RefusedDefault {
   std::uint32_t count = 0;
   static constexpr auto declaration() {
-    return cmdline::record(cmdline::command("r", ""),
-                           cmdline::option<&RefusedDefault::count>("count", "count").default_value("-1"));
+    return zarn::cmdline::record(
+        zarn::cmdline::command("r", ""),
+        zarn::cmdline::option<&RefusedDefault::count>("count", "count").default_value("-1"));
   }
 };
 
@@ -280,8 +288,9 @@ struct SameLongName {
   bool a = false;
   bool b = false;
   static constexpr auto declaration() {
-    return cmdline::record(cmdline::command("r", ""), cmdline::flag<&SameLongName::a>("a", "same"),
-                           cmdline::flag<&SameLongName::b>("b", "same"));
+    return zarn::cmdline::record(zarn::cmdline::command("r", ""),
+                                 zarn::cmdline::flag<&SameLongName::a>("a", "same"),
+                                 zarn::cmdline::flag<&SameLongName::b>("b", "same"));
   }
 };
 
@@ -289,9 +298,9 @@ struct SameShortLetter {
   bool a = false;
   std::optional<std::string> b;
   static constexpr auto declaration() {
-    return cmdline::record(cmdline::command("r", ""),
-                           cmdline::flag<&SameShortLetter::a>("a", "a").short_option('m'),
-                           cmdline::option<&SameShortLetter::b>("b", "b").short_option('m'));
+    return zarn::cmdline::record(zarn::cmdline::command("r", ""),
+                                 zarn::cmdline::flag<&SameShortLetter::a>("a", "a").short_option('m'),
+                                 zarn::cmdline::option<&SameShortLetter::b>("b", "b").short_option('m'));
   }
 };
 
@@ -299,9 +308,9 @@ struct RequiredAfterOptional {
   std::optional<std::string> first;
   std::string second;
   static constexpr auto declaration() {
-    return cmdline::record(cmdline::command("r", ""),
-                           cmdline::positional<&RequiredAfterOptional::first>("first"),
-                           cmdline::positional<&RequiredAfterOptional::second>("second"));
+    return zarn::cmdline::record(zarn::cmdline::command("r", ""),
+                                 zarn::cmdline::positional<&RequiredAfterOptional::first>("first"),
+                                 zarn::cmdline::positional<&RequiredAfterOptional::second>("second"));
   }
 };
 
@@ -309,29 +318,31 @@ struct ListNotLast {
   std::vector<std::string> words;
   std::optional<std::string> last;
   static constexpr auto declaration() {
-    return cmdline::record(cmdline::command("r", ""), cmdline::positional<&ListNotLast::words>("words"),
-                           cmdline::positional<&ListNotLast::last>("last"));
+    return zarn::cmdline::record(zarn::cmdline::command("r", ""),
+                                 zarn::cmdline::positional<&ListNotLast::words>("words"),
+                                 zarn::cmdline::positional<&ListNotLast::last>("last"));
   }
 };
 
 struct HelpOption {
   bool help = false;
   static constexpr auto declaration() {
-    return cmdline::record(cmdline::command("r", ""), cmdline::flag<&HelpOption::help>("help", "help"));
+    return zarn::cmdline::record(zarn::cmdline::command("r", ""),
+                                 zarn::cmdline::flag<&HelpOption::help>("help", "help"));
   }
 };
 
 struct HelpAlias {
   static constexpr auto declaration() {
-    return cmdline::record(cmdline::command("assist", "").alias("help"));
+    return zarn::cmdline::record(zarn::cmdline::command("assist", "").alias("help"));
   }
 };
 
 struct FirstAliasedHelp {
   std::variant<HelpAlias, Leaf> command;
   static constexpr auto declaration() {
-    return cmdline::record(cmdline::command("r", ""),
-                           cmdline::subcommands<&FirstAliasedHelp::command>("command"));
+    return zarn::cmdline::record(zarn::cmdline::command("r", ""),
+                                 zarn::cmdline::subcommands<&FirstAliasedHelp::command>("command"));
   }
 };
 
@@ -339,9 +350,9 @@ struct PositionalAndSubcommands {
   std::string id;
   std::variant<Leaf> command;
   static constexpr auto declaration() {
-    return cmdline::record(cmdline::command("r", ""),
-                           cmdline::positional<&PositionalAndSubcommands::id>("id"),
-                           cmdline::subcommands<&PositionalAndSubcommands::command>("command"));
+    return zarn::cmdline::record(zarn::cmdline::command("r", ""),
+                                 zarn::cmdline::positional<&PositionalAndSubcommands::id>("id"),
+                                 zarn::cmdline::subcommands<&PositionalAndSubcommands::command>("command"));
   }
 };
 
@@ -349,56 +360,57 @@ struct TwoSubcommandFields {
   std::variant<Leaf> one;
   std::optional<std::variant<Leaf>> two;
   static constexpr auto declaration() {
-    return cmdline::record(cmdline::command("r", ""), cmdline::subcommands<&TwoSubcommandFields::one>("one"),
-                           cmdline::subcommands<&TwoSubcommandFields::two>("two"));
+    return zarn::cmdline::record(zarn::cmdline::command("r", ""),
+                                 zarn::cmdline::subcommands<&TwoSubcommandFields::one>("one"),
+                                 zarn::cmdline::subcommands<&TwoSubcommandFields::two>("two"));
   }
 };
 
-constexpr cmdline::Arg extra_args[] = {cmdline::flag("extra", "extra")};
+constexpr zarn::cmdline::Arg extra_args[] = {zarn::cmdline::flag("extra", "extra")};
 struct ArgsBesideFields {
   bool a = false;
   static constexpr auto declaration() {
-    return cmdline::record(cmdline::command("r", "").with_args(extra_args),
-                           cmdline::flag<&ArgsBesideFields::a>("a", "a"));
+    return zarn::cmdline::record(zarn::cmdline::command("r", "").with_args(extra_args),
+                                 zarn::cmdline::flag<&ArgsBesideFields::a>("a", "a"));
   }
 };
 
 const Row record_rows[] = {
     {"id unlike its member",
-     cmdline::record_fault<MisspelledId>(),
+     zarn::cmdline::record_fault<MisspelledId>(),
      {"a field's id is not its member's name", "nmae", "r"}},
     {"conflict with an unknown id",
-     cmdline::record_fault<UnknownConflict>(),
+     zarn::cmdline::record_fault<UnknownConflict>(),
      {"a conflict must name another argument or a group (at most max_conflicts)", "a", "r"}},
     {"default the type refuses",
-     cmdline::record_fault<RefusedDefault>(),
+     zarn::cmdline::record_fault<RefusedDefault>(),
      {"a default value is not valid for its value type", "count", "r"}},
     {"duplicate option name",
-     cmdline::record_fault<SameLongName>(),
+     zarn::cmdline::record_fault<SameLongName>(),
      {"two options share a long name", "b", "r"}},
     {"duplicate short letter",
-     cmdline::record_fault<SameShortLetter>(),
+     zarn::cmdline::record_fault<SameShortLetter>(),
      {"two options share a short letter", "b", "r"}},
     {"required after optional",
-     cmdline::record_fault<RequiredAfterOptional>(),
+     zarn::cmdline::record_fault<RequiredAfterOptional>(),
      {"a required positional cannot follow an optional one", "second", "r"}},
     {"list not last",
-     cmdline::record_fault<ListNotLast>(),
+     zarn::cmdline::record_fault<ListNotLast>(),
      {"a trailing list must be the last positional argument", "last", "r"}},
     {"option named help",
-     cmdline::record_fault<HelpOption>(),
+     zarn::cmdline::record_fault<HelpOption>(),
      {"a long name must be a word other than the built-in help and version", "help", "r"}},
     {"subcommand aliased help",
-     cmdline::record_fault<FirstAliasedHelp>(),
+     zarn::cmdline::record_fault<FirstAliasedHelp>(),
      {"a subcommand cannot take the alias `help`, which is built in", "assist", "r"}},
     {"positional beside subcommands",
-     cmdline::record_fault<PositionalAndSubcommands>(),
+     zarn::cmdline::record_fault<PositionalAndSubcommands>(),
      {"a command cannot take both positional values and subcommands", "r", "r"}},
     {"two subcommand fields",
-     cmdline::record_fault<TwoSubcommandFields>(),
+     zarn::cmdline::record_fault<TwoSubcommandFields>(),
      {"a record has more than one subcommand field", "", "r"}},
     {"arguments beside the fields",
-     cmdline::record_fault<ArgsBesideFields>(),
+     zarn::cmdline::record_fault<ArgsBesideFields>(),
      {"a record's command takes its arguments and subcommands from the fields", "", "r"}},
 };
 
@@ -408,9 +420,9 @@ INSTANTIATE_TEST_SUITE_P(Faults, RecordDeclaration, ::testing::ValuesIn(record_r
 
 // The text a compiler shows for a fault.
 TEST(FaultText, NamesTheFaultTheArgumentAndTheCommand) {
-  EXPECT_STREQ(cmdline::detail::fault_text(cmdline::record_fault<SameShortLetter>()).text,
+  EXPECT_STREQ(zarn::cmdline::detail::fault_text(zarn::cmdline::record_fault<SameShortLetter>()).text,
                "two options share a short letter: `b` in command `r`");
-  EXPECT_STREQ(cmdline::detail::fault_text(Fault{}).text, "");
+  EXPECT_STREQ(zarn::cmdline::detail::fault_text(Fault{}).text, "");
 }
 
 }  // namespace declaration_test

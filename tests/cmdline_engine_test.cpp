@@ -21,7 +21,7 @@
 // A named namespace: the records' comparison operators are used only by some tests.
 namespace engine_test {
 
-using cmdline::ErrorKind;
+using zarn::cmdline::ErrorKind;
 
 // `Launch` is named `Run` in the dump, after its command word.
 struct Launch {
@@ -35,26 +35,28 @@ struct Launch {
   std::optional<std::string> label;
 
   static constexpr auto declaration() {
-    return cmdline::record(
-        cmdline::command("run", "Launch a target"), cmdline::positional<&Launch::target>("target"),
-        cmdline::positional<&Launch::extra>("extra").default_value("x"),
-        cmdline::option<&Launch::count>("count", "count").default_value("3").help("How many times"),
-        cmdline::option<&Launch::level>("level", "level"),
-        cmdline::flag<&Launch::fast>("fast", "fast").conflicts_with("slow"),
-        cmdline::flag<&Launch::slow>("slow", "slow"), cmdline::option<&Launch::file>("file", "file"),
-        cmdline::option<&Launch::label>("label", "label").short_option('n').help("A label"));
+    return zarn::cmdline::record(
+        zarn::cmdline::command("run", "Launch a target"),
+        zarn::cmdline::positional<&Launch::target>("target"),
+        zarn::cmdline::positional<&Launch::extra>("extra").default_value("x"),
+        zarn::cmdline::option<&Launch::count>("count", "count").default_value("3").help("How many times"),
+        zarn::cmdline::option<&Launch::level>("level", "level"),
+        zarn::cmdline::flag<&Launch::fast>("fast", "fast").conflicts_with("slow"),
+        zarn::cmdline::flag<&Launch::slow>("slow", "slow"),
+        zarn::cmdline::option<&Launch::file>("file", "file"),
+        zarn::cmdline::option<&Launch::label>("label", "label").short_option('n').help("A label"));
   }
   friend bool operator==(const Launch&, const Launch&) = default;
 };
-constexpr const cmdline::Command& run_command = cmdline::command_of<Launch>;
+constexpr const zarn::cmdline::Command& run_command = zarn::cmdline::command_of<Launch>;
 
 struct Gather {
   std::string first;
   std::vector<std::string> rest;
   static constexpr auto declaration() {
-    return cmdline::record(cmdline::command("gather", "Gather words"),
-                           cmdline::positional<&Gather::first>("first"),
-                           cmdline::positional<&Gather::rest>("rest"));
+    return zarn::cmdline::record(zarn::cmdline::command("gather", "Gather words"),
+                                 zarn::cmdline::positional<&Gather::first>("first"),
+                                 zarn::cmdline::positional<&Gather::rest>("rest"));
   }
   friend bool operator==(const Gather&, const Gather&) = default;
 };
@@ -62,39 +64,40 @@ struct Gather {
 struct Inner {
   bool x = false;
   static constexpr auto declaration() {
-    return cmdline::record(cmdline::command("inner", "The inner command"),
-                           cmdline::flag<&Inner::x>("x", "x"));
+    return zarn::cmdline::record(zarn::cmdline::command("inner", "The inner command"),
+                                 zarn::cmdline::flag<&Inner::x>("x", "x"));
   }
   friend bool operator==(const Inner&, const Inner&) = default;
 };
-constexpr const cmdline::Command& inner_command = cmdline::command_of<Inner>;
+constexpr const zarn::cmdline::Command& inner_command = zarn::cmdline::command_of<Inner>;
 
 struct Nest {
   std::variant<Inner> command;
   static constexpr auto declaration() {
-    return cmdline::record(cmdline::command("nest", "Nested commands").help_when_empty(),
-                           cmdline::subcommands<&Nest::command>("command"));
+    return zarn::cmdline::record(zarn::cmdline::command("nest", "Nested commands").help_when_empty(),
+                                 zarn::cmdline::subcommands<&Nest::command>("command"));
   }
   friend bool operator==(const Nest&, const Nest&) = default;
 };
 
 struct Secret {
   static constexpr auto declaration() {
-    return cmdline::record(cmdline::command("secret", "Hidden").hide().alias("sec"));
+    return zarn::cmdline::record(zarn::cmdline::command("secret", "Hidden").hide().alias("sec"));
   }
   friend bool operator==(const Secret&, const Secret&) = default;
 };
 
 // A group that requires one of its members and allows no more.
 constexpr std::string_view one_of_members[] = {"a", "b"};
-constexpr cmdline::Group pick_groups[] = {{"one", one_of_members, true, false}};
+constexpr zarn::cmdline::Group pick_groups[] = {{"one", one_of_members, true, false}};
 
 struct Pick {
   bool a = false;
   bool b = false;
   static constexpr auto declaration() {
-    return cmdline::record(cmdline::command("pick", "Pick one").with_groups(pick_groups),
-                           cmdline::flag<&Pick::a>("a", "a"), cmdline::flag<&Pick::b>("b", "b"));
+    return zarn::cmdline::record(zarn::cmdline::command("pick", "Pick one").with_groups(pick_groups),
+                                 zarn::cmdline::flag<&Pick::a>("a", "a"),
+                                 zarn::cmdline::flag<&Pick::b>("b", "b"));
   }
   friend bool operator==(const Pick&, const Pick&) = default;
 };
@@ -103,27 +106,28 @@ using ToolCommands = std::variant<Launch, Gather, Nest, Secret, Pick>;
 struct Tool {
   std::optional<ToolCommands> command;
   static constexpr auto declaration() {
-    return cmdline::record(
-        cmdline::command("tool", "A tool to test the engine").with_version("2.0.1").help_when_empty(),
-        cmdline::subcommands<&Tool::command>("command"));
+    return zarn::cmdline::record(
+        zarn::cmdline::command("tool", "A tool to test the engine").with_version("2.0.1").help_when_empty(),
+        zarn::cmdline::subcommands<&Tool::command>("command"));
   }
   friend bool operator==(const Tool&, const Tool&) = default;
 };
-constexpr const cmdline::Command& tool = cmdline::command_of<Tool>;
+constexpr const zarn::cmdline::Command& tool = zarn::cmdline::command_of<Tool>;
 
-static_assert(cmdline::sound<tool>);
+static_assert(zarn::cmdline::sound<tool>);
 
-cmdline::Result<Tool> parse(std::vector<std::string_view> words) {
+zarn::cmdline::Result<Tool> parse(std::vector<std::string_view> words) {
   words.insert(words.begin(), "tool");
-  auto m = cmdline::match(tool, cmdline::Argv(std::span<const std::string_view>(words)));
+  auto m = zarn::cmdline::match(tool, zarn::cmdline::Argv(std::span<const std::string_view>(words)));
   if (!m) return std::move(m).error();
-  return cmdline::extract_record<Tool>(m->root());
+  return zarn::cmdline::extract_record<Tool>(m->root());
 }
 
 std::string outcome(const std::vector<std::string_view>& words) {
   auto r = parse(words);
-  if (!r) return "error " + std::string(cmdline::kind_name(r.error().kind())) + ": " + r.error().message();
-  return r->command ? cmdline::dump(*r->command) : "None";
+  if (!r)
+    return "error " + std::string(zarn::cmdline::kind_name(r.error().kind())) + ": " + r.error().message();
+  return r->command ? zarn::cmdline::dump(*r->command) : "None";
 }
 
 struct Line {
@@ -296,11 +300,12 @@ TEST(Matching, HelpFlagAndHelpCommandNameTheirCommand) {
 
 TEST(Matching, ProgramNameIsNeverMatchedAndNamesTheUsage) {
   const std::vector<std::string_view> words = {"/usr/local/bin/other", "run"};
-  const auto m = cmdline::match(tool, cmdline::Argv(std::span<const std::string_view>(words)));
+  const auto m = zarn::cmdline::match(tool, zarn::cmdline::Argv(std::span<const std::string_view>(words)));
   ASSERT_FALSE(m.ok());
   EXPECT_EQ(m.error().command_path(), "other run");
   const std::vector<std::string_view> only_secret = {"run", "secret"};
-  EXPECT_TRUE(cmdline::match(tool, cmdline::Argv(std::span<const std::string_view>(only_secret))).ok());
+  EXPECT_TRUE(
+      zarn::cmdline::match(tool, zarn::cmdline::Argv(std::span<const std::string_view>(only_secret))).ok());
 }
 
 TEST(Matching, TextMustBeUtf8ButPathsKeepTheirBytes) {
@@ -312,7 +317,7 @@ TEST(Matching, TextMustBeUtf8ButPathsKeepTheirBytes) {
   ASSERT_TRUE(r.ok());
   const Launch& run = std::get<Launch>(*r->command);
   EXPECT_EQ(run.file->native(), bad);
-  EXPECT_EQ(cmdline::dump(run.file), R"(Some("caf\xc3"))");
+  EXPECT_EQ(zarn::cmdline::dump(run.file), R"(Some("caf\xc3"))");
   // A command word that is not valid UTF-8 is an unknown word, shown escaped.
   const auto word = parse({"\xFF"});
   EXPECT_EQ(word.error().kind(), ErrorKind::InvalidSubcommand);
@@ -321,32 +326,32 @@ TEST(Matching, TextMustBeUtf8ButPathsKeepTheirBytes) {
 
 TEST(Matching, MatchesAreViewsOfTheArgumentVector) {
   const std::vector<std::string> words = {"tool", "gather", "a", "b", "c"};
-  const auto m = cmdline::match(tool, cmdline::Argv(std::span<const std::string>(words)));
+  const auto m = zarn::cmdline::match(tool, zarn::cmdline::Argv(std::span<const std::string>(words)));
   ASSERT_TRUE(m.ok());
   const auto gather = m->root().subcommand();
   ASSERT_TRUE(gather.has_value());
   EXPECT_EQ(gather->text("first")->data(), words[2].data());
-  const cmdline::ValueList rest = gather->list("rest");
+  const zarn::cmdline::ValueList rest = gather->list("rest");
   ASSERT_EQ(rest.size(), 2U);
   EXPECT_EQ(rest[1].data(), words[4].data());
-  EXPECT_EQ(gather->source("first"), cmdline::ValueSource::CommandLine);
+  EXPECT_EQ(gather->source("first"), zarn::cmdline::ValueSource::CommandLine);
   EXPECT_EQ(m->root().subcommand()->command().name, "gather");
 }
 
 TEST(Matching, DefaultsAreMarkedAsDefaults) {
   const char* words[] = {"tool", "run", "t"};
-  const auto m = cmdline::match(tool, cmdline::Argv(3, words));
+  const auto m = zarn::cmdline::match(tool, zarn::cmdline::Argv(3, words));
   ASSERT_TRUE(m.ok());
   const auto run = *m->root().subcommand();
-  EXPECT_EQ(run.source("count"), cmdline::ValueSource::Default);
+  EXPECT_EQ(run.source("count"), zarn::cmdline::ValueSource::Default);
   EXPECT_EQ(run.u64("count"), 3U);
-  EXPECT_EQ(run.source("level"), cmdline::ValueSource::Absent);
+  EXPECT_EQ(run.source("level"), zarn::cmdline::ValueSource::Absent);
   EXPECT_FALSE(run.flag("fast"));
 }
 
 TEST(MatchingDeathTest, ReadingUnderTheWrongTypeIsAProgrammingError) {
   const char* words[] = {"tool", "run", "t"};
-  const auto m = cmdline::match(tool, cmdline::Argv(3, words));
+  const auto m = zarn::cmdline::match(tool, zarn::cmdline::Argv(3, words));
   ASSERT_TRUE(m.ok());
   const auto run = *m->root().subcommand();
   EXPECT_DEATH(static_cast<void>(run.text("count")), "Mismatch between definition and access of `count`. ");
@@ -360,23 +365,25 @@ TEST(MatchingDeathTest, ReadingUnderTheWrongTypeIsAProgrammingError) {
 struct Strict {
   std::string target;
   static constexpr auto declaration() {
-    return cmdline::record(cmdline::command("strict", ""), cmdline::positional<&Strict::target>("target"));
+    return zarn::cmdline::record(zarn::cmdline::command("strict", ""),
+                                 zarn::cmdline::positional<&Strict::target>("target"));
   }
 };
-constexpr cmdline::Arg loose_args[] = {cmdline::positional("target")};
-constexpr cmdline::Command loose_command = cmdline::command("loose", "").with_args(loose_args);
-constexpr const cmdline::Command* loose_subcommands[] = {&loose_command};
-constexpr cmdline::Command loose_root = cmdline::command("root", "").with_subcommands(loose_subcommands);
-constexpr cmdline::Command other_command = cmdline::command("other", "");
-constexpr const cmdline::Command* two_subcommands[] = {&loose_command, &other_command};
-constexpr cmdline::Command strict_root =
-    cmdline::command("root", "").with_subcommands(two_subcommands).require_subcommand();
+constexpr zarn::cmdline::Arg loose_args[] = {zarn::cmdline::positional("target")};
+constexpr zarn::cmdline::Command loose_command = zarn::cmdline::command("loose", "").with_args(loose_args);
+constexpr const zarn::cmdline::Command* loose_subcommands[] = {&loose_command};
+constexpr zarn::cmdline::Command loose_root =
+    zarn::cmdline::command("root", "").with_subcommands(loose_subcommands);
+constexpr zarn::cmdline::Command other_command = zarn::cmdline::command("other", "");
+constexpr const zarn::cmdline::Command* two_subcommands[] = {&loose_command, &other_command};
+constexpr zarn::cmdline::Command strict_root =
+    zarn::cmdline::command("root", "").with_subcommands(two_subcommands).require_subcommand();
 
 TEST(Extraction, MissingFieldsAndSubcommandsAreRefusedAgainstTheRoot) {
   const char* words[] = {"root", "loose"};
-  const auto m = cmdline::match(loose_root, cmdline::Argv(2, words));
+  const auto m = zarn::cmdline::match(loose_root, zarn::cmdline::Argv(2, words));
   ASSERT_TRUE(m.ok());
-  const auto strict = cmdline::extract_variant<std::variant<Strict>>(m->root());
+  const auto strict = zarn::cmdline::extract_variant<std::variant<Strict>>(m->root());
   ASSERT_FALSE(strict.ok());
   EXPECT_EQ(strict.error().kind(), ErrorKind::MissingRequiredArgument);
   EXPECT_EQ(strict.error().message(), "the following required argument was not provided: target");
@@ -385,24 +392,24 @@ TEST(Extraction, MissingFieldsAndSubcommandsAreRefusedAgainstTheRoot) {
             "For more information, try '--help'.\n");
 
   const char* bare[] = {"root"};
-  const auto none = cmdline::match(loose_root, cmdline::Argv(1, bare));
+  const auto none = zarn::cmdline::match(loose_root, zarn::cmdline::Argv(1, bare));
   ASSERT_TRUE(none.ok());
-  const auto missing = cmdline::extract_variant<std::variant<Strict>>(none->root());
+  const auto missing = zarn::cmdline::extract_variant<std::variant<Strict>>(none->root());
   EXPECT_EQ(missing.error().kind(), ErrorKind::MissingSubcommand);
   EXPECT_EQ(missing.error().message(), "a subcommand is required but one was not provided");
 
   // A word the record's variant has no alternative for.
   const char* other[] = {"root", "other"};
-  const auto unknown = cmdline::match(strict_root, cmdline::Argv(2, other));
+  const auto unknown = zarn::cmdline::match(strict_root, zarn::cmdline::Argv(2, other));
   ASSERT_TRUE(unknown.ok());
-  const auto extracted = cmdline::extract_variant<std::variant<Strict>>(unknown->root());
+  const auto extracted = zarn::cmdline::extract_variant<std::variant<Strict>>(unknown->root());
   EXPECT_EQ(extracted.error().kind(), ErrorKind::InvalidSubcommand);
   EXPECT_EQ(extracted.error().message(), "the subcommand 'other' wasn't recognized");
 }
 
 TEST(Matching, ARequiredSubcommandIsNamedWithTheChoices) {
   const char* words[] = {"root"};
-  const auto m = cmdline::match(strict_root, cmdline::Argv(1, words));
+  const auto m = zarn::cmdline::match(strict_root, zarn::cmdline::Argv(1, words));
   ASSERT_FALSE(m.ok());
   EXPECT_EQ(m.error().kind(), ErrorKind::MissingSubcommand);
   EXPECT_EQ(m.error().render(),

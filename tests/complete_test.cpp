@@ -19,10 +19,11 @@ namespace {
 using Words = std::vector<std::string_view>;
 
 // The candidates' words joined by spaces, then "<files>" or "<files after 'PREFIX'>".
-std::string offered(const cmdline::Command& root, const Words& words, std::size_t index) {
-  const cmdline::Completion c = cmdline::complete(root, cmdline::Argv(std::span(words)), index);
+std::string offered(const zarn::cmdline::Command& root, const Words& words, std::size_t index) {
+  const zarn::cmdline::Completion c =
+      zarn::cmdline::complete(root, zarn::cmdline::Argv(std::span(words)), index);
   std::string out;
-  for (const cmdline::Candidate& k : c.candidates) out += (out.empty() ? "" : " ") + k.word;
+  for (const zarn::cmdline::Candidate& k : c.candidates) out += (out.empty() ? "" : " ") + k.word;
   if (c.files) {
     out += out.empty() ? "" : " ";
     out += c.file_prefix.empty() ? "<files>" : "<files after '" + std::string(c.file_prefix) + "'>";
@@ -35,7 +36,7 @@ struct Case {
   std::string_view expected;
 };
 
-void expect_cases(const cmdline::Command& root, const std::vector<Case>& cases) {
+void expect_cases(const zarn::cmdline::Command& root, const std::vector<Case>& cases) {
   for (const Case& c : cases) {
     EXPECT_EQ(offered(root, c.words, c.words.size() - 1), c.expected) << zarn::test::shown_words(c.words);
   }
@@ -121,14 +122,15 @@ TEST(Complete, ValuesAndPositionalSlots) {
 
 TEST(Complete, DescriptionsAreTheGrammarsTexts) {
   const Words line{"zarn", "live", "st"};
-  const cmdline::Completion c = cmdline::complete(zarn::cli::root_command, cmdline::Argv(std::span(line)), 2);
+  const zarn::cmdline::Completion c =
+      zarn::cmdline::complete(zarn::cli::root_command, zarn::cmdline::Argv(std::span(line)), 2);
   EXPECT_EQ(c.candidates,
-            (std::vector<cmdline::Candidate>{{"start", "Start a live agent"},
-                                             {"stop", "Stop a live agent or all live agents"}}));
+            (std::vector<zarn::cmdline::Candidate>{{"start", "Start a live agent"},
+                                                   {"stop", "Stop a live agent or all live agents"}}));
   const Words options{"zarn", "send", "t", "--d"};
   EXPECT_EQ(
-      cmdline::complete(zarn::cli::root_command, cmdline::Argv(std::span(options)), 3).candidates,
-      (std::vector<cmdline::Candidate>{
+      zarn::cmdline::complete(zarn::cli::root_command, zarn::cmdline::Argv(std::span(options)), 3).candidates,
+      (std::vector<zarn::cmdline::Candidate>{
           {"--deferred", "Deferred delivery: spool only, no TCP wake. Hooks deliver on natural cadence"}}));
 }
 
@@ -145,19 +147,22 @@ TEST(Complete, TheIndexNamesTheWordAndLaterWordsAreIgnored) {
 
 // What zarn does not declare: a path in a positional slot and behind a short option, exclusive
 // groups, a conflict that names a group.
-constexpr cmdline::Arg copy_args[] = {
-    cmdline::positional("source").path().required(),        cmdline::flag("a", "alpha").short_option('a'),
-    cmdline::flag("b", "beta").short_option('b'),           cmdline::flag("c", "gamma").conflicts_with("ab"),
-    cmdline::option("out", "out").path().short_option('o'), cmdline::flag("d", "delta"),
+constexpr zarn::cmdline::Arg copy_args[] = {
+    zarn::cmdline::positional("source").path().required(),
+    zarn::cmdline::flag("a", "alpha").short_option('a'),
+    zarn::cmdline::flag("b", "beta").short_option('b'),
+    zarn::cmdline::flag("c", "gamma").conflicts_with("ab"),
+    zarn::cmdline::option("out", "out").path().short_option('o'),
+    zarn::cmdline::flag("d", "delta"),
 };
 constexpr std::string_view ab_members[] = {"a", "b"};
-constexpr cmdline::Group copy_groups[] = {{"ab", ab_members, false, false}};
-constexpr cmdline::Command copy_command =
-    cmdline::command("copy", "Copy").with_args(copy_args).with_groups(copy_groups);
-constexpr const cmdline::Command* files_subcommands[] = {&copy_command};
-constexpr cmdline::Command files_tool =
-    cmdline::command("files", "Files").with_subcommands(files_subcommands);
-static_assert(cmdline::check(files_tool).ok());
+constexpr zarn::cmdline::Group copy_groups[] = {{"ab", ab_members, false, false}};
+constexpr zarn::cmdline::Command copy_command =
+    zarn::cmdline::command("copy", "Copy").with_args(copy_args).with_groups(copy_groups);
+constexpr const zarn::cmdline::Command* files_subcommands[] = {&copy_command};
+constexpr zarn::cmdline::Command files_tool =
+    zarn::cmdline::command("files", "Files").with_subcommands(files_subcommands);
+static_assert(zarn::cmdline::check(files_tool).ok());
 
 TEST(Complete, PathsShortClustersAndGroups) {
   expect_cases(files_tool, {

@@ -14,8 +14,8 @@ namespace {
 
 // The outcome of one parse as text: the dump, or the error's kind and message.
 std::string outcome(const std::vector<std::string_view>& words) {
-  const auto cli = zarn::cli::parse(cmdline::Argv(std::span<const std::string_view>(words)));
-  if (!cli) return std::string(cmdline::kind_name(cli.error().kind())) + ": " + cli.error().render();
+  const auto cli = zarn::cli::parse(zarn::cmdline::Argv(std::span<const std::string_view>(words)));
+  if (!cli) return std::string(zarn::cmdline::kind_name(cli.error().kind())) + ": " + cli.error().render();
   return zarn::cli::dump(*cli->command);
 }
 

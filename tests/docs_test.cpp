@@ -17,20 +17,20 @@
 
 namespace {
 
-constexpr cmdline::Arg odd_args[] = {
-    cmdline::positional("name").required().help(".TH a line that roff would take for a request"),
-    cmdline::option("dry_run", "dry-run")
+constexpr zarn::cmdline::Arg odd_args[] = {
+    zarn::cmdline::positional("name").required().help(".TH a line that roff would take for a request"),
+    zarn::cmdline::option("dry_run", "dry-run")
         .short_option('n')
         .default_value("-1")
         .help("'Quoted' at the start, a back\\slash, \"double\" quotes and a dash \u2014 here"),
 };
-constexpr cmdline::Command odd_command =
-    cmdline::command("odd-one", "Use <name> and *stars* and `code_span <x>`").with_args(odd_args);
-constexpr cmdline::Command secret_command = cmdline::command("secret", "Never shown").hide();
-constexpr const cmdline::Command* tool_subcommands[] = {&odd_command, &secret_command};
-constexpr cmdline::Command tool =
-    cmdline::command("tool", "A tool").with_version("1.0").with_subcommands(tool_subcommands);
-static_assert(cmdline::check(tool).ok());
+constexpr zarn::cmdline::Command odd_command =
+    zarn::cmdline::command("odd-one", "Use <name> and *stars* and `code_span <x>`").with_args(odd_args);
+constexpr zarn::cmdline::Command secret_command = zarn::cmdline::command("secret", "Never shown").hide();
+constexpr const zarn::cmdline::Command* tool_subcommands[] = {&odd_command, &secret_command};
+constexpr zarn::cmdline::Command tool =
+    zarn::cmdline::command("tool", "A tool").with_version("1.0").with_subcommands(tool_subcommands);
+static_assert(zarn::cmdline::check(tool).ok());
 
 std::string output_of(const std::string& command) {
   std::string out;

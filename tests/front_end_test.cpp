@@ -163,7 +163,8 @@ TEST(FrontEnd, HelpWidthFollowsColumns) {
     std::size_t start = 0;
     while (start < text.size()) {
       const std::size_t end = std::min(text.find('\n', start), text.size());
-      widest = std::max(widest, cmdline::display_width(std::string_view(text).substr(start, end - start)));
+      widest =
+          std::max(widest, zarn::cmdline::display_width(std::string_view(text).substr(start, end - start)));
       start = end + 1;
     }
     return widest;
@@ -210,7 +211,7 @@ TEST_F(FrontEndCompletion, PrintsTheRegistrationScriptOfTheShellNamed) {
     ::setenv("ZARN_COMPLETE", shell, 1);
     const Outcome o = run({});
     EXPECT_EQ(o.status, 0);
-    EXPECT_EQ(o.out, cmdline::registration_script(zarn::cli::root_command, shell));
+    EXPECT_EQ(o.out, zarn::cmdline::registration_script(zarn::cli::root_command, shell));
     EXPECT_NE(o.out.find("ZARN_COMPLETE=" + std::string(shell) + " "), std::string::npos) << shell;
   }
   ::setenv("ZARN_COMPLETE", "tcsh", 1);

@@ -28,7 +28,7 @@ TEST(ColumnsWidth, TakesAWholeNumberAndCapsIt) {
       {"6O", std::nullopt},
       {"wide", std::nullopt},
   };
-  for (const auto& row : rows) EXPECT_EQ(cmdline::columns_width(row.columns), row.width) << row.columns;
+  for (const auto& row : rows) EXPECT_EQ(zarn::cmdline::columns_width(row.columns), row.width) << row.columns;
 }
 
 }  // namespace

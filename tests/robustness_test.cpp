@@ -10,7 +10,7 @@
 
 namespace {
 
-using cmdline::ErrorKind;
+using zarn::cmdline::ErrorKind;
 
 struct Outcome {
   bool ok;
@@ -19,11 +19,11 @@ struct Outcome {
 
 Outcome parse_words(std::vector<std::string> words) {
   words.insert(words.begin(), "zarn");
-  const auto cli = zarn::cli::parse(cmdline::Argv(std::span<const std::string>(words)));
+  const auto cli = zarn::cli::parse(zarn::cmdline::Argv(std::span<const std::string>(words)));
   if (!cli) {
     // Whatever the refusal, it renders to a text that names the problem.
     EXPECT_FALSE(cli.error().render().empty());
-    return {false, std::string(cmdline::kind_name(cli.error().kind()))};
+    return {false, std::string(zarn::cmdline::kind_name(cli.error().kind()))};
   }
   return {true, zarn::cli::dump(*cli->command)};
 }
@@ -104,7 +104,7 @@ TEST(BadInput, HugeValuesAndLongLinesAreKeptWhole) {
   std::vector<std::string> words = {"new-alarm", "a", "b"};
   for (int i = 0; i < 100000; ++i) words.push_back(i % 2 == 0 ? "w" : "--w");
   words.insert(words.begin(), "zarn");
-  const auto cli = zarn::cli::parse(cmdline::Argv(std::span<const std::string>(words)));
+  const auto cli = zarn::cli::parse(zarn::cmdline::Argv(std::span<const std::string>(words)));
   ASSERT_TRUE(cli.ok());
   const auto& alarm = std::get<zarn::cli::NewAlarm>(*cli->command);
   ASSERT_EQ(alarm.message.size(), 100000U);
@@ -118,10 +118,10 @@ TEST(BadInput, HugeValuesAndLongLinesAreKeptWhole) {
 
 TEST(BadInput, ANullWordInACStringVectorIsAnEmptyWord) {
   const char* words[] = {"zarn", "setup", nullptr};
-  const auto cli = zarn::cli::parse(cmdline::Argv(3, words));
+  const auto cli = zarn::cli::parse(zarn::cmdline::Argv(3, words));
   ASSERT_TRUE(cli.ok());
   EXPECT_EQ(zarn::cli::dump(*cli->command), R"(Setup { id: "", mode: "listen" })");
-  EXPECT_FALSE(zarn::cli::parse(cmdline::Argv(0, words)).ok());
+  EXPECT_FALSE(zarn::cli::parse(zarn::cmdline::Argv(0, words)).ok());
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ using namespace zarn::cli;
 
 void expect_round_trip(const Commands& record) {
   const std::vector<std::string> words = to_argv(record);
-  const auto back = parse(cmdline::Argv(std::span<const std::string>(words)));
+  const auto back = parse(zarn::cmdline::Argv(std::span<const std::string>(words)));
   std::string line;
   for (const std::string& w : words) line += "[" + w + "] ";
   ASSERT_TRUE(back.ok()) << line << "\n" << back.error().render();
@@ -34,7 +34,7 @@ TEST(RoundTrip, EverySeedLineThatParses) {
     std::vector<std::string> words{"zarn"};
     std::istringstream split(line);
     for (std::string w; split >> w;) words.push_back(w);
-    const auto cli = parse(cmdline::Argv(std::span<const std::string>(words)));
+    const auto cli = parse(zarn::cmdline::Argv(std::span<const std::string>(words)));
     if (!cli) continue;
     ++parsed;
     expect_round_trip(*cli->command);

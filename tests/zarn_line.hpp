@@ -15,10 +15,10 @@ namespace zarn::test {
 using Words = std::vector<std::string_view>;
 
 // Parses `zarn` followed by `words`.
-inline cmdline::Result<zarn::cli::Cli> parse(const Words& words) {
+inline zarn::cmdline::Result<zarn::cli::Cli> parse(const Words& words) {
   Words argv{"zarn"};
   argv.insert(argv.end(), words.begin(), words.end());
-  return zarn::cli::parse(cmdline::Argv(std::span<const std::string_view>(argv)));
+  return zarn::cli::parse(zarn::cmdline::Argv(std::span<const std::string_view>(argv)));
 }
 
 // "zarn send target", for failure messages.

@@ -13,7 +13,7 @@ namespace {
 
 // A shown command and the words that name it from the root: {"zarn", "live", "start"}.
 struct Entry {
-  const cmdline::Command* command;
+  const zarn::cmdline::Command* command;
   std::vector<std::string_view> path;
 
   std::string joined(char separator) const {
@@ -27,13 +27,13 @@ struct Entry {
 };
 
 // The root, then each shown command before its own subcommands, in declaration order.
-std::vector<Entry> shown_commands(const cmdline::Command& root) {
+std::vector<Entry> shown_commands(const zarn::cmdline::Command& root) {
   std::vector<Entry> out;
-  std::function<void(const cmdline::Command&, std::vector<std::string_view>)> visit =
-      [&](const cmdline::Command& c, std::vector<std::string_view> path) {
+  std::function<void(const zarn::cmdline::Command&, std::vector<std::string_view>)> visit =
+      [&](const zarn::cmdline::Command& c, std::vector<std::string_view> path) {
         path.push_back(c.name);
         out.push_back(Entry{&c, path});
-        for (const cmdline::Command* sub : c.subcommands) {
+        for (const zarn::cmdline::Command* sub : c.subcommands) {
           if (!sub->hidden) visit(*sub, path);
         }
       };
@@ -41,33 +41,33 @@ std::vector<Entry> shown_commands(const cmdline::Command& root) {
   return out;
 }
 
-std::vector<const cmdline::Command*> shown_subcommands(const cmdline::Command& c) {
-  std::vector<const cmdline::Command*> out;
-  for (const cmdline::Command* sub : c.subcommands) {
+std::vector<const zarn::cmdline::Command*> shown_subcommands(const zarn::cmdline::Command& c) {
+  std::vector<const zarn::cmdline::Command*> out;
+  for (const zarn::cmdline::Command* sub : c.subcommands) {
     if (!sub->hidden) out.push_back(sub);
   }
   return out;
 }
 
 // The options a command's help lists: its own, then the built-in help and version.
-std::vector<const cmdline::Arg*> options_of(const cmdline::Command& c) {
-  std::vector<const cmdline::Arg*> out;
-  for (const cmdline::Arg& a : c.args) {
+std::vector<const zarn::cmdline::Arg*> options_of(const zarn::cmdline::Command& c) {
+  std::vector<const zarn::cmdline::Arg*> out;
+  for (const zarn::cmdline::Arg& a : c.args) {
     if (!a.is_positional()) out.push_back(&a);
   }
-  out.push_back(&cmdline::help_flag());
-  if (!c.version.empty()) out.push_back(&cmdline::version_flag());
+  out.push_back(&zarn::cmdline::help_flag());
+  if (!c.version.empty()) out.push_back(&zarn::cmdline::version_flag());
   return out;
 }
 
-std::string default_note(const cmdline::Arg& a) {
+std::string default_note(const zarn::cmdline::Arg& a) {
   return a.has_default ? "[default: " + std::string(a.default_text) + "]" : std::string();
 }
 
 // What follows the command's words in its usage line: "[OPTIONS] <ID>".
 std::string usage_tail(const Entry& e) {
   const std::string path = e.joined(' ');
-  return cmdline::usage(*e.command, path, cmdline::RenderOptions{false, 100}).substr(path.size());
+  return zarn::cmdline::usage(*e.command, path, zarn::cmdline::RenderOptions{false, 100}).substr(path.size());
 }
 
 // -- roff ------------------------------------------------------------------------------------------
@@ -123,11 +123,11 @@ void tagged(std::string& out, const std::string& tag, std::string_view text, std
   if (!body.empty()) out += body + "\n";
 }
 
-std::string option_tag(const cmdline::Arg& a) {
+std::string option_tag(const zarn::cmdline::Arg& a) {
   std::string tag;
   if (a.short_name != '\0') tag = bold(std::string{'-', a.short_name});
   if (!a.long_name.empty()) tag += (tag.empty() ? "" : ", ") + bold("--" + std::string(a.long_name));
-  if (!a.is_flag()) tag += " " + italic("<" + cmdline::value_name_of(a) + ">");
+  if (!a.is_flag()) tag += " " + italic("<" + zarn::cmdline::value_name_of(a) + ">");
   return tag;
 }
 
@@ -135,7 +135,7 @@ std::string page_name(const Entry& e) { return e.joined('-'); }
 
 // `source` names the program and its version on the title line: "zarn 1.10.24".
 std::string man_page(const Entry& e, std::string_view date, std::string_view source) {
-  const cmdline::Command& c = *e.command;
+  const zarn::cmdline::Command& c = *e.command;
   const std::string name = page_name(e);
   std::string out = ".TH " + roff(upper(name)) + " 1 \"" + std::string(date) + "\" \"" + roff(source) +
                     "\" \"User Commands\"\n";
@@ -145,26 +145,27 @@ std::string man_page(const Entry& e, std::string_view date, std::string_view sou
   out += ".SH SYNOPSIS\n" + bold(e.joined(' ')) + roff(usage_tail(e)) + "\n";
   out += ".SH DESCRIPTION\n" + roff(c.about) + "\n";
 
-  const std::vector<const cmdline::Command*> subs = shown_subcommands(c);
+  const std::vector<const zarn::cmdline::Command*> subs = shown_subcommands(c);
   if (c.has_help_subcommand()) {
     out += ".SH COMMANDS\n";
-    for (const cmdline::Command* sub : subs) {
+    for (const zarn::cmdline::Command* sub : subs) {
       tagged(out, bold(sub->name), sub->about, {});
     }
-    tagged(out, bold("help"), cmdline::help_subcommand().about, {});
+    tagged(out, bold("help"), zarn::cmdline::help_subcommand().about, {});
   }
 
   bool any_positional = false;
-  for (const cmdline::Arg& a : c.args) any_positional = any_positional || a.is_positional();
+  for (const zarn::cmdline::Arg& a : c.args) any_positional = any_positional || a.is_positional();
   if (any_positional) {
     out += ".SH ARGUMENTS\n";
-    for (const cmdline::Arg& a : c.args) {
-      if (a.is_positional()) tagged(out, italic(cmdline::arg_spec(a)), a.help_text, default_note(a));
+    for (const zarn::cmdline::Arg& a : c.args) {
+      if (a.is_positional()) tagged(out, italic(zarn::cmdline::arg_spec(a)), a.help_text, default_note(a));
     }
   }
 
   out += ".SH OPTIONS\n";
-  for (const cmdline::Arg* a : options_of(c)) tagged(out, option_tag(*a), a->help_text, default_note(*a));
+  for (const zarn::cmdline::Arg* a : options_of(c))
+    tagged(out, option_tag(*a), a->help_text, default_note(*a));
 
   if (!c.version.empty()) out += ".SH VERSION\n" + roff(c.version) + "\n";
 
@@ -174,7 +175,7 @@ std::string man_page(const Entry& e, std::string_view date, std::string_view sou
     Entry parent{nullptr, std::vector<std::string_view>(e.path.begin(), e.path.end() - 1)};
     see.push_back(page_name(parent));
   }
-  for (const cmdline::Command* sub : subs) see.push_back(name + "-" + std::string(sub->name));
+  for (const zarn::cmdline::Command* sub : subs) see.push_back(name + "-" + std::string(sub->name));
   if (!see.empty()) {
     out += ".SH SEE ALSO\n";
     for (std::size_t i = 0; i < see.size(); ++i) {
@@ -202,7 +203,7 @@ std::string markdown(std::string_view text) {
 std::string anchor(const Entry& e) { return e.joined('-'); }
 
 void markdown_item(std::string& out, const std::string& term, std::string_view text,
-                   const cmdline::Arg* arg) {
+                   const zarn::cmdline::Arg* arg) {
   out += "- " + term;
   std::string body = markdown(text);
   if (arg != nullptr && arg->has_default) {
@@ -214,32 +215,32 @@ void markdown_item(std::string& out, const std::string& term, std::string_view t
 }
 
 std::string markdown_section(const Entry& e) {
-  const cmdline::Command& c = *e.command;
+  const zarn::cmdline::Command& c = *e.command;
   std::string out = "## " + e.joined(' ') + "\n\n" + markdown(c.about) + "\n\n";
   out += "```text\n" + e.joined(' ') + usage_tail(e) + "\n```\n";
   if (c.has_help_subcommand()) {
     out += "\nCommands:\n\n";
-    for (const cmdline::Command* sub : shown_subcommands(c)) {
+    for (const zarn::cmdline::Command* sub : shown_subcommands(c)) {
       Entry child{sub, e.path};
       child.path.push_back(sub->name);
       markdown_item(out, "[`" + std::string(sub->name) + "`](#" + anchor(child) + ")", sub->about, nullptr);
     }
-    markdown_item(out, "`help`", cmdline::help_subcommand().about, nullptr);
+    markdown_item(out, "`help`", zarn::cmdline::help_subcommand().about, nullptr);
   }
   bool any_positional = false;
-  for (const cmdline::Arg& a : c.args) any_positional = any_positional || a.is_positional();
+  for (const zarn::cmdline::Arg& a : c.args) any_positional = any_positional || a.is_positional();
   if (any_positional) {
     out += "\nArguments:\n\n";
-    for (const cmdline::Arg& a : c.args) {
-      if (a.is_positional()) markdown_item(out, "`" + cmdline::arg_spec(a) + "`", a.help_text, &a);
+    for (const zarn::cmdline::Arg& a : c.args) {
+      if (a.is_positional()) markdown_item(out, "`" + zarn::cmdline::arg_spec(a) + "`", a.help_text, &a);
     }
   }
   out += "\nOptions:\n\n";
-  for (const cmdline::Arg* a : options_of(c)) {
+  for (const zarn::cmdline::Arg* a : options_of(c)) {
     std::vector<std::string> names;
     if (a->short_name != '\0') names.push_back(std::string{'-', a->short_name});
     if (!a->long_name.empty()) names.push_back("--" + std::string(a->long_name));
-    if (!a->is_flag()) names.back() += " <" + cmdline::value_name_of(*a) + ">";
+    if (!a->is_flag()) names.back() += " <" + zarn::cmdline::value_name_of(*a) + ">";
     std::string term;
     for (const std::string& n : names) term += (term.empty() ? "`" : ", `") + n + "`";
     markdown_item(out, term, a->help_text, a);
@@ -260,7 +261,7 @@ bool write_file(const std::filesystem::path& file, std::string_view text) {
 
 }  // namespace
 
-std::vector<Page> man_pages(const cmdline::Command& root, std::string_view date) {
+std::vector<Page> man_pages(const zarn::cmdline::Command& root, std::string_view date) {
   std::string source(root.name);
   if (!root.version.empty()) source += " " + std::string(root.version);
   std::vector<Page> pages;
@@ -268,14 +269,14 @@ std::vector<Page> man_pages(const cmdline::Command& root, std::string_view date)
   return pages;
 }
 
-std::string markdown_reference(const cmdline::Command& root) {
+std::string markdown_reference(const zarn::cmdline::Command& root) {
   std::string out = "# " + std::string(root.name) +
                     " command reference\n\nGenerated from the command-line grammar: do not edit by hand.\n";
   for (const Entry& e : shown_commands(root)) out += "\n" + markdown_section(e);
   return out;
 }
 
-int generator_main(const cmdline::Command& root, int argc, const char* const* argv) {
+int generator_main(const zarn::cmdline::Command& root, int argc, const char* const* argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   if (args.size() == 2 && args[0] == "reference") {
     return write_file(std::filesystem::path(args[1]), markdown_reference(root)) ? 0 : 1;
@@ -290,13 +291,13 @@ int generator_main(const cmdline::Command& root, int argc, const char* const* ar
   for (const Page& p : man_pages(root, args[2]))
     ok = write_file(dir / "share/man/man1" / (p.name + ".1"), p.text) && ok;
   ok = write_file(dir / "share/bash-completion/completions" / name,
-                  cmdline::registration_script(root, "bash")) &&
+                  zarn::cmdline::registration_script(root, "bash")) &&
        ok;
   ok = write_file(dir / "share/zsh/site-functions" / ("_" + name),
-                  cmdline::registration_script(root, "zsh")) &&
+                  zarn::cmdline::registration_script(root, "zsh")) &&
        ok;
   ok = write_file(dir / "share/fish/vendor_completions.d" / (name + ".fish"),
-                  cmdline::registration_script(root, "fish")) &&
+                  zarn::cmdline::registration_script(root, "fish")) &&
        ok;
   return ok ? 0 : 1;
 }

@@ -18,16 +18,16 @@ struct Page {
 
 // One page for the root and one for every shown command below it; hidden commands get none.
 // `date` goes into each page's title line.
-std::vector<Page> man_pages(const cmdline::Command& root, std::string_view date);
+std::vector<Page> man_pages(const zarn::cmdline::Command& root, std::string_view date);
 
 // Every shown command with its about text, usage line, arguments and options.
-std::string markdown_reference(const cmdline::Command& root);
+std::string markdown_reference(const zarn::cmdline::Command& root);
 
 // The generator program over `root`:
 //   GENERATOR all DIR DATE        DIR/share/man/man1/*.1, the completion scripts under DIR/share
 //                                 where each shell looks, DIR/commands.md
 //   GENERATOR reference FILE      only the Markdown reference
 // Exits 0, or 1 with a message when a file cannot be written, 2 on a wrong command line.
-int generator_main(const cmdline::Command& root, int argc, const char* const* argv);
+int generator_main(const zarn::cmdline::Command& root, int argc, const char* const* argv);
 
 }  // namespace docs

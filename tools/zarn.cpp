@@ -46,25 +46,25 @@ int emit(int fd, std::string_view text, std::string_view what, int status) {
 int main(int argc, char** argv) {
   // Shell completion: the registration scripts start the program with this variable set
   // (zarn/cmdline/complete_shell.hpp); the grammar itself knows nothing of it.
-  const std::string completion = cmdline::completion_variable(zarn::cli::root_command);
+  const std::string completion = zarn::cmdline::completion_variable(zarn::cli::root_command);
   if (const char* shell = std::getenv(completion.c_str()); shell != nullptr && *shell != '\0') {
-    const cmdline::CompletionAnswer answer =
-        cmdline::answer_completion(zarn::cli::root_command, shell, cmdline::Argv(argc, argv));
+    const zarn::cmdline::CompletionAnswer answer =
+        zarn::cmdline::answer_completion(zarn::cli::root_command, shell, zarn::cmdline::Argv(argc, argv));
     // A shell that asked and went away is no failure of the answer.
     static_cast<void>(write_all(answer.ok ? STDOUT_FILENO : STDERR_FILENO, answer.text));
     return answer.ok ? 0 : 2;
   }
 
-  const cmdline::Result<zarn::cli::Cli> cli = zarn::cli::parse(cmdline::Argv(argc, argv));
+  const zarn::cmdline::Result<zarn::cli::Cli> cli = zarn::cli::parse(zarn::cmdline::Argv(argc, argv));
   if (!cli) {
-    const cmdline::Error& error = cli.error();
+    const zarn::cmdline::Error& error = cli.error();
     const int fd = error.is_requested_output() ? STDOUT_FILENO : STDERR_FILENO;
-    const std::string_view what = error.kind() == cmdline::ErrorKind::DisplayVersion ? "the version"
-                                  : error.kind() == cmdline::ErrorKind::DisplayHelp ||
-                                          error.kind() == cmdline::ErrorKind::DisplayHelpOnMissing
+    const std::string_view what = error.kind() == zarn::cmdline::ErrorKind::DisplayVersion ? "the version"
+                                  : error.kind() == zarn::cmdline::ErrorKind::DisplayHelp ||
+                                          error.kind() == zarn::cmdline::ErrorKind::DisplayHelpOnMissing
                                       ? "the help"
                                       : "the error";
-    return emit(fd, error.render(cmdline::render_options_for(fd)), what, error.exit_code());
+    return emit(fd, error.render(zarn::cmdline::render_options_for(fd)), what, error.exit_code());
   }
   // Through the parse entry a record always holds a command; guard the record's own contract.
   const std::string out =

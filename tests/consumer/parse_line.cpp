@@ -5,9 +5,9 @@
 
 int main(int argc, char** argv) {
   // argv[0] is the program name, as the parse entry expects.
-  const cmdline::Result<zarn::cli::Cli> cli = zarn::cli::parse(cmdline::Argv(argc, argv));
+  const zarn::cmdline::Result<zarn::cli::Cli> cli = zarn::cli::parse(zarn::cmdline::Argv(argc, argv));
   if (!cli) {
-    const cmdline::Error& error = cli.error();
+    const zarn::cmdline::Error& error = cli.error();
     std::fputs(error.render().c_str(), error.is_requested_output() ? stdout : stderr);
     return error.exit_code();
   }

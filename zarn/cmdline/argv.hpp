@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace cmdline {
+namespace zarn::cmdline {
 
 class Argv {
  public:
@@ -44,4 +44,4 @@ class Argv {
   Shape shape_;
 };
 
-}  // namespace cmdline
+}  // namespace zarn::cmdline

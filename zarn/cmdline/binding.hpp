@@ -27,7 +27,7 @@
 #include "zarn/cmdline/matches.hpp"
 #include "zarn/cmdline/text.hpp"
 
-namespace cmdline {
+namespace zarn::cmdline {
 
 // How a field is given, as its member type says.
 enum class FieldKind : std::uint8_t {
@@ -266,4 +266,4 @@ struct Binding<std::optional<std::variant<Rs...>>> {
   }
 };
 
-}  // namespace cmdline
+}  // namespace zarn::cmdline

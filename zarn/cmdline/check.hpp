@@ -1,10 +1,10 @@
 // The definition check: faults of a grammar that no command line should ever be the one to
 // find. `constexpr`, so a grammar declared as constant data is checked when it is compiled:
 //
-//   static_assert(cmdline::sound<root>, "the grammar has a fault (named above)");
+//   static_assert(zarn::cmdline::sound<root>, "the grammar has a fault (named above)");
 //
 // fails the build with a message that names the fault, the command and the argument, and a test
-// can read them: `cmdline::check(root).what`, `.where`, `.command`.
+// can read them: `zarn::cmdline::check(root).what`, `.where`, `.command`.
 #pragma once
 
 #include <string_view>
@@ -12,7 +12,7 @@
 #include "zarn/cmdline/command.hpp"
 #include "zarn/cmdline/internal/number.hpp"
 
-namespace cmdline {
+namespace zarn::cmdline {
 
 struct Fault {
   std::string_view what = {};     // empty when the grammar is sound
@@ -201,4 +201,4 @@ constexpr Fault check(const Command& root) { return detail::check_tree(root, 1, 
 template <const Command& Root>
 inline constexpr bool sound = detail::fault_free<detail::fault_text(check(Root))>(check(Root));
 
-}  // namespace cmdline
+}  // namespace zarn::cmdline

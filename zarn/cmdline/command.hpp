@@ -9,7 +9,7 @@
 #include <span>
 #include <string_view>
 
-namespace cmdline {
+namespace zarn::cmdline {
 
 // How the value of an argument is read. A flag takes no value and is always true or false.
 enum class ValueType : std::uint8_t {
@@ -249,4 +249,4 @@ constexpr Command command(std::string_view name, std::string_view about) {
   return c;
 }
 
-}  // namespace cmdline
+}  // namespace zarn::cmdline

@@ -5,7 +5,7 @@
 #include "zarn/cmdline/help.hpp"
 #include "zarn/cmdline/internal/word.hpp"
 
-namespace cmdline {
+namespace zarn::cmdline {
 namespace {
 
 // Where the words before the one being completed leave a line. Unlike matching, reading goes on
@@ -246,4 +246,4 @@ Completion complete(const Command& root, Argv words, std::size_t index) {
   return reader.complete(index < words.size() ? words[index] : std::string_view());
 }
 
-}  // namespace cmdline
+}  // namespace zarn::cmdline

@@ -1,7 +1,7 @@
 // Completion: what a shell may offer for one word of a command line, read by the rules that
 // matching uses, so that it offers exactly what the parse would accept there.
 //
-//   cmdline::Completion c = cmdline::complete(root, {"zarn", "live", "st"}, 2);
+//   zarn::cmdline::Completion c = zarn::cmdline::complete(root, {"zarn", "live", "st"}, 2);
 //   // c.candidates: {"start", "Start a live agent"}, {"stop", "Stop a live agent or ..."}
 #pragma once
 
@@ -13,7 +13,7 @@
 #include "zarn/cmdline/argv.hpp"
 #include "zarn/cmdline/command.hpp"
 
-namespace cmdline {
+namespace zarn::cmdline {
 
 struct Candidate {
   std::string word;
@@ -36,4 +36,4 @@ struct Completion {
 // parse completes as far as it can be read, and what cannot be read offers nothing.
 Completion complete(const Command& root, Argv words, std::size_t index);
 
-}  // namespace cmdline
+}  // namespace zarn::cmdline

@@ -4,7 +4,7 @@
 
 #include "zarn/cmdline/complete.hpp"
 
-namespace cmdline {
+namespace zarn::cmdline {
 namespace {
 
 // Each script hands the shell's words, up to the cursor and with the shell's quoting removed, to
@@ -199,4 +199,4 @@ CompletionAnswer answer_completion(const Command& root, std::string_view shell, 
           false};
 }
 
-}  // namespace cmdline
+}  // namespace zarn::cmdline

@@ -14,7 +14,7 @@
 #include "zarn/cmdline/argv.hpp"
 #include "zarn/cmdline/command.hpp"
 
-namespace cmdline {
+namespace zarn::cmdline {
 
 // "ZARN_COMPLETE" for a root named "zarn".
 std::string completion_variable(const Command& root);
@@ -31,4 +31,4 @@ struct CompletionAnswer {
 // `argv`. A completion request ("--" and the words) is always answered, with no error.
 CompletionAnswer answer_completion(const Command& root, std::string_view shell, Argv argv);
 
-}  // namespace cmdline
+}  // namespace zarn::cmdline

@@ -9,13 +9,13 @@
 //     bool force = false;
 //
 //     static constexpr auto declaration() {
-//       return cmdline::record(cmdline::command("copy", "Copy a file").alias("cp"),
-//                              cmdline::positional<&Copy::source>("source"),
-//                              cmdline::option<&Copy::to>("to", "to").help("Where to copy it"),
-//                              cmdline::flag<&Copy::force>("force", "force").short_option('f'));
+//       return zarn::cmdline::record(zarn::cmdline::command("copy", "Copy a file").alias("cp"),
+//                              zarn::cmdline::positional<&Copy::source>("source"),
+//                              zarn::cmdline::option<&Copy::to>("to", "to").help("Where to copy it"),
+//                              zarn::cmdline::flag<&Copy::force>("force", "force").short_option('f'));
 //     }
 //   };
-//   cmdline::command_of<Copy>  // the `cmdline::Command` that the matcher and the help read
+//   zarn::cmdline::command_of<Copy>  // the `zarn::cmdline::Command` that the matcher and the help read
 //
 // The member's type gives the value type and presence (cmdline/binding.hpp); a setting its type
 // refuses, such as a default on a flag or an option that is a list, cannot be written. A field
@@ -38,7 +38,7 @@
 #include "zarn/cmdline/check.hpp"
 #include "zarn/cmdline/command.hpp"
 
-namespace cmdline {
+namespace zarn::cmdline {
 
 namespace detail {
 
@@ -375,4 +375,4 @@ inline constexpr const Command& command_of = detail::CommandOf<R>::value;
 template <Record R>
 inline constexpr std::string_view variant_name = detail::VariantName<R>::value;
 
-}  // namespace cmdline
+}  // namespace zarn::cmdline

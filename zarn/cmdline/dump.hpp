@@ -11,7 +11,7 @@
 #include "zarn/cmdline/command.hpp"
 #include "zarn/cmdline/declare.hpp"
 
-namespace cmdline {
+namespace zarn::cmdline {
 
 namespace detail {
 
@@ -85,4 +85,4 @@ void append_argv(std::vector<std::string>& out, const V& value, const Command& p
   detail::append_variant(out, value, parent);
 }
 
-}  // namespace cmdline
+}  // namespace zarn::cmdline

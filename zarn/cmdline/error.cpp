@@ -10,7 +10,7 @@
 #include "zarn/cmdline/internal/style.hpp"
 #include "zarn/cmdline/text.hpp"
 
-namespace cmdline {
+namespace zarn::cmdline {
 
 std::string_view kind_name(ErrorKind kind) {
   switch (kind) {
@@ -144,4 +144,4 @@ std::string Error::render(const RenderOptions& options) const {
   return out;
 }
 
-}  // namespace cmdline
+}  // namespace zarn::cmdline

@@ -10,7 +10,7 @@
 
 #include "zarn/cmdline/command.hpp"
 
-namespace cmdline {
+namespace zarn::cmdline {
 
 enum class ErrorKind : std::uint8_t {
   InvalidValue,             // a missing value: an option that takes one was given none
@@ -126,4 +126,4 @@ class Error {
   bool from_record_ = false;
 };
 
-}  // namespace cmdline
+}  // namespace zarn::cmdline

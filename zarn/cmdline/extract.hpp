@@ -1,7 +1,7 @@
 // Extraction: the record of a matched command line, read field by field from its `Matches`
 // through each field's binding, in declaration order.
 //
-//   cmdline::Result<Cli> cli = cmdline::extract_record<Cli>(matches.root());
+//   zarn::cmdline::Result<Cli> cli = zarn::cmdline::extract_record<Cli>(matches.root());
 //
 // Records are filled where they will live: the alternative is emplaced in its variant and each
 // field read into its member, so that no record is built aside and moved.
@@ -19,7 +19,7 @@
 #include "zarn/cmdline/matches.hpp"
 #include "zarn/cmdline/result.hpp"
 
-namespace cmdline {
+namespace zarn::cmdline {
 
 namespace detail {
 
@@ -81,4 +81,4 @@ Result<V> extract_variant(const CommandMatches& m) {
   return result;
 }
 
-}  // namespace cmdline
+}  // namespace zarn::cmdline

@@ -7,7 +7,7 @@
 #include "zarn/cmdline/internal/style.hpp"
 #include "zarn/cmdline/text.hpp"
 
-namespace cmdline {
+namespace zarn::cmdline {
 namespace {
 
 constexpr Arg help_target_args[] = {
@@ -251,4 +251,4 @@ std::string_view closest(std::string_view word, std::span<const std::string_view
   return best;
 }
 
-}  // namespace cmdline
+}  // namespace zarn::cmdline

@@ -8,7 +8,7 @@
 #include "zarn/cmdline/command.hpp"
 #include "zarn/cmdline/error.hpp"
 
-namespace cmdline {
+namespace zarn::cmdline {
 
 // The built-in `help` subcommand that every command with subcommands has.
 const Command& help_subcommand();
@@ -34,4 +34,4 @@ std::string render_help(const Command& command, std::string_view path, const Ren
 // Bounded: words longer than 64 bytes are never compared.
 std::string_view closest(std::string_view word, std::span<const std::string_view> candidates);
 
-}  // namespace cmdline
+}  // namespace zarn::cmdline

@@ -10,7 +10,7 @@
 #include "zarn/cmdline/internal/word.hpp"
 #include "zarn/cmdline/text.hpp"
 
-namespace cmdline {
+namespace zarn::cmdline {
 
 // -- reading matches ---------------------------------------------------------------------------
 
@@ -187,7 +187,7 @@ class Matcher {
     // `check()` bounds every command by max_args and the nesting by max_depth, so an unchecked
     // grammar is the only way here.
     if (c.args.size() > m_.slots_.size() - m_.used_) {
-      std::fputs("cmdline: a command has more than max_args arguments; see cmdline::check\n", stderr);
+      std::fputs("cmdline: a command has more than max_args arguments; see zarn::cmdline::check\n", stderr);
       std::abort();
     }
     for (std::size_t i = 0; i < c.args.size(); ++i) m_.slots_[m_.used_ + i].source = ValueSource::Absent;
@@ -584,4 +584,4 @@ Result<Matches> match(const Command& root, Argv argv) {
   return result;
 }
 
-}  // namespace cmdline
+}  // namespace zarn::cmdline

@@ -1,7 +1,7 @@
 // Matching: one left-to-right walk of an argument vector against a grammar, producing
 // `Matches` — values by argument id and the chosen subcommands — or an `Error`.
 //
-//   cmdline::Result<cmdline::Matches> m = cmdline::match(root, argv);
+//   zarn::cmdline::Result<zarn::cmdline::Matches> m = zarn::cmdline::match(root, argv);
 //   if (m) { auto top = m->root(); if (auto sub = top.subcommand()) ... sub->text("id") ... }
 //
 // Matches hold views into the argument vector, which must outlive them. Matching allocates
@@ -21,7 +21,7 @@
 #include "zarn/cmdline/command.hpp"
 #include "zarn/cmdline/result.hpp"
 
-namespace cmdline {
+namespace zarn::cmdline {
 
 enum class ValueSource : std::uint8_t { Absent, Default, CommandLine };
 
@@ -292,4 +292,4 @@ Result<Matches> match(const Command& root, Argv argv);
 // "zarn live start" for the first `depth` levels of `m`.
 std::string command_path(const Matches& m, std::size_t depth);
 
-}  // namespace cmdline
+}  // namespace zarn::cmdline

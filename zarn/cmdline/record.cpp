@@ -1,6 +1,6 @@
 #include "zarn/cmdline/binding.hpp"
 
-namespace cmdline::detail {
+namespace zarn::cmdline::detail {
 namespace {
 
 // Extraction errors are about the record, not about a word of the line: they are shown
@@ -51,4 +51,4 @@ void push_option(std::vector<std::string>& out, const Arg& arg, std::string_view
   }
 }
 
-}  // namespace cmdline::detail
+}  // namespace zarn::cmdline::detail

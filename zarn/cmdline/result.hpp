@@ -9,7 +9,7 @@
 
 #include "zarn/cmdline/error.hpp"
 
-namespace cmdline {
+namespace zarn::cmdline {
 
 template <class T>
 class [[nodiscard]] Result {
@@ -56,4 +56,4 @@ class [[nodiscard]] Result {
   std::variant<T, Error> state_;
 };
 
-}  // namespace cmdline
+}  // namespace zarn::cmdline

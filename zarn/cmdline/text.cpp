@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-namespace cmdline {
+namespace zarn::cmdline {
 namespace {
 
 struct CodeRange {
@@ -172,4 +172,4 @@ std::size_t display_width(std::string_view text) {
 
 std::string_view unicode_version() { return unicode_tables_version; }
 
-}  // namespace cmdline
+}  // namespace zarn::cmdline

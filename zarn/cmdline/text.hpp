@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace cmdline {
+namespace zarn::cmdline {
 
 bool is_valid_utf8(std::string_view bytes);
 
@@ -32,4 +32,4 @@ std::size_t display_width(std::string_view text);
 // that version whatever the host has.
 std::string_view unicode_version();
 
-}  // namespace cmdline
+}  // namespace zarn::cmdline

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string_view>
 
-namespace cmdline {
+namespace zarn::cmdline {
 
 enum class NumberError : std::uint8_t {
   None,
@@ -64,4 +64,4 @@ constexpr NumberError parse_u32(std::string_view s, std::uint32_t& out) {
   return NumberError::None;
 }
 
-}  // namespace cmdline
+}  // namespace zarn::cmdline

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace cmdline {
+namespace zarn::cmdline {
 
 class Styles {
  public:
@@ -27,4 +27,4 @@ class Styles {
   bool color_;
 };
 
-}  // namespace cmdline
+}  // namespace zarn::cmdline
