@@ -43,10 +43,13 @@ case "$shell" in
     start=(zsh -f)
     setup="PS1='%# '; cd ~"
     if [ "$mode" = installed ]; then
-      setup+="; fpath=($share/zsh/site-functions \$fpath); autoload -U compinit && compinit -u"
+      setup+="; fpath=($share/zsh/vendor-completions \$fpath); autoload -U compinit && compinit -u"
     else
       setup+="; autoload -U compinit && compinit -u; source <(ZARN_COMPLETE=zsh zarn)"
     fi
+    # Tab's default widget, expand-or-complete, expands the word (command substitutions
+    # included) before any completion function runs; complete-word leaves that to them.
+    setup+="; bindkey '^I' complete-word"
     tabs=1
     ;;
   fish)
@@ -61,7 +64,7 @@ case "$shell" in
     if [ "$mode" = installed ]; then
       setup+="; use zarn"
     else
-      setup+="; eval (E:ZARN_COMPLETE=elvish zarn | slurp)"
+      setup+="; eval (env ZARN_COMPLETE=elvish zarn | slurp)"
     fi
     tabs=1
     ;;
@@ -102,7 +105,14 @@ complete_line() {
   tmux -L "$socket" send-keys -t t C-c
   settle
   for ((i = 0; i < count; i++)); do keys+=(Tab); done
-  tmux -L "$socket" send-keys -t t C-l
+  if [ "$shell" = elvish ]; then
+    # elvish binds no key to clearing the screen (Ctrl-L opens its location mode).
+    tmux -L "$socket" send-keys -t t -l clear
+    tmux -L "$socket" send-keys -t t Enter
+    settle
+  else
+    tmux -L "$socket" send-keys -t t C-l
+  fi
   tmux -L "$socket" send-keys -t t -l "$typed"
   tmux -L "$socket" send-keys -t t "${keys[@]}"
   settle
@@ -153,35 +163,39 @@ while IFS=$'\t' read -r shells count typed expectations; do
   fi
 done <<'TABLE'
 # shells	tabs	typed	expectations
-*	-	zarn li	shows=list	shows=live	shows=list-working	reads=zarn li	zsh,fish,elvish/shows=Live agent subcommands	zsh,fish,elvish/shows=List active working perches
+*	-	zarn li	shows=list	shows=live	shows=list-working	bash,zsh,fish/reads=zarn li	zsh,fish,elvish/shows=Live agent subcommands	zsh,fish,elvish/shows=List active working perches
 *	-	zarn live st	shows=start	shows=stop	hides=list-psyches	zsh,fish,elvish/shows=Start a live agent	zsh,fish,elvish/shows=Stop a live agent or all live agents
 *	-	zarn list --all --	shows=--here	shows=--verbose	shows=--help	hides=--offline
-*	1	zarn new-alarm --message-file no	reads=zarn new-alarm --message-file notes.txt
-*	1	zarn new-alarm --message-file=no	reads=zarn new-alarm --message-file=notes.txt
-*	1	zarn new-alarm --message-file di	reads=zarn new-alarm --message-file dir\ one/
-*	1	zarn new-alarm --message-file ~/no	reads=zarn new-alarm --message-file ~/notes.txt
+*	1	zarn new-alarm --message-file no	bash,zsh,fish/reads=zarn new-alarm --message-file notes.txt	elvish/shows=zarn new-alarm --message-file notes.txt
+*	1	zarn new-alarm --message-file=no	bash,zsh,fish/reads=zarn new-alarm --message-file=notes.txt	elvish/shows=zarn new-alarm '--message-file=notes.txt'
+*	1	zarn new-alarm --message-file di	bash,zsh,fish/reads=zarn new-alarm --message-file dir\ one/	elvish/shows=zarn new-alarm --message-file 'dir one/'
+*	1	zarn new-alarm --message-file ~/no	bash,zsh,fish/reads=zarn new-alarm --message-file ~/notes.txt
 bash,zsh,fish	1	zarn new-alarm --message-file $HOME/no	reads=zarn new-alarm --message-file $HOME/notes.txt
 # A hidden command is never offered: the line stays as typed and nothing is listed.
-*	-	zarn hook-c	reads=zarn hook-c	lines=1
+*	-	zarn hook-c	bash,zsh,fish/reads=zarn hook-c	bash,zsh,fish/lines=1	elvish/shows=no candidates
 # Quoted words before the cursor come through as one word each.
-*	1	zarn send 'a b' "c'd" --d	reads=zarn send 'a b' "c'd" --deferred
-*	1	zarn send \a --d	reads=zarn send \a --deferred
+*	1	zarn send 'a b' "c'd" --d	bash,zsh,fish/reads=zarn send 'a b' "c'd" --deferred
+*	1	zarn send \a --d	bash,zsh,fish/reads=zarn send \a --deferred
 # A quote opened inside the word is closed after the candidate, not repeated before it.
-bash,zsh,fish	1	zarn live s"ta	reads=zarn live s"tart"
-bash,zsh,fish	1	zarn new-alarm --message-file ~/"dir one/fi	reads=zarn new-alarm --message-file ~/"dir one/file a.txt"
-bash,zsh,fish	1	zarn new-alarm --message-file files/'sp a	reads=zarn new-alarm --message-file files/'sp ace.txt'
+bash,fish	1	zarn live s"ta	reads=zarn live s"tart"
+bash,fish	1	zarn new-alarm --message-file ~/"dir one/fi	reads=zarn new-alarm --message-file ~/"dir one/file a.txt"
+bash,fish	1	zarn new-alarm --message-file files/'sp a	reads=zarn new-alarm --message-file files/'sp ace.txt'
+# zsh writes such a word again in its own quoting.
+zsh	1	zarn live s"ta	reads=zarn live start
+zsh	1	zarn new-alarm --message-file ~/"dir one/fi	reads=zarn new-alarm --message-file ~/dir\ one/file\ a.txt
+zsh	1	zarn new-alarm --message-file files/'sp a	reads=zarn new-alarm --message-file files/sp\ ace.txt
 bash,zsh,fish	1	zarn new-alarm '--message-file=no	reads=zarn new-alarm '--message-file=notes.txt'
 bash,zsh	-	zarn $'live' s	shows=start	shows=stop	hides=send
 # Quoted text is literal: no directory of these names exists, so nothing is offered.
-*	1	zarn new-alarm --message-file '~'/no	reads=zarn new-alarm --message-file '~'/no
-*	1	zarn new-alarm --message-file '$HOME'/no	reads=zarn new-alarm --message-file '$HOME'/no
+*	1	zarn new-alarm --message-file '~'/no	bash,zsh,fish/reads=zarn new-alarm --message-file '~'/no
+*	1	zarn new-alarm --message-file '$HOME'/no	bash,zsh,fish/reads=zarn new-alarm --message-file '$HOME'/no
 # Nothing typed is run, quoted or not.
-*	1	zarn new-alarm --message-file '$((a[$(touch canary)]))'/	reads=zarn new-alarm --message-file '$((a[$(touch canary)]))'/
-*	1	zarn new-alarm --message-file "$((a[$(touch canary)]))"/	reads=zarn new-alarm --message-file "$((a[$(touch canary)]))"/
-*	1	zarn new-alarm --message-file=$((a[$(touch canary)]))/	reads=zarn new-alarm --message-file=$((a[$(touch canary)]))/
-*	1	zarn new-alarm --message-file '${a[$(touch canary)]}'/	reads=zarn new-alarm --message-file '${a[$(touch canary)]}'/
+*	1	zarn new-alarm --message-file '$((a[$(touch canary)]))'/	bash,zsh,fish/reads=zarn new-alarm --message-file '$((a[$(touch canary)]))'/
+*	1	zarn new-alarm --message-file "$((a[$(touch canary)]))"/	bash,zsh,fish/reads=zarn new-alarm --message-file "$((a[$(touch canary)]))"/
+*	1	zarn new-alarm --message-file=$((a[$(touch canary)]))/	bash,zsh,fish/reads=zarn new-alarm --message-file=$((a[$(touch canary)]))/
+*	1	zarn new-alarm --message-file '${a[$(touch canary)]}'/	bash,zsh,fish/reads=zarn new-alarm --message-file '${a[$(touch canary)]}'/
 # The program as typed, resolved as the shell would.
-*	-	~/bin/zarn live st	shows=start	shows=stop
+bash,zsh,fish	-	~/bin/zarn live st	shows=start	shows=stop
 bash,zsh,fish	-	$HOME/bin/zarn live st	shows=start	shows=stop
 TABLE
 

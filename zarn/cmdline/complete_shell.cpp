@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "zarn/cmdline/complete.hpp"
+#include "zarn/cmdline/text.hpp"
 
 namespace zarn::cmdline {
 namespace {
@@ -14,7 +15,8 @@ namespace {
 // bash hands the function words split at COMP_WORDBREAKS, with the quotes as typed, and replaces
 // only the text after the last break or opening quote; so the script reads the line itself and
 // gives back, for each candidate, that text and the rest of the word quoted to fit it.
-constexpr std::string_view bash_script = R"script(# bash completion for PROGRAM; the candidates come from PROGRAM itself.
+constexpr std::string_view bash_script =
+    R"script(# bash completion for PROGRAM; the candidates come from PROGRAM itself.
 # Nothing typed is ever evaluated: the line is read here as the shell reads it, performing only
 # the expansions that run nothing (a leading ~ or ~user, $NAME, ${NAME}); a word that holds any
 # other expansion is offered nothing. File names come from a glob whose typed part is quoted.
@@ -265,18 +267,45 @@ complete -F _FUNCTION PROGRAM
 )script";
 
 // zsh keeps the word's quotes in `words` and gives the part before the cursor in PREFIX.
-constexpr std::string_view zsh_script = R"(#compdef PROGRAM
+constexpr std::string_view zsh_script = R"script(#compdef PROGRAM -p */PROGRAM
 # zsh completion for PROGRAM; the candidates come from PROGRAM itself.
+# Nothing typed is ever evaluated: words reach PROGRAM with their quotes removed by ${(Q)...},
+# and zsh's own file completion, which expands what it is given (command substitutions and glob
+# qualifiers included), is never handed a word that could hold code.
+
+# The program that the first word names, in REPLY: a leading ~, ~user, $NAME or ${NAME} is
+# expanded and quotes are removed; fails for a word holding any other expansion.
+_FUNCTION_program() {
+    setopt localoptions extendedglob
+    local word=$1 head=
+    if [[ $word == (#b)\~([A-Za-z0-9_.-]#)(/*|) ]]; then
+        if [[ -z $match[1] ]]; then head=$HOME; else head=${userdirs[$match[1]]-}; fi
+        [[ -n $head ]] || return 1
+        word=$match[2]
+    elif [[ $word == (#b)\$(\{|)([A-Za-z_][A-Za-z0-9_]#)(\}|)(*) && ${#match[1]} == ${#match[3]} ]]; then
+        head=${(P)match[2]-}
+        word=$match[4]
+    fi
+    [[ $word != *[\`\$\(]* ]] || return 1
+    REPLY=$head${(Q)word}
+}
+
 _FUNCTION() {
+    setopt localoptions extendedglob
     local -a answer candidates
-    local line word description
-    answer=("${(@f)$(VARIABLE=zsh ${(Q)words[1]} -- "${(@Q)words[1,CURRENT-1]}" "${(Q)PREFIX}" 2>/dev/null)}")
+    local line word description REPLY
+    # Returning 0 even with nothing offered: zsh would otherwise fall back to its own file
+    # completion of the word.
+    _FUNCTION_program "$words[1]" || return 0
+    answer=("${(@f)$(VARIABLE=zsh "$REPLY" -- "$REPLY" "${(@Q)words[2,CURRENT-1]}" "${(Q)PREFIX}" 2>/dev/null)}")
     for line in $answer; do
         word=${line%%$'\t'*}
         description=${line#*$'\t'}
         if [[ $word == :files ]]; then
-            compset -P "${(b)description}"
-            _files
+            if [[ $words[CURRENT] != *([\`\(]|\$\[)* ]]; then
+                compset -P "${(b)description}"
+                _files
+            fi
         elif [[ -n $word ]]; then
             candidates+=("${word//:/\\:}:$description")
         fi
@@ -289,23 +318,51 @@ if [[ $funcstack[1] == _FUNCTION ]]; then
     _FUNCTION "$@"
 else
     compdef _FUNCTION PROGRAM
+    compdef -p _FUNCTION '*/PROGRAM'
 fi
-)";
+)script";
 
 // fish gives the words before the cursor without their quotes, and the current one as typed.
-// File names come from fish's own completion of the word as typed, which knows '~' and quotes.
 constexpr std::string_view fish_script =
-    R"(# fish completion for PROGRAM; the candidates come from PROGRAM itself.
+    R"script(# fish completion for PROGRAM; the candidates come from PROGRAM itself.
+# Nothing typed is ever evaluated: the words come from fish's own reading of the line, and file
+# names from fish's completion of the word, which runs no command substitution.
+
+# The program that the line starts with: a leading ~, ~user, $NAME or ${NAME} is expanded as
+# fish would; a first word holding quotes or any other expansion is left as fish read it.
+function __FUNCTION_program
+    set -l word (commandline -pc | string trim -l | string split -m 1 -f 1 ' ')
+    set -l head
+    if string match -qr '^~[A-Za-z0-9_.-]*(/[^\'"$(\\\\]*)?$' -- $word
+        set -l name (string match -r '^~([^/]*)' -- $word)[2]
+        if test -z "$name"
+            set head $HOME
+        else
+            set head (getent passwd -- $name | string split -f 6 :)
+        end
+        test -n "$head"; or return 1
+        printf '%s\n' $head(string replace -r '^~[^/]*' '' -- $word)
+    else if string match -qr '^\$[A-Za-z_][A-Za-z0-9_]*(/[^\'"$(\\\\]*)?$' -- $word
+        set -l name (string match -r '^\$([A-Za-z_][A-Za-z0-9_]*)' -- $word)[2]
+        set -q $name; or return 1
+        printf '%s\n' $$name[1](string replace -r '^\$[A-Za-z_][A-Za-z0-9_]*' '' -- $word)
+    else
+        printf '%s\n' (commandline -opc)[1]
+    end
+end
+
 function __FUNCTION_complete
     set -l token (commandline -ct)
     set -l words (commandline -opc) (string unescape -- $token)
     test (count $words) -eq (count (commandline -opc)); and set -a words ''
-    for line in (env VARIABLE=fish $words[1] -- $words 2>/dev/null)
+    set -l program (__FUNCTION_program); or return
+    set words[1] $program
+    for line in (env VARIABLE=fish $program -- $words 2>/dev/null)
         set -l parts (string split -m 1 \t -- $line)
         if test "$parts[1]" = :files
-            set -l value (string sub -s (math (string length -- "$parts[2]") + 1) -- "$token")
-            for name in (complete -C "__FUNCTION_no_such_command $value")
-                printf '%s%s\n' "$parts[2]" "$name"
+            # fish completes a file name after the '=' of "--name=value" itself.
+            for name in (complete -C "__FUNCTION_no_such_command $token")
+                string match -q -- "$parts[2]*" $name; and printf '%s\n' $name
             end
         else if test -n "$parts[1]"
             printf '%s\n' "$line"
@@ -314,7 +371,32 @@ function __FUNCTION_complete
 end
 
 complete -c PROGRAM -f -k -a '(__FUNCTION_complete)'
-)";
+)script";
+
+// elvish calls a completer keyed by the program's name with the words it has read.
+constexpr std::string_view elvish_script =
+    R"script(# elvish completion for PROGRAM; the candidates come from PROGRAM itself.
+# Load it from rc.elv with: use PROGRAM
+# elvish hands the completer the words already read, quotes removed and ~ and variables
+# expanded, and completes only words that need no code run to read; file names come from its
+# own edit:complete-filename.
+use str
+
+set edit:completion:arg-completer[PROGRAM] = {|@words|
+  var answer = [(env VARIABLE=elvish $words[0] -- $@words 2>/dev/null)]
+  for line $answer {
+    var word description = (str:split &max=2 "\t" $line)
+    if (eq $word :files) {
+      var value = $words[-1][(count $description)..]
+      for c [(edit:complete-filename $value)] {
+        edit:complex-candidate $description$c[stem] &code-suffix=$c[code-suffix] &display=$c[display]
+      }
+    } elif (!=s $word '') {
+      edit:complex-candidate $word &display=$word' '$description
+    }
+  }
+}
+)script";
 
 void replace_all(std::string& text, std::string_view from, std::string_view to) {
   for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
@@ -344,10 +426,11 @@ void append_line_safe(std::string& out, std::string_view text) {
 std::string completion_variable(const Command& root) { return identifier(root.name, true) + "_COMPLETE"; }
 
 std::string registration_script(const Command& root, std::string_view shell) {
-  std::string script(shell == "bash"   ? bash_script
-                     : shell == "zsh"  ? zsh_script
-                     : shell == "fish" ? fish_script
-                                       : "");
+  std::string script(shell == "bash"     ? bash_script
+                     : shell == "zsh"    ? zsh_script
+                     : shell == "fish"   ? fish_script
+                     : shell == "elvish" ? elvish_script
+                                         : "");
   // FUNCTION first: the others' replacements must not be read again.
   replace_all(script, "FUNCTION", identifier(root.name, false));
   replace_all(script, "VARIABLE", completion_variable(root));
@@ -377,10 +460,13 @@ CompletionAnswer answer_completion(const Command& root, std::string_view shell, 
   const std::string variable = completion_variable(root);
   std::string script = argv.size() == 1 ? registration_script(root, shell) : std::string();
   if (!script.empty()) return {std::move(script), true};
-  return {std::string(root.name) + ": " + variable + " is set to '" + std::string(shell) +
-              "': it prints the completion script for bash, zsh or fish (" + variable + "=bash " +
-              std::string(root.name) + "), or completes the words after '--'\n",
-          false};
+  // The value is shown as every refusal shows a word: escaped, so that it cannot move the cursor
+  // or start a line.
+  std::string out = std::string(root.name) + ": " + variable + " is set to '";
+  append_escaped(out, shell, false);
+  out += "': it prints the completion script for bash, zsh, fish or elvish (" + variable + "=bash " +
+         std::string(root.name) + "), or completes the words after '--'\n";
+  return {std::move(out), false};
 }
 
 }  // namespace zarn::cmdline
