@@ -207,18 +207,31 @@ TEST_F(FrontEndCompletion, AnswersOneLinePerCandidateAndAsksTheShellForFileNames
 }
 
 TEST_F(FrontEndCompletion, PrintsTheRegistrationScriptOfTheShellNamed) {
-  for (const char* shell : {"bash", "zsh", "fish"}) {
+  for (const char* shell : {"bash", "zsh", "fish", "elvish"}) {
     ::setenv("ZARN_COMPLETE", shell, 1);
     const Outcome o = run({});
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(o.out, zarn::cmdline::registration_script(zarn::cli::root_command, shell));
     EXPECT_NE(o.out.find("ZARN_COMPLETE=" + std::string(shell) + " "), std::string::npos) << shell;
   }
-  ::setenv("ZARN_COMPLETE", "tcsh", 1);
+  // The value is shown escaped, as every refusal shows a word: it cannot move the cursor or
+  // start a line of its own.
+  ::setenv("ZARN_COMPLETE", "tc\x1b[2Jsh\nzarn: ok", 1);
   const Outcome unknown = run({});
   EXPECT_EQ(unknown.status, 2);
   EXPECT_EQ(unknown.out, "");
-  EXPECT_NE(unknown.err.find("bash, zsh or fish"), std::string::npos);
+  EXPECT_EQ(
+      unknown.err,
+      "zarn: ZARN_COMPLETE is set to 'tc\\u{1b}[2Jsh\\nzarn: ok': it prints the completion script for bash, "
+      "zsh, fish or elvish (ZARN_COMPLETE=bash zarn), or completes the words after '--'\n");
+}
+
+TEST_F(FrontEndCompletion, ReportsAScriptThatCannotBeWritten) {
+  Launch full;
+  full.stdout_path = "/dev/full";
+  const Outcome o = run_program("zarn", {}, full);
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.err, "zarn: cannot write the completion script to standard output: No space left on device\n");
 }
 
 TEST(SuiteExecutable, ListsExactlyTheFortyTwoCasesInNameOrder) {

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Completion as a person meets it: a real bash, zsh or fish in a pseudo-terminal (tmux), with
-# zarn's completion loaded the way the shell finds it once installed, or by the one line that
-# needs no install. Types a line, presses Tab, and reads the screen.
+# Completion as a person meets it: a real bash, zsh, fish or elvish in a pseudo-terminal (tmux),
+# with zarn's completion loaded the way the shell finds it once installed, or by the one line
+# that needs no install. Types each line of the table below, presses Tab, and reads the screen.
 #
 #   tests/shell_completion.sh SHELL MODE BIN_DIR SHARE_DIR
-#     SHELL      bash, zsh or fish
+#     SHELL      bash, zsh, fish or elvish
 #     MODE       installed: the shell finds the script under SHARE_DIR as it would under /usr/share
 #                oneline:   the script comes from `ZARN_COMPLETE=SHELL zarn`
 #     BIN_DIR    holds the zarn that is completed
@@ -20,8 +20,9 @@ cleanup() {
   rm -rf "$home" 2>/dev/null
 }
 trap cleanup EXIT
-mkdir -p "$home/dir one" "$home/.config"
-touch "$home/notes.txt" "$home/dir one/file a.txt"
+mkdir -p "$home/dir one" "$home/files" "$home/bin" "$home/.config"
+touch "$home/notes.txt" "$home/dir one/file a.txt" "$home/files/sp ace.txt"
+ln -s "$bin/zarn" "$home/bin/zarn"
 
 environment=(env -i "HOME=$home" "XDG_CONFIG_HOME=$home/.config" "TERM=xterm-256color" "LANG=C.UTF-8"
   "PATH=$bin:/usr/local/bin:/usr/bin:/bin" "XDG_DATA_DIRS=$share:/usr/local/share:/usr/share")
@@ -34,22 +35,37 @@ case "$shell" in
     else
       setup+="; source <(ZARN_COMPLETE=bash zarn)"
     fi
+    # Whatever options a user has on, Tab must neither close the shell nor fail.
+    setup+="; set -euo pipefail; shopt -s failglob nullglob extglob nocasematch"
     tabs=2 # the first Tab completes what is common, the second lists
     ;;
   zsh)
     start=(zsh -f)
     setup="PS1='%# '; cd ~"
     if [ "$mode" = installed ]; then
-      setup+="; fpath=($share/zsh/site-functions \$fpath); autoload -U compinit && compinit -u"
+      setup+="; fpath=($share/zsh/vendor-completions \$fpath); autoload -U compinit && compinit -u"
     else
       setup+="; autoload -U compinit && compinit -u; source <(ZARN_COMPLETE=zsh zarn)"
     fi
+    # Tab's default widget, expand-or-complete, expands the word (command substitutions
+    # included) before any completion function runs; complete-word leaves that to them.
+    setup+="; bindkey '^I' complete-word"
     tabs=1
     ;;
   fish)
     start=(fish)
     setup="function fish_prompt; echo -n '> '; end; set -g fish_autosuggestion_enabled 0; cd ~"
     if [ "$mode" != installed ]; then setup+="; ZARN_COMPLETE=fish zarn | source"; fi
+    tabs=1
+    ;;
+  elvish)
+    start=(elvish -norc)
+    setup="set edit:prompt = { put '> ' }; set edit:rprompt = { }; cd ~"
+    if [ "$mode" = installed ]; then
+      setup+="; use zarn"
+    else
+      setup+="; eval (env ZARN_COMPLETE=elvish zarn | slurp)"
+    fi
     tabs=1
     ;;
   *)
@@ -60,7 +76,8 @@ esac
 
 failures=0
 fail() {
-  echo "FAIL ($shell, $mode) $*"
+  echo "FAIL ($shell, $mode) typing: $typed"
+  echo "  $*"
   echo "--- screen"
   echo "$screen"
   echo "---"
@@ -79,40 +96,38 @@ settle() {
   done
 }
 
-# Types `line` on an empty screen and presses Tab `count` times.
+# Types `typed` on a cleared screen and presses Tab `count` times.
 complete_line() {
-  local line=$1 count=${2:-$tabs} i
-  # Each key waits for the shell to be done with the one before: a shell reads keys that come
-  # too early into the wrong line.
+  local count=$1 keys=() i
+  # Keys wait for the shell to be done with a line before: keys that come while it starts a new
+  # one may be read into the old one, or dropped. Clearing the screen, typing and Tab are read
+  # by the line editor in the order they come.
   tmux -L "$socket" send-keys -t t C-c
   settle
-  tmux -L "$socket" send-keys -t t -l 'clear'
-  tmux -L "$socket" send-keys -t t Enter
-  settle
-  tmux -L "$socket" send-keys -t t -l "$line"
-  settle
-  for ((i = 0; i < count; i++)); do
-    tmux -L "$socket" send-keys -t t Tab
+  for ((i = 0; i < count; i++)); do keys+=(Tab); done
+  if [ "$shell" = elvish ]; then
+    # elvish binds no key to clearing the screen (Ctrl-L opens its location mode).
+    tmux -L "$socket" send-keys -t t -l clear
+    tmux -L "$socket" send-keys -t t Enter
     settle
-  done
+  else
+    tmux -L "$socket" send-keys -t t C-l
+  fi
+  tmux -L "$socket" send-keys -t t -l "$typed"
+  tmux -L "$socket" send-keys -t t "${keys[@]}"
+  settle
 }
 
-shows() {
-  local text
-  for text in "$@"; do
-    grep -qF -- "$text" <<<"$screen" || fail "'$text' is not on the screen"
-  done
-}
-hides() {
-  local text
-  for text in "$@"; do
-    grep -qF -- "$text" <<<"$screen" && fail "'$text' is on the screen"
-  done
-}
-# The line being edited, the first on a cleared screen, reads `text` (after the prompt).
-line_reads() {
+# One expectation of a row: reads=TEXT (the line being edited, the first on a cleared screen,
+# reads TEXT after the prompt), shows=TEXT, hides=TEXT, or lines=N (the screen holds N lines).
+expect() {
   local first=${screen%%$'\n'*}
-  [ "${first#* }" = "$1" ] || fail "the line reads '${first#* }', not '$1'"
+  case "$1" in
+    reads=*) [ "${first#* }" = "${1#reads=}" ] || fail "the line reads '${first#* }', not '${1#reads=}'" ;;
+    shows=*) grep -qF -- "${1#shows=}" <<<"$screen" || fail "'${1#shows=}' is not on the screen" ;;
+    hides=*) ! grep -qF -- "${1#hides=}" <<<"$screen" || fail "'${1#hides=}' is on the screen" ;;
+    lines=*) [ "$(wc -l <<<"$screen")" -eq "${1#lines=}" ] || fail "the screen does not hold ${1#lines=} lines" ;;
+  esac
 }
 
 tmux -L "$socket" -f /dev/null new-session -d -s t -x 100 -y 30 "${environment[@]}" "${start[@]}"
@@ -125,37 +140,64 @@ for ((i = 0; i < 100; i++)); do
   grep -qF set-up-done <<<"$screen" && break
 done
 
-complete_line 'zarn li'
-shows list live list-working
-line_reads 'zarn li'
-[ "$shell" = bash ] || shows 'Live agent subcommands' 'List active working perches'
-
-complete_line 'zarn live st'
-shows start stop
-hides list-psyches
-[ "$shell" = bash ] || shows 'Start a live agent' 'Stop a live agent or all live agents'
-
-complete_line 'zarn list --all --'
-shows --here --verbose --help
-hides --offline
-
-complete_line 'zarn new-alarm --message-file no' 1
-line_reads 'zarn new-alarm --message-file notes.txt'
-complete_line 'zarn new-alarm --message-file=no' 1
-line_reads 'zarn new-alarm --message-file=notes.txt'
-complete_line 'zarn new-alarm --message-file di' 1
-line_reads 'zarn new-alarm --message-file dir\ one/'
-complete_line 'zarn new-alarm --message-file ~/no' 1
-line_reads 'zarn new-alarm --message-file ~/notes.txt'
-
+# One row a line: the shells it applies to (* for all), the number of Tabs (- for the shell's
+# way to list), the line typed, then what the screen shows, tab-separated. An expectation
+# written SHELL,SHELL/EXPECTATION holds in those shells only. The canary file appears if
+# anything typed is ever run.
+while IFS=$'\t' read -r shells count typed expectations; do
+  [[ -z $shells || $shells == '#'* ]] && continue
+  [[ $shells == '*' || ",$shells," == *",$shell,"* ]] || continue
+  [ "$count" = - ] && count=$tabs
+  complete_line "$count"
+  IFS=$'\t' read -r -a expectations <<<"$expectations"
+  for e in "${expectations[@]}"; do
+    if [[ $e == */* && ${e%%/*} != *=* ]]; then
+      [[ ",${e%%/*}," == *",$shell,"* ]] || continue
+      e=${e#*/}
+    fi
+    expect "$e"
+  done
+  if [ -e "$home/canary" ]; then
+    fail "the canary file was created"
+    rm -f "$home/canary"
+  fi
+done <<'TABLE'
+# shells	tabs	typed	expectations
+*	-	zarn li	shows=list	shows=live	shows=list-working	bash,zsh,fish/reads=zarn li	zsh,fish,elvish/shows=Live agent subcommands	zsh,fish,elvish/shows=List active working perches
+*	-	zarn live st	shows=start	shows=stop	hides=list-psyches	zsh,fish,elvish/shows=Start a live agent	zsh,fish,elvish/shows=Stop a live agent or all live agents
+*	-	zarn list --all --	shows=--here	shows=--verbose	shows=--help	hides=--offline
+*	1	zarn new-alarm --message-file no	bash,zsh,fish/reads=zarn new-alarm --message-file notes.txt	elvish/shows=zarn new-alarm --message-file notes.txt
+*	1	zarn new-alarm --message-file=no	bash,zsh,fish/reads=zarn new-alarm --message-file=notes.txt	elvish/shows=zarn new-alarm '--message-file=notes.txt'
+*	1	zarn new-alarm --message-file di	bash,zsh,fish/reads=zarn new-alarm --message-file dir\ one/	elvish/shows=zarn new-alarm --message-file 'dir one/'
+*	1	zarn new-alarm --message-file ~/no	bash,zsh,fish/reads=zarn new-alarm --message-file ~/notes.txt
+bash,zsh,fish	1	zarn new-alarm --message-file $HOME/no	reads=zarn new-alarm --message-file $HOME/notes.txt
 # A hidden command is never offered: the line stays as typed and nothing is listed.
-complete_line 'zarn hook-c'
-line_reads 'zarn hook-c'
-[ "$(wc -l <<<"$screen")" -eq 1 ] || fail "something is listed for a hidden command"
-
+*	-	zarn hook-c	bash,zsh,fish/reads=zarn hook-c	bash,zsh,fish/lines=1	elvish/shows=no candidates
 # Quoted words before the cursor come through as one word each.
-complete_line "zarn send 'a b' \"c'd\" --d" 1
-line_reads "zarn send 'a b' \"c'd\" --deferred"
+*	1	zarn send 'a b' "c'd" --d	bash,zsh,fish/reads=zarn send 'a b' "c'd" --deferred
+*	1	zarn send \a --d	bash,zsh,fish/reads=zarn send \a --deferred
+# A quote opened inside the word is closed after the candidate, not repeated before it.
+bash,fish	1	zarn live s"ta	reads=zarn live s"tart"
+bash,fish	1	zarn new-alarm --message-file ~/"dir one/fi	reads=zarn new-alarm --message-file ~/"dir one/file a.txt"
+bash,fish	1	zarn new-alarm --message-file files/'sp a	reads=zarn new-alarm --message-file files/'sp ace.txt'
+# zsh writes such a word again in its own quoting.
+zsh	1	zarn live s"ta	reads=zarn live start
+zsh	1	zarn new-alarm --message-file ~/"dir one/fi	reads=zarn new-alarm --message-file ~/dir\ one/file\ a.txt
+zsh	1	zarn new-alarm --message-file files/'sp a	reads=zarn new-alarm --message-file files/sp\ ace.txt
+bash,zsh,fish	1	zarn new-alarm '--message-file=no	reads=zarn new-alarm '--message-file=notes.txt'
+bash,zsh	-	zarn $'live' s	shows=start	shows=stop	hides=send
+# Quoted text is literal: no directory of these names exists, so nothing is offered.
+*	1	zarn new-alarm --message-file '~'/no	bash,zsh,fish/reads=zarn new-alarm --message-file '~'/no
+*	1	zarn new-alarm --message-file '$HOME'/no	bash,zsh,fish/reads=zarn new-alarm --message-file '$HOME'/no
+# Nothing typed is run, quoted or not.
+*	1	zarn new-alarm --message-file '$((a[$(touch canary)]))'/	bash,zsh,fish/reads=zarn new-alarm --message-file '$((a[$(touch canary)]))'/
+*	1	zarn new-alarm --message-file "$((a[$(touch canary)]))"/	bash,zsh,fish/reads=zarn new-alarm --message-file "$((a[$(touch canary)]))"/
+*	1	zarn new-alarm --message-file=$((a[$(touch canary)]))/	bash,zsh,fish/reads=zarn new-alarm --message-file=$((a[$(touch canary)]))/
+*	1	zarn new-alarm --message-file '${a[$(touch canary)]}'/	bash,zsh,fish/reads=zarn new-alarm --message-file '${a[$(touch canary)]}'/
+# The program as typed, resolved as the shell would.
+bash,zsh,fish	-	~/bin/zarn live st	shows=start	shows=stop
+bash,zsh,fish	-	$HOME/bin/zarn live st	shows=start	shows=stop
+TABLE
 
 if [ $failures -ne 0 ]; then exit 1; fi
 echo "$shell ($mode): every line completes as expected"

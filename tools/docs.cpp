@@ -293,11 +293,14 @@ int generator_main(const zarn::cmdline::Command& root, int argc, const char* con
   ok = write_file(dir / "share/bash-completion/completions" / name,
                   zarn::cmdline::registration_script(root, "bash")) &&
        ok;
-  ok = write_file(dir / "share/zsh/site-functions" / ("_" + name),
+  ok = write_file(dir / "share/zsh/vendor-completions" / ("_" + name),
                   zarn::cmdline::registration_script(root, "zsh")) &&
        ok;
   ok = write_file(dir / "share/fish/vendor_completions.d" / (name + ".fish"),
                   zarn::cmdline::registration_script(root, "fish")) &&
+       ok;
+  ok = write_file(dir / "share/elvish/lib" / (name + ".elv"),
+                  zarn::cmdline::registration_script(root, "elvish")) &&
        ok;
   return ok ? 0 : 1;
 }

@@ -50,9 +50,9 @@ int main(int argc, char** argv) {
   if (const char* shell = std::getenv(completion.c_str()); shell != nullptr && *shell != '\0') {
     const zarn::cmdline::CompletionAnswer answer =
         zarn::cmdline::answer_completion(zarn::cli::root_command, shell, zarn::cmdline::Argv(argc, argv));
-    // A shell that asked and went away is no failure of the answer.
-    static_cast<void>(write_all(answer.ok ? STDOUT_FILENO : STDERR_FILENO, answer.text));
-    return answer.ok ? 0 : 2;
+    if (!answer.ok) return emit(STDERR_FILENO, answer.text, "the error", 2);
+    const bool request = argc >= 2 && std::string_view(argv[1]) == "--";
+    return emit(STDOUT_FILENO, answer.text, request ? "the completion" : "the completion script", 0);
   }
 
   const zarn::cmdline::Result<zarn::cli::Cli> cli = zarn::cli::parse(zarn::cmdline::Argv(argc, argv));

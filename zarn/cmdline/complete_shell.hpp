@@ -1,8 +1,8 @@
-// Completion served to bash, zsh and fish: the scripts that register a program with each shell,
-// and the program's answer when a script asks it. The grammar gains no command or option for it:
+// Completion served to bash, zsh, fish and elvish: the scripts that register a program with each
+// shell, and the program's answer when a script asks it. The grammar gains no command or option for it:
 // the program answers whenever its completion variable (`ZARN_COMPLETE` for `zarn`) is set.
 //
-//   ZARN_COMPLETE=bash zarn               the bash script (zsh, fish likewise)
+//   ZARN_COMPLETE=bash zarn               the bash script (zsh, fish, elvish likewise)
 //   ZARN_COMPLETE=bash zarn -- zarn li    the candidates for the last word, one a line,
 //                                         "WORD<TAB>DESCRIPTION"; then ":files<TAB>PREFIX" when
 //                                         the shell is to complete a file name after PREFIX
@@ -19,7 +19,7 @@ namespace zarn::cmdline {
 // "ZARN_COMPLETE" for a root named "zarn".
 std::string completion_variable(const Command& root);
 
-// The registration script for `shell` ("bash", "zsh" or "fish"); empty for any other.
+// The registration script for `shell` ("bash", "zsh", "fish" or "elvish"); empty for any other.
 std::string registration_script(const Command& root, std::string_view shell);
 
 struct CompletionAnswer {
