@@ -37,7 +37,9 @@ class Fields {
   std::string text(const json::Value& v, std::string_view key) {
     return member(v, key, json::Value::Kind::String, true).text;
   }
-  bool flag(const json::Value& v, std::string_view key) { return member(v, key, json::Value::Kind::Bool).boolean; }
+  bool flag(const json::Value& v, std::string_view key) {
+    return member(v, key, json::Value::Kind::Bool).boolean;
+  }
   const std::vector<json::Value>& list(const json::Value& v, std::string_view key) {
     return member(v, key, json::Value::Kind::Array).items;
   }
@@ -69,8 +71,8 @@ class Comparer {
       return {{}, "a description is a JSON object"};
     }
     if (f_.text(released, "program") != f_.text(current, "program")) {
-      add(Class::Breaking, "program renamed from " + f_.text(released, "program") + " to " +
-                               f_.text(current, "program"));
+      add(Class::Breaking,
+          "program renamed from " + f_.text(released, "program") + " to " + f_.text(current, "program"));
     }
     const json::Value& old_builtin = f_.member(released, "built_in", json::Value::Kind::Object);
     const json::Value& new_builtin = f_.member(current, "built_in", json::Value::Kind::Object);
@@ -81,8 +83,8 @@ class Comparer {
     const json::Value& old_help = f_.member(old_builtin, "help_subcommand", json::Value::Kind::Object);
     const json::Value& new_help = f_.member(new_builtin, "help_subcommand", json::Value::Kind::Object);
     if (f_.text(old_help, "word") != f_.text(new_help, "word")) {
-      add(Class::Breaking, "built-in: subcommand " + f_.text(old_help, "word") + " renamed " +
-                               f_.text(new_help, "word"));
+      add(Class::Breaking,
+          "built-in: subcommand " + f_.text(old_help, "word") + " renamed " + f_.text(new_help, "word"));
     }
     text_change("built-in: subcommand " + f_.text(new_help, "word") + ": about text changed",
                 f_.text(old_help, "about"), f_.text(new_help, "about"));
@@ -93,14 +95,16 @@ class Comparer {
       const auto found = new_commands.by_path.find(path);
       if (found != new_commands.by_path.end()) {
         compare_command(path, *old_command, *found->second);
-      } else if (!old_commands.by_path.contains(parent(path)) || new_commands.by_path.contains(parent(path))) {
+      } else if (!old_commands.by_path.contains(parent(path)) ||
+                 new_commands.by_path.contains(parent(path))) {
         // Below a command that is gone too, only the topmost is worth a line.
         add(Class::Breaking, path + ": command removed");
       }
     }
     for (const auto& [path, new_command] : new_commands.ordered) {
       if (old_commands.by_path.contains(path) || !old_commands.by_path.contains(parent(path))) continue;
-      add(Class::Additive, path + (f_.flag(*new_command, "hidden") ? ": hidden command added" : ": command added"));
+      add(Class::Additive,
+          path + (f_.flag(*new_command, "hidden") ? ": hidden command added" : ": command added"));
     }
 
     if (!error_.empty()) return {{}, error_};
@@ -137,7 +141,8 @@ class Comparer {
   void add(Class c, std::string what) { found_.push_back(Difference{c, std::move(what)}); }
 
   void text_change(const std::string& what, const std::string& was, const std::string& now) {
-    if (was != now) add(Class::TextOnly, what + "\n  was: " + json::quote(was) + "\n  now: " + json::quote(now));
+    if (was != now)
+      add(Class::TextOnly, what + "\n  was: " + json::quote(was) + "\n  now: " + json::quote(now));
   }
 
   // How an argument is named to a reader: "option --reply-to", "argument <TARGET>".
@@ -171,8 +176,9 @@ class Comparer {
                                                       : ": a subcommand is no longer required"));
     }
     if (f_.flag(was, "help_on_empty") != f_.flag(now, "help_on_empty")) {
-      add(Class::Breaking, path + (f_.flag(now, "help_on_empty") ? ": given nothing, now shows its help"
-                                                                 : ": given nothing, no longer shows its help"));
+      add(Class::Breaking,
+          path + (f_.flag(now, "help_on_empty") ? ": given nothing, now shows its help"
+                                                : ": given nothing, no longer shows its help"));
     }
     compare_order(path + ": subcommands listed in another order", f_.list(was, "subcommands"),
                   f_.list(now, "subcommands"), [](const json::Value& v) { return v.text; });
@@ -184,9 +190,11 @@ class Comparer {
 
   void compare_aliases(const std::string& path, const json::Value& was, const json::Value& now) {
     std::map<std::string, bool> old_aliases;
-    for (const json::Value& a : f_.list(was, "aliases")) old_aliases[f_.text(a, "word")] = f_.flag(a, "hidden");
+    for (const json::Value& a : f_.list(was, "aliases"))
+      old_aliases[f_.text(a, "word")] = f_.flag(a, "hidden");
     std::map<std::string, bool> new_aliases;
-    for (const json::Value& a : f_.list(now, "aliases")) new_aliases[f_.text(a, "word")] = f_.flag(a, "hidden");
+    for (const json::Value& a : f_.list(now, "aliases"))
+      new_aliases[f_.text(a, "word")] = f_.flag(a, "hidden");
     for (const auto& [word, hidden] : old_aliases) {
       const auto found = new_aliases.find(word);
       if (found == new_aliases.end()) {
@@ -255,8 +263,8 @@ class Comparer {
     }
     for (const auto& pair : old_pairs) {
       if (std::find(new_pairs.begin(), new_pairs.end(), pair) == new_pairs.end()) {
-        add(Class::Additive,
-            path + ": conflict between " + named(was, pair.first) + " and " + named(was, pair.second) + " dropped");
+        add(Class::Additive, path + ": conflict between " + named(was, pair.first) + " and " +
+                                 named(was, pair.second) + " dropped");
       }
     }
   }
@@ -291,11 +299,13 @@ class Comparer {
       }
       if (f_.flag(old, "multiple") != multiple) {
         add(multiple ? Class::Additive : Class::Breaking,
-            path + ": group " + name + (multiple ? " now takes several members" : " now takes one member only"));
+            path + ": group " + name +
+                (multiple ? " now takes several members" : " now takes one member only"));
       }
       // Members matter where the group constrains a line or a conflict names it; a group that
       // does neither follows the arguments, whose own differences are reported.
-      const bool constrains = required || !multiple || std::find(named.begin(), named.end(), name) != named.end();
+      const bool constrains =
+          required || !multiple || std::find(named.begin(), named.end(), name) != named.end();
       std::vector<std::string> old_members;
       for (const json::Value& m : f_.list(old, "members")) old_members.push_back(m.text);
       for (const json::Value& m : f_.list(g, "members")) {
@@ -344,8 +354,8 @@ class Comparer {
       if (from != to) add(Class::Breaking, at + " moved from position " + from + " to " + to);
     } else {
       if (f_.text(was, "long") != f_.text(now, "long")) {
-        add(Class::Breaking, at + (f_.present(now, "long") ? " renamed --" + f_.text(now, "long")
-                                                           : ": long name removed"));
+        add(Class::Breaking,
+            at + (f_.present(now, "long") ? " renamed --" + f_.text(now, "long") : ": long name removed"));
       }
       const std::string old_short = f_.text(was, "short");
       const std::string new_short = f_.text(now, "short");
@@ -365,16 +375,19 @@ class Comparer {
       const int from = breadth(old_type);
       const int to = breadth(new_type);
       const bool wider = from >= 0 && to > from;
-      add(wider ? Class::Additive : Class::Breaking,
-          at + ": value type " + (wider ? "widened" : from >= 0 && to >= 0 ? "narrowed" : "changed") + " from " +
-              old_type + " to " + new_type);
+      add(wider ? Class::Additive : Class::Breaking, at + ": value type " +
+                                                         (wider                  ? "widened"
+                                                          : from >= 0 && to >= 0 ? "narrowed"
+                                                                                 : "changed") +
+                                                         " from " + old_type + " to " + new_type);
     } else if (f_.flag(was, "path") != f_.flag(now, "path")) {
       add(Class::Additive,
           at + (f_.flag(now, "path") ? ": now completes file names" : ": no longer completes file names"));
     }
     if (f_.flag(was, "trailing_list") != f_.flag(now, "trailing_list")) {
       add(f_.flag(now, "trailing_list") ? Class::Additive : Class::Breaking,
-          at + (f_.flag(now, "trailing_list") ? " now takes the rest of the line" : " no longer takes a list"));
+          at + (f_.flag(now, "trailing_list") ? " now takes the rest of the line"
+                                              : " no longer takes a list"));
     }
     const bool was_required = f_.flag(was, "required");
     if (was_required != f_.flag(now, "required")) {
@@ -388,12 +401,13 @@ class Comparer {
     if (had_default && !has_default) {
       add(Class::Breaking, at + ": default " + json::quote(old_default) + " removed");
     } else if (had_default && old_default != new_default) {
-      add(Class::Breaking, at + ": default changed from " + json::quote(old_default) + " to " +
-                               json::quote(new_default));
+      add(Class::Breaking,
+          at + ": default changed from " + json::quote(old_default) + " to " + json::quote(new_default));
     } else if (!had_default && has_default) {
       // Where the value had to be given, a default takes nothing away; where it could be left
       // out, leaving it out now means the default.
-      add(was_required ? Class::Additive : Class::Breaking, at + ": default " + json::quote(new_default) + " added");
+      add(was_required ? Class::Additive : Class::Breaking,
+          at + ": default " + json::quote(new_default) + " added");
     }
     const bool was_hidden = f_.flag(was, "hidden");
     if (was_hidden != f_.flag(now, "hidden")) {
@@ -481,8 +495,8 @@ int compat_main(int argc, const char* const* argv) {
               was.c_str(), counts[0], counts[1], counts[2]);
   if (counts[0] == 0) return 0;
   if (may_break(was, now)) {
-    std::printf("%s is a new minor or major version after %s: breaking differences are allowed\n", now.c_str(),
-                was.c_str());
+    std::printf("%s is a new minor or major version after %s: breaking differences are allowed\n",
+                now.c_str(), was.c_str());
     return 0;
   }
   std::printf(

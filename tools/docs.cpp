@@ -138,8 +138,10 @@ std::string conflicts_of(const zarn::cmdline::Command& c, std::size_t i) {
   std::vector<std::string> names;
   for (std::size_t k = 0; k < c.args.size(); ++k) {
     bool conflict = false;
-    for (std::string_view id : c.args[i].conflicts) conflict = conflict || (!id.empty() && c.arg_named_by(k, id));
-    for (std::string_view id : c.args[k].conflicts) conflict = conflict || (!id.empty() && c.arg_named_by(i, id));
+    for (std::string_view id : c.args[i].conflicts)
+      conflict = conflict || (!id.empty() && c.arg_named_by(k, id));
+    for (std::string_view id : c.args[k].conflicts)
+      conflict = conflict || (!id.empty() && c.arg_named_by(i, id));
     if (conflict && k != i) names.push_back(zarn::cmdline::arg_spec(c.args[k]));
   }
   std::string out;
@@ -156,12 +158,15 @@ std::string arg_facts(const zarn::cmdline::Command& c, std::size_t i) {
   const zarn::cmdline::Arg& a = c.args[i];
   const bool helped = !a.help_text.empty();
   std::vector<std::string> facts;
-  if (!helped || (a.type != zarn::cmdline::ValueType::Text && !a.is_flag())) facts.push_back(value_kind(a.type));
+  if (!helped || (a.type != zarn::cmdline::ValueType::Text && !a.is_flag()))
+    facts.push_back(value_kind(a.type));
   if (a.is_trailing) {
     facts.push_back(std::string(a.is_required ? "one or more" : "any number of") +
                     " values, to the end of the command line");
   }
-  if (a.is_required) {
+  if (a.is_trailing) {
+    // "one or more" and "any number of" say it already.
+  } else if (a.is_required) {
     facts.push_back("required");
   } else if (a.is_positional() && !helped) {
     facts.push_back("optional");
@@ -194,16 +199,17 @@ std::string page_name(const Entry& e) { return e.joined('-'); }
 
 // `source` names the program and its version on the title line: "zarn 1.10.24".
 // `notes`, when given, are the program's own: its page is the root's.
-std::string man_page(const Entry& e, std::string_view date, std::string_view source, const ProgramNotes* notes) {
+std::string man_page(const Entry& e, std::string_view date, std::string_view source,
+                     const ProgramNotes* notes) {
   const zarn::cmdline::Command& c = *e.command;
   const std::string name = page_name(e);
   std::string out = ".TH " + roff(upper(name)) + " 1 \"" + std::string(date) + "\" \"" + roff(source) +
                     "\" \"User Commands\"\n";
   // Option names and command words must not be hyphenated, nor prose stretched to the margin.
   out += ".nh\n.ad l\n";
-  // whatis and apropos show the NAME line alone: one line at 80 columns, at the page's indent.
-  const std::size_t limit = name.size() + 3 < 70 ? 70 - name.size() - 3 : 20;
-  out += ".SH NAME\n" + roff(name) + " \\- " + roff(short_about(c.about, limit)) + "\n";
+  // NAME is what whatis and apropos list, one line for each page; a sentence cut short to fit
+  // beside a long page name would say less than one that wraps, so the limit is the text's own.
+  out += ".SH NAME\n" + roff(name) + " \\- " + roff(short_about(c.about, 70)) + "\n";
   out += ".SH SYNOPSIS\n" + bold(e.joined(' ')) + roff(usage_tail(e)) + "\n";
   out += ".SH DESCRIPTION\n" + roff(c.about) + "\n";
 
@@ -331,7 +337,9 @@ std::string markdown_section(const Entry& e) {
 
 // -- JSON ------------------------------------------------------------------------------------------
 
-json::Value text_or_null(std::string_view text) { return text.empty() ? json::Value::null() : json::Value::of(text); }
+json::Value text_or_null(std::string_view text) {
+  return text.empty() ? json::Value::null() : json::Value::of(text);
+}
 
 std::string_view type_name(zarn::cmdline::ValueType type) {
   switch (type) {
@@ -354,7 +362,8 @@ json::Value json_arg(const zarn::cmdline::Arg& a, std::int64_t position) {
   out.set("id", json::Value::of(a.id));
   out.set("position", position < 0 ? json::Value::null() : json::Value::of(position));
   out.set("long", text_or_null(a.long_name));
-  out.set("short", a.short_name == '\0' ? json::Value::null() : json::Value::of(std::string_view(&a.short_name, 1)));
+  out.set("short",
+          a.short_name == '\0' ? json::Value::null() : json::Value::of(std::string_view(&a.short_name, 1)));
   out.set("value_name", a.is_flag() ? json::Value::null() : json::Value::of(zarn::cmdline::value_name_of(a)));
   out.set("type", json::Value::of(type_name(a.type)));
   out.set("trailing_list", json::Value::of(a.is_trailing));
@@ -375,7 +384,8 @@ void json_commands(json::Value& out, const zarn::cmdline::Command& c, const std:
   for (std::string_view word : c.aliases) {
     if (word.empty()) continue;
     // Every alias the engine knows is hidden: accepted, never listed.
-    aliases.push(json::Value::object().set("word", json::Value::of(word)).set("hidden", json::Value::of(true)));
+    aliases.push(
+        json::Value::object().set("word", json::Value::of(word)).set("hidden", json::Value::of(true)));
   }
   json::Value subcommands = json::Value::array();
   for (const zarn::cmdline::Command* sub : c.subcommands) subcommands.push(json::Value::of(sub->name));
@@ -478,8 +488,9 @@ std::string json_description(const zarn::cmdline::Command& root, const RecordNam
   json::Value built_in = json::Value::object();
   built_in.set("help_flag", json_arg(zarn::cmdline::help_flag(), -1));
   built_in.set("version_flag", json_arg(zarn::cmdline::version_flag(), -1));
-  built_in.set("help_subcommand",
-               json::Value::object().set("word", json::Value::of(help.name)).set("about", json::Value::of(help.about)));
+  built_in.set("help_subcommand", json::Value::object()
+                                      .set("word", json::Value::of(help.name))
+                                      .set("about", json::Value::of(help.about)));
   json::Value commands = json::Value::array();
   json_commands(commands, root, std::string(root.name), records);
 

@@ -14,21 +14,26 @@ namespace {
 const docs::ProgramNotes zarn_notes{
     .exit_status =
         {
-            {"0", "The command line parses: what it parses to is printed on standard output. Also when help "
-                  "or the version was asked for and printed there."},
-            {"1", "Output could not be written, for example to a full disk, or to a pipe whose reader is gone "
-                  "while SIGPIPE is ignored; one line on standard error says so."},
-            {"2", "The command line is refused: the error goes to standard error, nothing to standard output. "
-                  "So does the help shown because nothing was given (zarn or zarn live alone), and a "
-                  "ZARN_COMPLETE that names no shell zarn completes for."},
+            {"0",
+             "The command line parses: what it parses to is printed on standard output. Also when help "
+             "or the version was asked for and printed there."},
+            {"1",
+             "Output could not be written, for example to a full disk, or to a pipe whose reader is gone "
+             "while SIGPIPE is ignored; one line on standard error says so."},
+            {"2",
+             "The command line is refused: the error goes to standard error, nothing to standard output. "
+             "So does the help shown because nothing was given (zarn or zarn live alone), and a "
+             "ZARN_COMPLETE that names no shell zarn completes for."},
         },
     .environment =
         {
-            {"COLUMNS", "When it holds a whole number, the width that help is wrapped to, whether or not it "
-                        "goes to a terminal; otherwise the terminal's width is used, or 100 columns. Help is "
-                        "never wider than 100 columns."},
-            {"NO_COLOR", "When set and not empty, help and errors are never coloured. Without it they are "
-                         "coloured only on a terminal."},
+            {"COLUMNS",
+             "When it holds a whole number, the width that help is wrapped to, whether or not it "
+             "goes to a terminal; otherwise the terminal's width is used, or 100 columns. Help is "
+             "never wider than 100 columns."},
+            {"NO_COLOR",
+             "When set and not empty, help and errors are never coloured. Without it they are "
+             "coloured only on a terminal."},
             {"TERM", "When dumb, help and errors are never coloured."},
             {"ZARN_COMPLETE",
              "When set and not empty, zarn answers the shell's completion instead of parsing its command "
