@@ -132,8 +132,8 @@ std::string value_kind(zarn::cmdline::ValueType type) {
   return {};
 }
 
-// The arguments of `c` that cannot be given with argument `i`: those it names and those that
-// name it, since the parser refuses a conflict either way round.
+// The arguments of `c` that cannot be given with its argument `i`: those it names and those
+// that name it, since the parser refuses a conflict either way round.
 std::string conflicts_of(const zarn::cmdline::Command& c, std::size_t i) {
   std::vector<std::string> names;
   for (std::size_t k = 0; k < c.args.size(); ++k) {
@@ -151,21 +151,18 @@ std::string conflicts_of(const zarn::cmdline::Command& c, std::size_t i) {
   return out;
 }
 
-// What a page can say of argument `i` beyond its help text: its kind of value, how many values
-// it takes, whether it must be given, its default and its conflicts. Without a help text, all
-// of it; with one, only what the help text leaves out (plain text and presence are evident).
-std::string arg_facts(const zarn::cmdline::Command& c, std::size_t i) {
-  const zarn::cmdline::Arg& a = c.args[i];
+// What a page can say of argument `a` of `c` beyond its help text: its kind of value, how many
+// values it takes, whether it must be given, its default and its conflicts. Without a help text,
+// all of it; with one, only what the help text leaves out (plain text and presence are evident).
+std::string arg_facts(const zarn::cmdline::Command& c, const zarn::cmdline::Arg& a) {
   const bool helped = !a.help_text.empty();
   std::vector<std::string> facts;
   if (!helped || (a.type != zarn::cmdline::ValueType::Text && !a.is_flag()))
     facts.push_back(value_kind(a.type));
   if (a.is_trailing) {
+    // How many values a list takes says whether it must be given, too.
     facts.push_back(std::string(a.is_required ? "one or more" : "any number of") +
                     " values, to the end of the command line");
-  }
-  if (a.is_trailing) {
-    // "one or more" and "any number of" say it already.
   } else if (a.is_required) {
     facts.push_back("required");
   } else if (a.is_positional() && !helped) {
@@ -175,7 +172,10 @@ std::string arg_facts(const zarn::cmdline::Command& c, std::size_t i) {
     const std::string stated = "default: " + std::string(a.default_text);
     if (a.help_text.find(stated) == std::string_view::npos) facts.push_back(stated);
   }
-  if (const std::string others = conflicts_of(c, i); !others.empty()) {
+  // The built-in help and version flags are no arguments of `c`, and conflict with nothing.
+  const bool own = !c.args.empty() && &a >= c.args.data() && &a < c.args.data() + c.args.size();
+  if (const std::string others = own ? conflicts_of(c, static_cast<std::size_t>(&a - c.args.data())) : "";
+      !others.empty()) {
     facts.push_back("cannot be given with " + others);
   }
   std::string out;
@@ -226,21 +226,14 @@ std::string man_page(const Entry& e, std::string_view date, std::string_view sou
   for (const zarn::cmdline::Arg& a : c.args) any_positional = any_positional || a.is_positional();
   if (any_positional) {
     out += ".SH ARGUMENTS\n";
-    for (std::size_t i = 0; i < c.args.size(); ++i) {
-      const zarn::cmdline::Arg& a = c.args[i];
-      if (a.is_positional()) tagged(out, italic(zarn::cmdline::arg_spec(a)), a.help_text, arg_facts(c, i));
+    for (const zarn::cmdline::Arg& a : c.args) {
+      if (a.is_positional()) tagged(out, italic(zarn::cmdline::arg_spec(a)), a.help_text, arg_facts(c, a));
     }
   }
 
   out += ".SH OPTIONS\n";
-  for (std::size_t i = 0; i < c.args.size(); ++i) {
-    const zarn::cmdline::Arg& a = c.args[i];
-    if (!a.is_positional()) tagged(out, option_tag(a), a.help_text, arg_facts(c, i));
-  }
-  tagged(out, option_tag(zarn::cmdline::help_flag()), zarn::cmdline::help_flag().help_text);
-  if (!c.version.empty()) {
-    tagged(out, option_tag(zarn::cmdline::version_flag()), zarn::cmdline::version_flag().help_text);
-  }
+  for (const zarn::cmdline::Arg* a : options_of(c))
+    tagged(out, option_tag(*a), a->help_text, arg_facts(c, *a));
 
   if (notes != nullptr) {
     const auto section = [&](std::string_view title, const std::vector<Note>& items, bool literal_terms) {

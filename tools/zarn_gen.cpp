@@ -5,12 +5,9 @@
 #include "tools/record_names.hpp"
 #include "zarn/cli/root.hpp"
 
-#ifndef ZARN_DATA_DIR
-#define ZARN_DATA_DIR "/usr/local/share/zarn"
-#endif
-
 namespace {
 
+// ZARN_DATA_DIR, where the install puts the description, comes from the build.
 const docs::ProgramNotes zarn_notes{
     .exit_status =
         {
