@@ -204,7 +204,7 @@ TEST(Json, ParseReadsEscapesAndRefusesWhatIsNotJson) {
   const json::ParseResult ok =
       json::parse(R"( {"a": [1, -2.5e3, true, null], "b\u00e9\ud83d\ude00": "x\/y"} )");
   ASSERT_TRUE(ok.value) << ok.error;
-  EXPECT_EQ(ok.value->members.at(1).first, "b\u00e9\U0001F600");
+  EXPECT_EQ(ok.value->members.at(1).key, "b\u00e9\U0001F600");
   EXPECT_EQ(ok.value->find("b\u00e9\U0001F600")->text, "x/y");
   EXPECT_EQ(ok.value->find("a")->items.at(1).number, -2500);
 

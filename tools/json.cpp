@@ -7,6 +7,10 @@
 
 namespace json {
 
+Value Value::null() { return {}; }
+
+Value Value::of(const char* s) { return of(std::string_view(s)); }
+
 Value Value::of(bool b) {
   Value v;
   v.kind = Kind::Bool;
@@ -47,7 +51,7 @@ Value& Value::push(Value v) {
 }
 
 Value& Value::set(std::string key, Value v) {
-  members.emplace_back(std::move(key), std::move(v));
+  members.push_back(Member{std::move(key), std::move(v)});
   return *this;
 }
 
@@ -139,8 +143,8 @@ void write_value(std::string& out, const Value& v, std::size_t depth) {
       }
       out += "{\n";
       for (std::size_t i = 0; i < v.members.size(); ++i) {
-        out += indent + quote(v.members[i].first) + ": ";
-        write_value(out, v.members[i].second, depth + 1);
+        out += indent + quote(v.members[i].key) + ": ";
+        write_value(out, v.members[i].value, depth + 1);
         out += i + 1 < v.members.size() ? ",\n" : "\n";
       }
       out += std::string(2 * depth, ' ') + "}";
@@ -248,7 +252,7 @@ class Reader {
       skip_space();
       Value member;
       if (!value(member, depth + 1)) return false;
-      out.members.emplace_back(std::move(key), std::move(member));
+      out.members.push_back(Member{std::move(key), std::move(member)});
       skip_space();
       if (take('}')) return true;
       if (!take(',')) return fail("expected ',' or '}'");

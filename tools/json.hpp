@@ -7,10 +7,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace json {
+
+struct Member;
 
 struct Value {
   enum class Kind : std::uint8_t { Null, Bool, Number, String, Array, Object };
@@ -19,13 +20,13 @@ struct Value {
   double number = 0;
   std::string text;  // a string; a number as it was written
   std::vector<Value> items;
-  std::vector<std::pair<std::string, Value>> members;
+  std::vector<Member> members;
 
-  static Value null() { return {}; }
+  static Value null();
   static Value of(bool b);
   static Value of(std::int64_t n);
   static Value of(std::string_view s);
-  static Value of(const char* s) { return of(std::string_view(s)); }
+  static Value of(const char* s);
   static Value array();
   static Value object();
 
@@ -36,6 +37,13 @@ struct Value {
   bool is_null() const { return kind == Kind::Null; }
   // The member `key` of an object, or null when there is none or this is no object.
   const Value* find(std::string_view key) const;
+};
+
+// A member of an object. (Not a std::pair: a pair needs the complete Value where Value's own
+// members are declared.)
+struct Member {
+  std::string key;
+  Value value;
 };
 
 // `text` as a JSON string with its quotes: `"` and `\` escaped, control characters written as
