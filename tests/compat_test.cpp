@@ -74,9 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
              }},
         Pair{"text_only",
              {
+                 "text only: tool: subcommands listed in another order",
                  "text only: tool copy: option --mode: value name changed\n  was: \"MODE\"\n  now: \"HOW\"",
                  "text only: tool copy: flag --force: help text changed\n  was: \"Overwrite what is there\"\n"
                  "  now: \"Overwrite a file that is there\"",
+                 "text only: tool copy: options listed in another order",
                  "text only: tool copy: about text changed\n  was: \"Copy a file\"\n"
                  "  now: \"Copy one file to another place\"",
              }},

@@ -180,8 +180,8 @@ class Comparer {
           path + (f_.flag(now, "help_on_empty") ? ": given nothing, now shows its help"
                                                 : ": given nothing, no longer shows its help"));
     }
-    compare_order(path + ": subcommands listed in another order", f_.list(was, "subcommands"),
-                  f_.list(now, "subcommands"), [](const json::Value& v) { return v.text; });
+    compare_order(path + ": subcommands listed in another order", texts(was, "subcommands"),
+                  texts(now, "subcommands"));
     compare_groups(path, was, now);
     compare_args(path, was, now);
     compare_conflicts(path, was, now);
@@ -211,22 +211,31 @@ class Comparer {
   }
 
   // The entries that both lists hold, compared in their order.
-  template <class Key>
-  void compare_order(const std::string& what, const std::vector<json::Value>& was,
-                     const std::vector<json::Value>& now, Key key) {
-    std::vector<std::string> old_keys;
-    std::vector<std::string> new_keys;
-    for (const json::Value& v : was) old_keys.push_back(key(v));
-    for (const json::Value& v : now) new_keys.push_back(key(v));
-    std::vector<std::string> old_common;
-    std::vector<std::string> new_common;
-    for (const std::string& k : old_keys) {
-      if (std::find(new_keys.begin(), new_keys.end(), k) != new_keys.end()) old_common.push_back(k);
+  void compare_order(const std::string& what, const std::vector<std::string>& was,
+                     const std::vector<std::string>& now) {
+    const auto common = [](const std::vector<std::string>& list, const std::vector<std::string>& other) {
+      std::vector<std::string> out;
+      for (const std::string& k : list) {
+        if (std::find(other.begin(), other.end(), k) != other.end()) out.push_back(k);
+      }
+      return out;
+    };
+    if (common(was, now) != common(now, was)) add(Class::TextOnly, what);
+  }
+
+  std::vector<std::string> texts(const json::Value& v, std::string_view key) {
+    std::vector<std::string> out;
+    for (const json::Value& item : f_.list(v, key)) out.push_back(item.text);
+    return out;
+  }
+
+  // The ids of `command`'s options, in the order its help lists them.
+  std::vector<std::string> option_ids(const json::Value& command) {
+    std::vector<std::string> out;
+    for (const json::Value& a : f_.list(command, "arguments")) {
+      if (!f_.present(a, "position")) out.push_back(f_.text(a, "id"));
     }
-    for (const std::string& k : new_keys) {
-      if (std::find(old_keys.begin(), old_keys.end(), k) != old_keys.end()) new_common.push_back(k);
-    }
-    if (old_common != new_common) add(Class::TextOnly, what);
+    return out;
   }
 
   // The pairs of ids that cannot be given together, each pair in one order: the parser refuses a
@@ -306,8 +315,7 @@ class Comparer {
       // does neither follows the arguments, whose own differences are reported.
       const bool constrains =
           required || !multiple || std::find(named.begin(), named.end(), name) != named.end();
-      std::vector<std::string> old_members;
-      for (const json::Value& m : f_.list(old, "members")) old_members.push_back(m.text);
+      const std::vector<std::string> old_members = texts(old, "members");
       for (const json::Value& m : f_.list(g, "members")) {
         if (constrains && std::find(old_members.begin(), old_members.end(), m.text) == old_members.end()) {
           add(Class::Breaking, path + ": group " + name + " now holds " + m.text);
@@ -336,10 +344,7 @@ class Comparer {
       add(required ? Class::Breaking : Class::Additive,
           path + ": " + (required ? "required " : "optional ") + label(a) + " added");
     }
-    compare_order(path + ": options listed in another order", f_.list(was, "arguments"),
-                  f_.list(now, "arguments"), [this](const json::Value& a) {
-                    return f_.present(a, "position") ? std::string() : f_.text(a, "id");
-                  });
+    compare_order(path + ": options listed in another order", option_ids(was), option_ids(now));
   }
 
   void compare_arg(const std::string& path, const json::Value& was, const json::Value& now) {
