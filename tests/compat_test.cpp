@@ -103,6 +103,10 @@ TEST(Classifier, AMalformedDescriptionIsAnErrorNotAComparison) {
   EXPECT_EQ(c.error, "no commands where the description needs one");
   EXPECT_TRUE(c.differences.empty());
   EXPECT_EQ(compat::compare(json::Value::of("x"), broken).error, "a description is a JSON object");
+  json::Value later = fixture("released");
+  later.members.front().value = json::Value::of(std::int64_t{2});  // "format"
+  EXPECT_EQ(compat::compare(fixture("released"), later).error,
+            "the descriptions are of different formats, 1 and 2");
 }
 
 TEST(VersionPolicy, OnlyANewMinorOrMajorVersionMayBreak) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -69,6 +68,11 @@ class Comparer {
   Comparison run(const json::Value& released, const json::Value& current) {
     if (released.kind != json::Value::Kind::Object || current.kind != json::Value::Kind::Object) {
       return {{}, "a description is a JSON object"};
+    }
+    const std::string was_format = f_.member(released, "format", json::Value::Kind::Number).text;
+    const std::string now_format = f_.member(current, "format", json::Value::Kind::Number).text;
+    if (error_.empty() && was_format != now_format) {
+      return {{}, "the descriptions are of different formats, " + was_format + " and " + now_format};
     }
     if (f_.text(released, "program") != f_.text(current, "program")) {
       add(Class::Breaking,
