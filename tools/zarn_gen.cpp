@@ -34,9 +34,10 @@ const docs::ProgramNotes zarn_notes{
             {"TERM", "When dumb, help and errors are never coloured."},
             {"ZARN_COMPLETE",
              "When set and not empty, zarn answers the shell's completion instead of parsing its command "
-             "line. ZARN_COMPLETE=bash zarn prints the script that registers completion with bash (zsh and "
-             "fish likewise); ZARN_COMPLETE=bash zarn -- WORDS... prints the candidates for the last of "
-             "WORDS, one a line. The installed completion scripts do this; nothing typed is run."},
+             "line. ZARN_COMPLETE=bash zarn prints the script that registers completion with bash "
+             "(likewise for each shell zarn completes for); ZARN_COMPLETE=bash zarn -- WORDS... prints "
+             "the candidates for the last of WORDS, one a line. The installed completion scripts do "
+             "this; nothing typed is run."},
         },
     .files =
         {
