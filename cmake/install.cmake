@@ -1,7 +1,14 @@
-# Install rules and packages. Two components: `tool` (bin/zarn, its man pages and completion
-# scripts) and `dev` (the libraries, the headers, the CMake package and zarn.pc).
+# Install rules and packages. Two components: `tool` (bin/zarn, its man pages, completion
+# scripts and the JSON description of its command line) and `dev` (the libraries, the headers, the CMake package and zarn.pc).
 
 install(TARGETS zarn RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tool)
+# The command line as JSON, where a program on the machine finds it without the source tree
+# (zarn(1) names the path), with its schema; and, as the package's documentation, the same
+# description beside the command reference. Both are checked in and tested to match the grammar.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/commands.json ${PROJECT_SOURCE_DIR}/docs/commands.schema.json
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/zarn COMPONENT tool)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/commands.md ${PROJECT_SOURCE_DIR}/docs/commands.json
+  DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT tool)
 
 install(TARGETS cmdline zarn_cli EXPORT zarn-targets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)

@@ -1,10 +1,12 @@
 #include "tools/docs.hpp"
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
+#include "tools/json.hpp"
 #include "zarn/cmdline/complete_shell.hpp"
 #include "zarn/cmdline/help.hpp"
 
@@ -60,10 +62,6 @@ std::vector<const zarn::cmdline::Arg*> options_of(const zarn::cmdline::Command& 
   return out;
 }
 
-std::string default_note(const zarn::cmdline::Arg& a) {
-  return a.has_default ? "[default: " + std::string(a.default_text) + "]" : std::string();
-}
-
 // What follows the command's words in its usage line: "[OPTIONS] <ID>".
 std::string usage_tail(const Entry& e) {
   const std::string path = e.joined(' ');
@@ -115,12 +113,78 @@ std::string upper(std::string_view s) {
   return out;
 }
 
-// A tagged paragraph; a tag without text stands alone.
-void tagged(std::string& out, const std::string& tag, std::string_view text, std::string_view note) {
+// A tagged paragraph: the text, then on a line of its own what more is known, if anything.
+void tagged(std::string& out, const std::string& tag, std::string_view text, std::string_view facts = {}) {
   out += ".TP\n" + tag + "\n";
-  std::string body = roff(text);
-  if (!note.empty()) body += (body.empty() ? "" : " ") + roff(note);
-  if (!body.empty()) out += body + "\n";
+  if (!text.empty()) out += roff(text) + "\n";
+  if (!text.empty() && !facts.empty()) out += ".br\n";
+  if (!facts.empty()) out += roff(facts) + "\n";
+}
+
+std::string value_kind(zarn::cmdline::ValueType type) {
+  switch (type) {
+    case zarn::cmdline::ValueType::Flag: return "a flag, taking no value";
+    case zarn::cmdline::ValueType::Text: return "text";
+    case zarn::cmdline::ValueType::Path: return "a file path";
+    case zarn::cmdline::ValueType::U64: return "a whole number from 0 to 18446744073709551615";
+    case zarn::cmdline::ValueType::U32: return "a whole number from 0 to 4294967295";
+  }
+  return {};
+}
+
+// The arguments of `c` that cannot be given with its argument `i`: those it names and those
+// that name it, since the parser refuses a conflict either way round.
+std::string conflicts_of(const zarn::cmdline::Command& c, std::size_t i) {
+  std::vector<std::string> names;
+  for (std::size_t k = 0; k < c.args.size(); ++k) {
+    bool conflict = false;
+    for (std::string_view id : c.args[i].conflicts)
+      conflict = conflict || (!id.empty() && c.arg_named_by(k, id));
+    for (std::string_view id : c.args[k].conflicts)
+      conflict = conflict || (!id.empty() && c.arg_named_by(i, id));
+    if (conflict && k != i) names.push_back(zarn::cmdline::arg_spec(c.args[k]));
+  }
+  std::string out;
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    out += (k == 0 ? "" : k + 1 == names.size() ? " or " : ", ") + names[k];
+  }
+  return out;
+}
+
+// What a page can say of argument `a` of `c` beyond its help text: its kind of value, how many
+// values it takes, whether it must be given, its default and its conflicts. Without a help text,
+// all of it; with one, only what the help text leaves out (plain text and presence are evident).
+std::string arg_facts(const zarn::cmdline::Command& c, const zarn::cmdline::Arg& a) {
+  const bool helped = !a.help_text.empty();
+  std::vector<std::string> facts;
+  if (!helped || (a.type != zarn::cmdline::ValueType::Text && !a.is_flag()))
+    facts.push_back(value_kind(a.type));
+  if (a.is_trailing) {
+    // How many values a list takes says whether it must be given, too.
+    facts.push_back(std::string(a.is_required ? "one or more" : "any number of") +
+                    " values, to the end of the command line");
+  } else if (a.is_required) {
+    facts.push_back("required");
+  } else if (a.is_positional() && !helped) {
+    facts.push_back("optional");
+  }
+  if (a.has_default) {
+    const std::string stated = "default: " + std::string(a.default_text);
+    if (a.help_text.find(stated) == std::string_view::npos) facts.push_back(stated);
+  }
+  // The built-in help and version flags are no arguments of `c`, and conflict with nothing.
+  const bool own = !c.args.empty() && &a >= c.args.data() && &a < c.args.data() + c.args.size();
+  if (const std::string others = own ? conflicts_of(c, static_cast<std::size_t>(&a - c.args.data())) : "";
+      !others.empty()) {
+    facts.push_back("cannot be given with " + others);
+  }
+  std::string out;
+  for (const std::string& f : facts) out += (out.empty() ? "" : ", ") + f;
+  if (!out.empty()) {
+    if (out[0] >= 'a' && out[0] <= 'z') out[0] = static_cast<char>(out[0] - 'a' + 'A');
+    out += '.';
+  }
+  return out;
 }
 
 std::string option_tag(const zarn::cmdline::Arg& a) {
@@ -134,14 +198,18 @@ std::string option_tag(const zarn::cmdline::Arg& a) {
 std::string page_name(const Entry& e) { return e.joined('-'); }
 
 // `source` names the program and its version on the title line: "zarn 1.10.24".
-std::string man_page(const Entry& e, std::string_view date, std::string_view source) {
+// `notes`, when given, are the program's own: its page is the root's.
+std::string man_page(const Entry& e, std::string_view date, std::string_view source,
+                     const ProgramNotes* notes) {
   const zarn::cmdline::Command& c = *e.command;
   const std::string name = page_name(e);
   std::string out = ".TH " + roff(upper(name)) + " 1 \"" + std::string(date) + "\" \"" + roff(source) +
                     "\" \"User Commands\"\n";
   // Option names and command words must not be hyphenated, nor prose stretched to the margin.
   out += ".nh\n.ad l\n";
-  out += ".SH NAME\n" + roff(name) + " \\- " + roff(c.about) + "\n";
+  // NAME is what whatis and apropos list, one line for each page; a sentence cut short to fit
+  // beside a long page name would say less than one that wraps, so the limit is the text's own.
+  out += ".SH NAME\n" + roff(name) + " \\- " + roff(short_about(c.about, 70)) + "\n";
   out += ".SH SYNOPSIS\n" + bold(e.joined(' ')) + roff(usage_tail(e)) + "\n";
   out += ".SH DESCRIPTION\n" + roff(c.about) + "\n";
 
@@ -149,9 +217,9 @@ std::string man_page(const Entry& e, std::string_view date, std::string_view sou
   if (c.has_help_subcommand()) {
     out += ".SH COMMANDS\n";
     for (const zarn::cmdline::Command* sub : subs) {
-      tagged(out, bold(sub->name), sub->about, {});
+      tagged(out, bold(sub->name), sub->about);
     }
-    tagged(out, bold("help"), zarn::cmdline::help_subcommand().about, {});
+    tagged(out, bold("help"), zarn::cmdline::help_subcommand().about);
   }
 
   bool any_positional = false;
@@ -159,13 +227,24 @@ std::string man_page(const Entry& e, std::string_view date, std::string_view sou
   if (any_positional) {
     out += ".SH ARGUMENTS\n";
     for (const zarn::cmdline::Arg& a : c.args) {
-      if (a.is_positional()) tagged(out, italic(zarn::cmdline::arg_spec(a)), a.help_text, default_note(a));
+      if (a.is_positional()) tagged(out, italic(zarn::cmdline::arg_spec(a)), a.help_text, arg_facts(c, a));
     }
   }
 
   out += ".SH OPTIONS\n";
   for (const zarn::cmdline::Arg* a : options_of(c))
-    tagged(out, option_tag(*a), a->help_text, default_note(*a));
+    tagged(out, option_tag(*a), a->help_text, arg_facts(c, *a));
+
+  if (notes != nullptr) {
+    const auto section = [&](std::string_view title, const std::vector<Note>& items, bool literal_terms) {
+      if (items.empty()) return;
+      out += ".SH " + std::string(title) + "\n";
+      for (const Note& n : items) tagged(out, literal_terms ? bold(n.term) : roff(n.term), n.text);
+    };
+    section("EXIT STATUS", notes->exit_status, false);
+    section("ENVIRONMENT", notes->environment, true);
+    section("FILES", notes->files, false);
+  }
 
   if (!c.version.empty()) out += ".SH VERSION\n" + roff(c.version) + "\n";
 
@@ -249,6 +328,96 @@ std::string markdown_section(const Entry& e) {
   return out;
 }
 
+// -- JSON ------------------------------------------------------------------------------------------
+
+json::Value text_or_null(std::string_view text) {
+  return text.empty() ? json::Value::null() : json::Value::of(text);
+}
+
+std::string_view type_name(zarn::cmdline::ValueType type) {
+  switch (type) {
+    case zarn::cmdline::ValueType::Flag: return "flag";
+    case zarn::cmdline::ValueType::Text: return "text";
+    case zarn::cmdline::ValueType::Path: return "path";
+    case zarn::cmdline::ValueType::U64: return "u64";
+    case zarn::cmdline::ValueType::U32: return "u32";
+  }
+  return {};
+}
+
+// `position` is the argument's place among the positional ones, or negative for an option.
+json::Value json_arg(const zarn::cmdline::Arg& a, std::int64_t position) {
+  json::Value conflicts = json::Value::array();
+  for (std::string_view id : a.conflicts) {
+    if (!id.empty()) conflicts.push(json::Value::of(id));
+  }
+  json::Value out = json::Value::object();
+  out.set("id", json::Value::of(a.id));
+  out.set("position", position < 0 ? json::Value::null() : json::Value::of(position));
+  out.set("long", text_or_null(a.long_name));
+  out.set("short",
+          a.short_name == '\0' ? json::Value::null() : json::Value::of(std::string_view(&a.short_name, 1)));
+  out.set("value_name", a.is_flag() ? json::Value::null() : json::Value::of(zarn::cmdline::value_name_of(a)));
+  out.set("type", json::Value::of(type_name(a.type)));
+  out.set("trailing_list", json::Value::of(a.is_trailing));
+  out.set("required", json::Value::of(a.is_required));
+  out.set("default", a.has_default ? json::Value::of(a.default_text) : json::Value::null());
+  out.set("conflicts", std::move(conflicts));
+  out.set("path", json::Value::of(a.type == zarn::cmdline::ValueType::Path));
+  out.set("help", json::Value::of(a.help_text));
+  // The engine has no hidden arguments; the mark is there so that a description can say so.
+  out.set("hidden", json::Value::of(false));
+  return out;
+}
+
+// Appends `c`, named by `path`, then each of its subcommands, depth first in declaration order.
+void json_commands(json::Value& out, const zarn::cmdline::Command& c, const std::string& path,
+                   const RecordNames& records) {
+  json::Value aliases = json::Value::array();
+  for (std::string_view word : c.aliases) {
+    if (word.empty()) continue;
+    // Every alias the engine knows is hidden: accepted, never listed.
+    aliases.push(
+        json::Value::object().set("word", json::Value::of(word)).set("hidden", json::Value::of(true)));
+  }
+  json::Value subcommands = json::Value::array();
+  for (const zarn::cmdline::Command* sub : c.subcommands) subcommands.push(json::Value::of(sub->name));
+  json::Value groups = json::Value::array();
+  for (const zarn::cmdline::Group& g : c.groups) {
+    json::Value members = json::Value::array();
+    for (std::string_view id : g.members) members.push(json::Value::of(id));
+    groups.push(json::Value::object()
+                    .set("name", json::Value::of(g.name))
+                    .set("members", std::move(members))
+                    .set("required", json::Value::of(g.required))
+                    .set("multiple", json::Value::of(g.multiple)));
+  }
+  json::Value args = json::Value::array();
+  std::int64_t position = 0;
+  for (const zarn::cmdline::Arg& a : c.args) args.push(json_arg(a, a.is_positional() ? position++ : -1));
+
+  json::Value command = json::Value::object();
+  command.set("path", json::Value::of(path));
+  command.set("word", json::Value::of(c.name));
+  command.set("about", json::Value::of(c.about));
+  command.set("hidden", json::Value::of(c.hidden));
+  command.set("aliases", std::move(aliases));
+  command.set("record", text_or_null(records.name));
+  command.set("version", text_or_null(c.version));
+  command.set("subcommand_required", json::Value::of(c.subcommand_required));
+  command.set("help_on_empty", json::Value::of(c.help_on_empty));
+  command.set("subcommands", std::move(subcommands));
+  command.set("groups", std::move(groups));
+  command.set("arguments", std::move(args));
+  out.push(std::move(command));
+
+  for (std::size_t i = 0; i < c.subcommands.size(); ++i) {
+    static const RecordNames unnamed;
+    const RecordNames& sub = i < records.subcommands.size() ? records.subcommands[i] : unnamed;
+    json_commands(out, *c.subcommands[i], path + " " + std::string(c.subcommands[i]->name), sub);
+  }
+}
+
 bool write_file(const std::filesystem::path& file, std::string_view text) {
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
@@ -261,12 +430,43 @@ bool write_file(const std::filesystem::path& file, std::string_view text) {
 
 }  // namespace
 
-std::vector<Page> man_pages(const zarn::cmdline::Command& root, std::string_view date) {
+std::vector<Page> man_pages(const zarn::cmdline::Command& root, std::string_view date,
+                            const ProgramNotes& notes) {
   std::string source(root.name);
   if (!root.version.empty()) source += " " + std::string(root.version);
   std::vector<Page> pages;
-  for (const Entry& e : shown_commands(root)) pages.push_back(Page{page_name(e), man_page(e, date, source)});
+  for (const Entry& e : shown_commands(root)) {
+    pages.push_back(Page{page_name(e), man_page(e, date, source, e.path.size() == 1 ? &notes : nullptr)});
+  }
   return pages;
+}
+
+std::string short_about(std::string_view about, std::size_t limit) {
+  // The first sentence: up to a full stop that ends a word outside parentheses ("info.json" and a
+  // sentence inside a remark do not end it).
+  std::size_t depth = 0;
+  std::size_t end = about.size();
+  for (std::size_t i = 0; i < about.size() && end == about.size(); ++i) {
+    if (about[i] == '(') ++depth;
+    if (about[i] == ')' && depth > 0) --depth;
+    if (about[i] == '.' && depth == 0 && (i + 1 == about.size() || about[i + 1] == ' ')) end = i;
+  }
+  std::string text(about.substr(0, end));
+  // A closing remark in parentheses goes first, then words from the end, marked by an ellipsis.
+  if (text.size() > limit && !text.empty() && text.back() == ')') {
+    const std::size_t open = text.rfind(" (");
+    if (open != std::string::npos && open > 0) text.erase(open);
+  }
+  if (text.size() > limit) {
+    std::size_t cut = text.rfind(' ', limit);
+    if (cut == std::string::npos || cut == 0) {
+      cut = limit;
+      while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    }
+    while (cut > 0 && (text[cut - 1] == ',' || text[cut - 1] == ';' || text[cut - 1] == ' ')) --cut;
+    text = text.substr(0, cut) + "\u2026";
+  }
+  return text;
 }
 
 std::string markdown_reference(const zarn::cmdline::Command& root) {
@@ -276,19 +476,45 @@ std::string markdown_reference(const zarn::cmdline::Command& root) {
   return out;
 }
 
-int generator_main(const zarn::cmdline::Command& root, int argc, const char* const* argv) {
+std::string json_description(const zarn::cmdline::Command& root, const RecordNames& records) {
+  const zarn::cmdline::Command& help = zarn::cmdline::help_subcommand();
+  json::Value built_in = json::Value::object();
+  built_in.set("help_flag", json_arg(zarn::cmdline::help_flag(), -1));
+  built_in.set("version_flag", json_arg(zarn::cmdline::version_flag(), -1));
+  built_in.set("help_subcommand", json::Value::object()
+                                      .set("word", json::Value::of(help.name))
+                                      .set("about", json::Value::of(help.about)));
+  json::Value commands = json::Value::array();
+  json_commands(commands, root, std::string(root.name), records);
+
+  json::Value out = json::Value::object();
+  out.set("format", json::Value::of(std::int64_t{1}));
+  out.set("program", json::Value::of(root.name));
+  out.set("version", text_or_null(root.version));
+  out.set("built_in", std::move(built_in));
+  out.set("commands", std::move(commands));
+  return json::write(out);
+}
+
+int generator_main(const zarn::cmdline::Command& root, int argc, const char* const* argv,
+                   const RecordNames& records, const ProgramNotes& notes) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   if (args.size() == 2 && args[0] == "reference") {
     return write_file(std::filesystem::path(args[1]), markdown_reference(root)) ? 0 : 1;
   }
+  if (args.size() == 2 && args[0] == "description") {
+    return write_file(std::filesystem::path(args[1]), json_description(root, records)) ? 0 : 1;
+  }
   if (args.size() != 3 || args[0] != "all") {
-    std::fprintf(stderr, "usage: %s all DIR DATE | reference FILE\n", argc > 0 ? argv[0] : "generator");
+    std::fprintf(stderr, "usage: %s all DIR DATE | reference FILE | description FILE\n",
+                 argc > 0 ? argv[0] : "generator");
     return 2;
   }
   const std::filesystem::path dir(args[1]);
   const std::string name(root.name);
   bool ok = write_file(dir / "commands.md", markdown_reference(root));
-  for (const Page& p : man_pages(root, args[2]))
+  ok = write_file(dir / "commands.json", json_description(root, records)) && ok;
+  for (const Page& p : man_pages(root, args[2], notes))
     ok = write_file(dir / "share/man/man1" / (p.name + ".1"), p.text) && ok;
   ok = write_file(dir / "share/bash-completion/completions" / name,
                   zarn::cmdline::registration_script(root, "bash")) &&

@@ -1,8 +1,9 @@
-// What a person reads about a command line, written from its grammar: manual pages (roff) and a
-// Markdown reference, and the program that writes them with the shells' completion scripts.
-// Nothing here knows a particular grammar beyond the root it is given.
+// What a person or a program reads about a command line, written from its grammar: manual pages
+// (roff), a Markdown reference and a JSON description, and the program that writes them with the
+// shells' completion scripts. Nothing here knows a particular grammar beyond the root it is given.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,24 @@
 
 namespace docs {
 
+// The names of a grammar's records in the dump, shaped as its commands are: the root's record,
+// then those of its subcommands in declaration order (tools/record_names.hpp derives them).
+struct RecordNames {
+  std::string_view name;
+  std::vector<RecordNames> subcommands;
+};
+
+// What the program's own page says beyond its grammar, a term and its text each.
+struct Note {
+  std::string_view term;
+  std::string_view text;
+};
+struct ProgramNotes {
+  std::vector<Note> exit_status;
+  std::vector<Note> environment;
+  std::vector<Note> files;
+};
+
 struct Page {
   std::string name;  // "zarn-live-start": the file is NAME.1
   std::string text;
@@ -18,16 +37,28 @@ struct Page {
 
 // One page for the root and one for every shown command below it; hidden commands get none.
 // `date` goes into each page's title line.
-std::vector<Page> man_pages(const zarn::cmdline::Command& root, std::string_view date);
+// The root's page also carries `notes` as EXIT STATUS, ENVIRONMENT and FILES.
+std::vector<Page> man_pages(const zarn::cmdline::Command& root, std::string_view date,
+                            const ProgramNotes& notes = {});
+
+// The first sentence of an about text, made short enough for a page's NAME line: a parenthetical
+// remark and then words at the end give way when it is longer than `limit` bytes.
+std::string short_about(std::string_view about, std::size_t limit);
 
 // Every shown command with its about text, usage line, arguments and options.
 std::string markdown_reference(const zarn::cmdline::Command& root);
 
+// Everything the grammar declares, commands hidden or shown, as the JSON that
+// docs/commands.schema.json describes. `records` names each command's record.
+std::string json_description(const zarn::cmdline::Command& root, const RecordNames& records);
+
 // The generator program over `root`:
 //   GENERATOR all DIR DATE        DIR/share/man/man1/*.1, the completion scripts under DIR/share
-//                                 where each shell looks, DIR/commands.md
+//                                 where each shell looks, DIR/commands.md, DIR/commands.json
 //   GENERATOR reference FILE      only the Markdown reference
+//   GENERATOR description FILE    only the JSON description
 // Exits 0, or 1 with a message when a file cannot be written, 2 on a wrong command line.
-int generator_main(const zarn::cmdline::Command& root, int argc, const char* const* argv);
+int generator_main(const zarn::cmdline::Command& root, int argc, const char* const* argv,
+                   const RecordNames& records = {}, const ProgramNotes& notes = {});
 
 }  // namespace docs

@@ -1,0 +1,18 @@
+# Fails when the grammar breaks compatibility with the latest released description
+# (RELEASED_DIR/commands-VERSION.json) and the project's version does not allow it; prints every
+# difference with its class either way. Run by ctest:
+#   cmake -DGENERATOR=... -DCHECKER=... -DRELEASED_DIR=... -DOUT=... -P check_compatibility.cmake
+file(GLOB released ${RELEASED_DIR}/commands-*.json)
+if(NOT released)
+  message(FATAL_ERROR "no released description (commands-VERSION.json) in ${RELEASED_DIR}")
+endif()
+list(SORT released COMPARE NATURAL)
+list(GET released -1 latest)
+execute_process(COMMAND ${GENERATOR} description ${OUT} RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "the generator could not write ${OUT}")
+endif()
+execute_process(COMMAND ${CHECKER} ${latest} ${OUT} RESULT_VARIABLE breaks)
+if(breaks)
+  message(FATAL_ERROR "the command line is not compatible with ${latest} (above)")
+endif()

@@ -1,0 +1,245 @@
+// The JSON description of the command line: the checked-in docs/commands.json read back and
+// compared, field by field, with the grammar tables, so that it is proved to hold every
+// command, alias, group and argument and nothing else; and the JSON it is written and read as.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "tools/docs.hpp"
+#include "tools/json.hpp"
+#include "zarn/cli/root.hpp"
+#include "zarn/cmdline/help.hpp"
+
+namespace {
+
+namespace cl = zarn::cmdline;
+
+json::Value read_json(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  json::ParseResult parsed = json::parse(text.str());
+  EXPECT_TRUE(parsed.value) << file << ": " << parsed.error;
+  return parsed.value ? *parsed.value : json::Value();
+}
+
+const json::Value& at(const json::Value& v, std::string_view key) {
+  static const json::Value missing;
+  const json::Value* m = v.find(key);
+  EXPECT_NE(m, nullptr) << "no member " << key;
+  return m != nullptr ? *m : missing;
+}
+
+// A text member, or "<null>" for null, so that an absent value and an empty one differ.
+std::string text(const json::Value& v, std::string_view key) {
+  const json::Value& m = at(v, key);
+  return m.is_null() ? "<null>" : m.text;
+}
+std::string text_or_null(std::string_view s) { return s.empty() ? "<null>" : std::string(s); }
+bool flag(const json::Value& v, std::string_view key) { return at(v, key).boolean; }
+std::vector<std::string> texts(const json::Value& v, std::string_view key) {
+  std::vector<std::string> out;
+  for (const json::Value& item : at(v, key).items) out.push_back(item.text);
+  return out;
+}
+
+// The records' names as the dump spells them, taken from the dump of each alternative, apart
+// from the generator's own derivation.
+template <class Variant>
+void dumped_names(std::map<std::string, std::string>& out, const std::string& parent) {
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    (
+        [&] {
+          using R = std::variant_alternative_t<I, Variant>;
+          const std::string dump = zarn::cli::dump(Variant(std::in_place_index<I>));
+          out[parent + " " + std::string(cl::command_of<R>.name)] = dump.substr(0, dump.find(' '));
+        }(),
+        ...);
+  }
+  (std::make_index_sequence<std::variant_size_v<Variant>>());
+}
+
+void expect_arg(const json::Value& j, const cl::Arg& a, long position, const std::string& where) {
+  SCOPED_TRACE(where + " " + std::string(a.id));
+  EXPECT_EQ(text(j, "id"), a.id);
+  if (position < 0) {
+    EXPECT_TRUE(at(j, "position").is_null());
+  } else {
+    EXPECT_EQ(at(j, "position").text, std::to_string(position));
+  }
+  EXPECT_EQ(text(j, "long"), text_or_null(a.long_name));
+  EXPECT_EQ(text(j, "short"), a.short_name == '\0' ? "<null>" : std::string(1, a.short_name));
+  EXPECT_EQ(text(j, "value_name"), a.is_flag() ? "<null>" : cl::value_name_of(a));
+  static const std::map<cl::ValueType, std::string> types = {{cl::ValueType::Flag, "flag"},
+                                                             {cl::ValueType::Text, "text"},
+                                                             {cl::ValueType::Path, "path"},
+                                                             {cl::ValueType::U64, "u64"},
+                                                             {cl::ValueType::U32, "u32"}};
+  EXPECT_EQ(text(j, "type"), types.at(a.type));
+  EXPECT_EQ(flag(j, "trailing_list"), a.is_trailing);
+  EXPECT_EQ(flag(j, "required"), a.is_required);
+  EXPECT_EQ(text(j, "default"), a.has_default ? std::string(a.default_text) : "<null>");
+  std::vector<std::string> conflicts;
+  for (std::string_view c : a.conflicts) {
+    if (!c.empty()) conflicts.emplace_back(c);
+  }
+  EXPECT_EQ(texts(j, "conflicts"), conflicts);
+  EXPECT_EQ(flag(j, "path"), a.type == cl::ValueType::Path);
+  EXPECT_EQ(text(j, "help"), a.help_text);
+  EXPECT_FALSE(flag(j, "hidden"));
+  EXPECT_EQ(j.members.size(), 13u) << "members the tables do not account for";
+}
+
+// Compares command `c` at `path` and then its subcommands, each in turn from `next`, in the
+// order the description lists them: depth first, in declaration order.
+void expect_command(const std::vector<json::Value>& commands, std::size_t& next, const cl::Command& c,
+                    const std::string& path, const std::map<std::string, std::string>& records) {
+  ASSERT_LT(next, commands.size()) << "the description has no entry for " << path;
+  const json::Value& j = commands[next++];
+  SCOPED_TRACE(path);
+  EXPECT_EQ(text(j, "path"), path);
+  EXPECT_EQ(text(j, "word"), c.name);
+  EXPECT_EQ(text(j, "about"), c.about);
+  EXPECT_EQ(flag(j, "hidden"), c.hidden);
+  std::vector<std::pair<std::string, bool>> aliases;
+  for (std::string_view a : c.aliases) {
+    if (!a.empty()) aliases.emplace_back(a, true);
+  }
+  std::vector<std::pair<std::string, bool>> described;
+  for (const json::Value& a : at(j, "aliases").items)
+    described.emplace_back(text(a, "word"), flag(a, "hidden"));
+  EXPECT_EQ(described, aliases);
+  EXPECT_EQ(text(j, "record"), records.at(path));
+  EXPECT_EQ(text(j, "version"), text_or_null(c.version));
+  EXPECT_EQ(flag(j, "subcommand_required"), c.subcommand_required);
+  EXPECT_EQ(flag(j, "help_on_empty"), c.help_on_empty);
+  std::vector<std::string> words;
+  for (const cl::Command* sub : c.subcommands) words.emplace_back(sub->name);
+  EXPECT_EQ(texts(j, "subcommands"), words);
+
+  const std::vector<json::Value>& groups = at(j, "groups").items;
+  ASSERT_EQ(groups.size(), c.groups.size());
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    EXPECT_EQ(text(groups[i], "name"), c.groups[i].name);
+    EXPECT_EQ(texts(groups[i], "members"),
+              std::vector<std::string>(c.groups[i].members.begin(), c.groups[i].members.end()));
+    EXPECT_EQ(flag(groups[i], "required"), c.groups[i].required);
+    EXPECT_EQ(flag(groups[i], "multiple"), c.groups[i].multiple);
+  }
+
+  const std::vector<json::Value>& args = at(j, "arguments").items;
+  ASSERT_EQ(args.size(), c.args.size());
+  long position = 0;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    expect_arg(args[i], c.args[i], c.args[i].is_positional() ? position++ : -1, path);
+  }
+  EXPECT_EQ(j.members.size(), 12u) << "members the tables do not account for";
+
+  for (const cl::Command* sub : c.subcommands) {
+    expect_command(commands, next, *sub, path + " " + std::string(sub->name), records);
+  }
+}
+
+TEST(Description, CheckedInFileHoldsTheWholeGrammarAndNothingElse) {
+  const json::Value d = read_json(ZARN_SOURCE_DIR "/docs/commands.json");
+  EXPECT_EQ(text(d, "program"), "zarn");
+  EXPECT_EQ(text(d, "version"), zarn::cli::root_command.version);
+  EXPECT_EQ(at(d, "format").text, "1");
+
+  const json::Value& built_in = at(d, "built_in");
+  expect_arg(at(built_in, "help_flag"), cl::help_flag(), -1, "built-in");
+  expect_arg(at(built_in, "version_flag"), cl::version_flag(), -1, "built-in");
+  EXPECT_EQ(text(at(built_in, "help_subcommand"), "word"), cl::help_subcommand().name);
+  EXPECT_EQ(text(at(built_in, "help_subcommand"), "about"), cl::help_subcommand().about);
+
+  std::map<std::string, std::string> records{{"zarn", "Cli"}};
+  dumped_names<zarn::cli::Commands>(records, "zarn");
+  dumped_names<zarn::cli::LiveCommands>(records, "zarn live");
+
+  const std::vector<json::Value>& commands = at(d, "commands").items;
+  std::size_t next = 0;
+  expect_command(commands, next, zarn::cli::root_command, "zarn", records);
+  EXPECT_EQ(next, commands.size()) << "the description holds commands the grammar does not";
+  EXPECT_EQ(next, 1u + 29u + 15u);
+}
+
+// -- JSON -----------------------------------------------------------------------------------------
+
+TEST(Json, QuoteEscapesWhatJsonRequiresAndPassesUtf8Through) {
+  const struct {
+    std::string_view text;
+    std::string_view quoted;
+  } cases[] = {
+      {"plain", "\"plain\""},
+      {"a \"b\" \\c/", "\"a \\\"b\\\" \\\\c/\""},
+      {"\b\f\n\r\t", "\"\\b\\f\\n\\r\\t\""},
+      {std::string_view("\x00\x01\x1f\x7f", 4), "\"\\u0000\\u0001\\u001f\x7f\""},
+      {"caf\u00e9 \u2014 \U0001F600", "\"caf\u00e9 \u2014 \U0001F600\""},
+      // A lone continuation byte, a truncated sequence, an overlong '/', an encoded surrogate.
+      {"a\x80z", "\"a\uFFFDz\""},
+      {"\xE2\x82", "\"\uFFFD\uFFFD\""},
+      {"\xC0\xAF", "\"\uFFFD\uFFFD\""},
+      {"\xED\xA0\x80", "\"\uFFFD\uFFFD\uFFFD\""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(json::quote(c.text), c.quoted) << c.text;
+    // What is written reads back as the text, where the text is valid UTF-8.
+    const json::ParseResult back = json::parse(json::quote(c.text));
+    ASSERT_TRUE(back.value) << back.error;
+    if (c.quoted.find("\uFFFD") == std::string_view::npos) {
+      EXPECT_EQ(back.value->text, c.text);
+    }
+  }
+}
+
+TEST(Json, ParseReadsEscapesAndRefusesWhatIsNotJson) {
+  const json::ParseResult ok =
+      json::parse(R"( {"a": [1, -2.5e3, true, null], "b\u00e9\ud83d\ude00": "x\/y"} )");
+  ASSERT_TRUE(ok.value) << ok.error;
+  EXPECT_EQ(ok.value->members.at(1).key, "b\u00e9\U0001F600");
+  EXPECT_EQ(ok.value->find("b\u00e9\U0001F600")->text, "x/y");
+  EXPECT_EQ(ok.value->find("a")->items.at(1).number, -2500);
+
+  const struct {
+    std::string_view text;
+    std::string_view error;
+  } refused[] = {
+      {"", "line 1, column 1: expected a value"},
+      {"{\"a\" 1}", "line 1, column 6: expected ':'"},
+      {"[1,\n 2", "line 2, column 3: expected ',' or ']'"},
+      {"\"\\ud800\"", "line 1, column 8: a high surrogate without its low surrogate"},
+      {"\"a\nb\"", "line 1, column 3: control character in a string"},
+      {"\"\xff\"", "line 1, column 2: invalid UTF-8"},
+      {"01", "line 1, column 2: unexpected text after the value"},
+      {"[] []", "line 1, column 4: unexpected text after the value"},
+  };
+  for (const auto& r : refused) {
+    const json::ParseResult result = json::parse(r.text);
+    EXPECT_FALSE(result.value) << r.text;
+    EXPECT_EQ(result.error, r.error) << r.text;
+  }
+  // Nesting is bounded, not recursed into without end.
+  EXPECT_EQ(json::parse(std::string(100000, '[')).error, "line 1, column 202: nested too deeply");
+}
+
+TEST(Json, WriteLaysOutAsPythonDoes) {
+  json::Value v = json::Value::object();
+  v.set("a", json::Value::array()).set("b", json::Value::object());
+  v.set("c", json::Value::array()
+                 .push(json::Value::of(std::int64_t{1}))
+                 .push(json::Value::object().set("x", json::Value::of("\u00e9"))));
+  v.set("d", json::Value::null()).set("e", json::Value::of(false));
+  EXPECT_EQ(json::write(v),
+            "{\n  \"a\": [],\n  \"b\": {},\n  \"c\": [\n    1,\n    {\n      \"x\": \"\u00e9\"\n    }\n  ],\n"
+            "  \"d\": null,\n  \"e\": false\n}\n");
+}
+
+}  // namespace
