@@ -1,9 +1,11 @@
 # Install rules and packages. Two components: `tool` (bin/zarn, its man pages and completion
 # scripts) and `dev` (the libraries, the headers, the CMake package and zarn.pc).
 
-install(TARGETS zarn RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tool)
+if(TARGET zarn_tool)
+  install(TARGETS zarn_tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tool)
+endif()
 
-install(TARGETS cmdline zarn_cli EXPORT zarn-targets
+install(TARGETS zarn_cmdline zarn_cli EXPORT zarn-targets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
 # Headers under include/zarn/, so that nothing named cmdline/ or cli/ lands beside other
 # projects' headers: consumers write #include <zarn/cli/root.hpp>.
