@@ -69,7 +69,7 @@ inline std::string diagnostic(const zarn::cmdline::Error& e) {
 // Steps 1 to 3 of a record case: the parse succeeds and yields a command.
 inline Commands parse_command(std::initializer_list<std::string_view> words,
                               Location where = Location::current()) {
-  zarn::cmdline::Result<Cli> cli = parse(zarn::cmdline::Argv(words));
+  zarn::cmdline::Result<Cli> cli = parse(words);
   if (!cli) fail("called `Result::unwrap()` on an `Err` value: " + diagnostic(cli.error()), where);
   if (!cli->command) fail("called `Option::unwrap()` on a `None` value", where);
   return std::move(*cli->command);

@@ -39,7 +39,7 @@ struct Launch {
   bool stdout_pipe_closed = false;    // a pipe whose reader is gone, with SIGPIPE ignored
 };
 
-// Runs build/bin/PROGRAM with `words`; stdout and stderr are files, so neither is a terminal.
+// Runs build/bin/PROGRAM with `words`; stdin, stdout and stderr are files, so none is a terminal.
 Outcome run_program(const char* name, const std::vector<std::string>& words, const Launch& launch = {}) {
   char out_path[] = "/tmp/zarn_out_XXXXXX";
   char err_path[] = "/tmp/zarn_err_XXXXXX";
@@ -53,6 +53,7 @@ Outcome run_program(const char* name, const std::vector<std::string>& words, con
   argv.push_back(nullptr);
   const pid_t pid = ::fork();
   if (pid == 0) {
+    ::dup2(::open("/dev/null", O_RDONLY), STDIN_FILENO);  // no terminal to take a width from
     if (launch.stdout_path != nullptr) {
       ::dup2(::open(launch.stdout_path, O_WRONLY), STDOUT_FILENO);
     } else if (launch.stdout_pipe_closed) {
