@@ -4,12 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "tests/suite_vectors.hpp"
+#include "tests/case_table.hpp"
 #include "zarn/cli/root.hpp"
 #include "zarn/cmdline/complete_shell.hpp"
 #include "zarn/cmdline/text.hpp"
@@ -234,7 +235,8 @@ TEST(SuiteExecutable, ListsExactlyTheFortyTwoCasesInNameOrder) {
     start = end == std::string::npos ? o.out.size() : end + 1;
   }
   std::vector<std::string> expected;
-  for (const auto& v : zarn::cases::suite_vectors()) expected.emplace_back(v.name);
+  for (const auto& v : zarn::cases::suite_cases()) expected.emplace_back(v.name);
+  std::sort(expected.begin(), expected.end());
   EXPECT_EQ(names, expected);
   EXPECT_EQ(names.size(), 42U);
   EXPECT_EQ(names.front(), "parse_ask_alias");
