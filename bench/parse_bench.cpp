@@ -34,8 +34,8 @@
 #include "zarn/cmdline/help.hpp"
 #include "zarn/cmdline/record.hpp"
 // Replaces the global operator new for this program: included by one file of it only.
+#include "tests/case_table.hpp"
 #include "tests/counting_heap.hpp"
-#include "tests/suite_vectors.hpp"
 
 namespace {
 
@@ -55,9 +55,9 @@ void report_heap(benchmark::State& state, F&& once) {
 
 // -- the 42 suite vectors ------------------------------------------------------------------------------
 
-// The argument vectors of tests/cli_parse.cpp, by case name, kept beside it (and checked against
-// its registry by the front-end tests).
-const std::vector<zarn::cases::SuiteVector>& suite = zarn::cases::suite_vectors();
+// The argument vectors of the 42 parse cases, from the table that the self-checking executable
+// registers.
+const std::vector<zarn::cases::SuiteCase>& suite = zarn::cases::suite_cases();
 
 // -- the allocation budget of a record -----------------------------------------------------------------
 
@@ -103,7 +103,7 @@ void parse_case(benchmark::State& state, std::span<const std::string_view> words
 // them and the branch predictors cannot settle on one line. Heap figures are for all 42.
 void parse_all(benchmark::State& state) {
   std::vector<std::span<const std::string_view>> lines;
-  for (const zarn::cases::SuiteVector& v : suite) lines.emplace_back(v.words);
+  for (const zarn::cases::SuiteCase& v : suite) lines.emplace_back(v.words);
   std::size_t i = 0;
   for (auto _ : state) {
     zarn::cmdline::Result<zarn::cli::Cli> cli = zarn::cli::parse(zarn::cmdline::Argv(lines[i]));
@@ -289,7 +289,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     std::vector<double> medians;
     double max_allocs = 0;
     double max_bytes = 0;
-    for (const zarn::cases::SuiteVector& c : suite) {
+    for (const zarn::cases::SuiteCase& c : suite) {
       auto it = figures_.find("parse/" + std::string(c.name));
       if (it == figures_.end()) continue;
       medians.push_back(median(it->second.ns));
@@ -384,12 +384,12 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 };
 
 void register_all() {
-  for (const zarn::cases::SuiteVector& c : suite) {
+  for (const zarn::cases::SuiteCase& c : suite) {
     benchmark::RegisterBenchmark(("parse/" + std::string(c.name)).c_str(), parse_case,
                                  std::span<const std::string_view>(c.words));
   }
   benchmark::RegisterBenchmark("parse_all/42_in_turn", parse_all);
-  for (const zarn::cases::SuiteVector& c : suite) {
+  for (const zarn::cases::SuiteCase& c : suite) {
     benchmark::RegisterBenchmark(("match/" + std::string(c.name)).c_str(), match_case,
                                  std::span<const std::string_view>(c.words));
   }

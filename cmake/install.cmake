@@ -1,7 +1,10 @@
 # Install rules and packages. Two components: `tool` (bin/zarn, its man pages, completion
-# scripts and the JSON description of its command line) and `dev` (the libraries, the headers, the CMake package and zarn.pc).
+# scripts and the JSON description of its command line) and `dev` (the libraries, the headers,
+# the CMake package and zarn.pc).
 
-install(TARGETS zarn RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tool)
+if(TARGET zarn_tool)
+  install(TARGETS zarn_tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tool)
+endif()
 # The command line as JSON, where a program on the machine finds it without the source tree
 # (zarn(1) names the path), with its schema; and, as the package's documentation, the same
 # description beside the command reference. Both are checked in and tested to match the grammar.
@@ -10,7 +13,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/docs/commands.json ${PROJECT_SOURCE_DIR}/doc
 install(FILES ${PROJECT_SOURCE_DIR}/docs/commands.md ${PROJECT_SOURCE_DIR}/docs/commands.json
   DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT tool)
 
-install(TARGETS cmdline zarn_cli EXPORT zarn-targets
+install(TARGETS zarn_cmdline zarn_cli EXPORT zarn-targets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
 # Headers under include/zarn/, so that nothing named cmdline/ or cli/ lands beside other
 # projects' headers: consumers write #include <zarn/cli/root.hpp>.

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/round_trip.hpp"
 #include "zarn/cli/root.hpp"
 #include "zarn/cmdline/complete.hpp"
 #include "zarn/cmdline/complete_shell.hpp"
@@ -68,10 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!cli->command) finding("a record without a command", "");
     const std::string dumped = zarn::cli::dump(*cli->command);
     if (dumped.empty()) finding("an empty dump", "");
-    const std::vector<std::string> again = zarn::cli::to_argv(*cli->command);
-    const auto back = zarn::cli::parse(zarn::cmdline::Argv(std::span<const std::string>(again)));
-    if (!back || !back->command || !(*back->command == *cli->command)) {
-      finding("to_argv does not round-trip", dumped);
+    if (const std::string failure = zarn::test::round_trip_failure(*cli->command); !failure.empty()) {
+      finding("to_argv does not round-trip", failure);
     }
   } catch (...) {
     finding("an exception left the parse entry", "");

@@ -12,7 +12,7 @@
 
 #include "tests/accepted_lines.hpp"
 #include "tests/allocation_budget.hpp"
-#include "tests/suite_vectors.hpp"
+#include "tests/case_table.hpp"
 #include "zarn/cli/root.hpp"
 // Replaces the global operator new for this program: included by this file only.
 #include "tests/counting_heap.hpp"
@@ -22,7 +22,7 @@ namespace {
 // Every line to count, program name first.
 std::vector<std::vector<std::string_view>> lines() {
   std::vector<std::vector<std::string_view>> all;
-  for (const zarn::cases::SuiteVector& v : zarn::cases::suite_vectors()) all.push_back(v.words);
+  for (const zarn::cases::SuiteCase& v : zarn::cases::suite_cases()) all.push_back(v.words);
   auto add = [&all](const zarn::test::Words& words) {
     all.push_back({"zarn"});
     all.back().insert(all.back().end(), words.begin(), words.end());

@@ -1,19 +1,17 @@
-// The checks of the parse cases and the form of their failures. A check that does not hold
-// throws a `CaseFailure` with the exact message and the place of the check; the test that runs
-// the case reports it there. A case never catches its own failure.
+// The parse cases and the form of their failures. A case is a row of the table in
+// tests/case_table.hpp: its name, its command line, and the whole record it must parse to, or
+// a refusal. A check that does not hold throws a `CaseFailure` with the exact message and the
+// line of the case's row; the test that runs the case reports it there. A case never catches its
+// own failure.
 #pragma once
 
-#include <cstdint>
-#include <initializer_list>
-#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
-#if __has_include(<source_location>)
-#include <source_location>
-#endif
 
 #include "zarn/cli/root.hpp"
 
@@ -21,43 +19,75 @@ namespace zarn::cases {
 
 using namespace zarn::cli;
 
-// -- where a check stands --------------------------------------------------------------------------
-
-#if defined(__cpp_lib_source_location)
-using Location = std::source_location;
-#else
-// clang 14 has no std::source_location, but has the builtins it is made of.
-struct Location {
-  static constexpr Location current(const char* file = __builtin_FILE(), unsigned line = __builtin_LINE(),
-                                    unsigned column = __builtin_COLUMN()) {
-    Location l;
-    l.file_ = file;
-    l.line_ = line;
-    l.column_ = column;
-    return l;
-  }
-  constexpr const char* file_name() const { return file_; }
-  constexpr unsigned line() const { return line_; }
-  constexpr unsigned column() const { return column_; }
-
- private:
-  const char* file_ = "";
-  unsigned line_ = 0;
-  unsigned column_ = 0;
-};
-#endif
-
-// This unit's path from the project root, as the registry and the reports name it.
-inline constexpr std::string_view source_file = "tests/cli_parse.cpp";
+// The unit the cases stand in, from the project's root, as the registry and the reports name it.
+inline constexpr std::string_view source_file = "tests/case_table.hpp";
 
 struct CaseFailure {
   std::string message;
-  Location where;
+  unsigned line;
 };
 
-[[noreturn]] inline void fail(std::string message, Location where = Location::current()) {
-  throw CaseFailure{std::move(message), where};
+[[noreturn]] inline void fail(std::string message, unsigned line) {
+  throw CaseFailure{std::move(message), line};
 }
+
+// -- what a case expects ---------------------------------------------------------------------------
+
+// How a record case compares the command it parses to with the one it expects.
+enum class Compare : unsigned char {
+  // The variant (for `live`, the subcommand), else the mismatch text and the dump of the command
+  // found; then each field in declaration order: a flag by a truth check ("assertion failed:
+  // !deferred"), any other field by an equality check that shows both sides in dump form.
+  Fields,
+  // The variant and every field at once, else the mismatch text and the dump of the command found.
+  Shape,
+  // The variant and every field at once, else "assertion failed: " and the pattern as written.
+  Pattern,
+};
+
+struct Record {
+  Commands command;
+  Compare compare;
+  std::string_view text;  // the mismatch text, or the pattern as written
+};
+
+// A refusal: any error passes; a parsed line fails with `message`.
+struct Refusal {
+  std::string_view message;
+};
+
+inline Record fields(Commands command, std::string_view mismatch) {
+  return {std::move(command), Compare::Fields, mismatch};
+}
+inline Record shape(Commands command, std::string_view mismatch) {
+  return {std::move(command), Compare::Shape, mismatch};
+}
+inline Refusal refused(std::string_view message) { return {message}; }
+// The pattern is reported as written here, so the expected command is written once.
+#define MATCHES(...)                                                     \
+  ::zarn::cases::Record {                                                \
+    ::zarn::cli::Commands{__VA_ARGS__}, ::zarn::cases::Compare::Pattern, \
+        "matches!(command,\n    " #__VA_ARGS__ ")"                       \
+  }
+
+// Where a case's name stands: the line of its row, whose name begins at `name_column`.
+struct Named {
+  std::string_view name;
+  unsigned line;
+};
+#define NAMED(name) \
+  ::zarn::cases::Named { #name, __LINE__ }
+inline constexpr unsigned name_column = 14;  // `      {NAMED(` comes before it
+
+struct SuiteCase {
+  SuiteCase(Named named, std::vector<std::string_view> argv, std::variant<Record, Refusal> expect)
+      : name(named.name), line(named.line), words(std::move(argv)), expected(std::move(expect)) {}
+
+  std::string_view name;
+  unsigned line;
+  std::vector<std::string_view> words;  // the program name first
+  std::variant<Record, Refusal> expected;
+};
 
 // -- checks ------------------------------------------------------------------------------------------
 
@@ -66,89 +96,82 @@ inline std::string diagnostic(const zarn::cmdline::Error& e) {
          ", message: " + zarn::cmdline::quoted(e.message()) + " }";
 }
 
-// Steps 1 to 3 of a record case: the parse succeeds and yields a command.
-inline Commands parse_command(std::initializer_list<std::string_view> words,
-                              Location where = Location::current()) {
-  zarn::cmdline::Result<Cli> cli = parse(zarn::cmdline::Argv(words));
-  if (!cli) fail("called `Result::unwrap()` on an `Err` value: " + diagnostic(cli.error()), where);
-  if (!cli->command) fail("called `Option::unwrap()` on a `None` value", where);
+// The first steps of a record case: the parse succeeds and yields a command.
+inline Commands parse_command(const std::vector<std::string_view>& words, unsigned line) {
+  zarn::cmdline::Result<Cli> cli = parse(zarn::cmdline::Argv(std::span<const std::string_view>(words)));
+  if (!cli) fail("called `Result::unwrap()` on an `Err` value: " + diagnostic(cli.error()), line);
+  if (!cli->command) fail("called `Option::unwrap()` on a `None` value", line);
   return std::move(*cli->command);
 }
 
-// Step 4: the command is the expected variant, else the mismatch text and the dump of what was found.
-template <class R>
-const R& expect(const Commands& command, std::string_view mismatch, Location where = Location::current()) {
-  if (const R* r = std::get_if<R>(&command)) return *r;
-  fail(std::string(mismatch) + dump(command), where);
-}
-
-template <class R>
-const R& expect_live(const Commands& command, std::string_view mismatch,
-                     Location where = Location::current()) {
-  if (const Live* live = std::get_if<Live>(&command)) {
-    if (const R* r = std::get_if<R>(&live->command)) return *r;
-  }
-  fail(std::string(mismatch) + dump(command), where);
-}
-
 // An equality check: the field's value against the expected one, both shown in dump form.
-template <class T, class U>
-void check_eq(const T& actual, const U& expected, Location where = Location::current()) {
-  const T wanted(expected);
-  if (actual == wanted) return;
+template <class T>
+void check_eq(const T& actual, const T& expected, unsigned line) {
+  if (actual == expected) return;
   fail("assertion `left == right` failed\n  left: " + zarn::cmdline::dump(actual) +
-           "\n right: " + zarn::cmdline::dump(wanted),
-       where);
+           "\n right: " + zarn::cmdline::dump(expected),
+       line);
 }
 
-// A pattern check: the command is `expected`, variant and fields alike.
+// Each field of `found` against `expected`, in declaration order.
 template <class R>
-void check_matches(const Commands& command, const R& expected, std::string_view text, Location where) {
-  const R* r = std::get_if<R>(&command);
-  if (r == nullptr || !(*r == expected)) fail("assertion failed: " + std::string(text), where);
+void check_fields(const R& found, const R& expected, unsigned line) {
+  zarn::cmdline::for_each_field<R>([&](const auto& field, auto) {
+    constexpr auto member = std::remove_cvref_t<decltype(field)>::pointer;
+    const auto& actual = found.*member;
+    const auto& wanted = expected.*member;
+    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(actual)>, bool>) {
+      if (actual != wanted)
+        fail((wanted ? "assertion failed: " : "assertion failed: !") + std::string(field.arg.id), line);
+    } else {
+      check_eq(actual, wanted, line);
+    }
+  });
 }
 
-inline std::optional<std::string> some(const char* text) { return std::string(text); }
-inline std::optional<std::uint64_t> some(std::uint64_t n) { return n; }
-inline constexpr std::nullopt_t none = std::nullopt;
-using Words = std::vector<std::string>;
+// The variant, then the fields; for `live`, the subcommand and its fields.
+inline void compare_fields(const Commands& found, const Commands& expected, std::string_view mismatch,
+                           unsigned line) {
+  const auto mismatched = [&] { fail(std::string(mismatch) + dump(found), line); };
+  if (found.index() != expected.index()) mismatched();
+  std::visit(
+      [&](const auto& wanted) {
+        using R = std::remove_cvref_t<decltype(wanted)>;
+        const R& actual = std::get<R>(found);
+        if constexpr (std::is_same_v<R, Live>) {
+          if (actual.command.index() != wanted.command.index()) mismatched();
+          std::visit(
+              [&](const auto& wanted_live) {
+                check_fields(std::get<std::remove_cvref_t<decltype(wanted_live)>>(actual.command),
+                             wanted_live, line);
+              },
+              wanted.command);
+        } else {
+          check_fields(actual, wanted, line);
+        }
+      },
+      expected);
+}
 
-// A truth check, and a pattern check, report the condition as written here.
-#define CHECK(condition)                                                                        \
-  do {                                                                                          \
-    if (!(condition))                                                                           \
-      ::zarn::cases::fail("assertion failed: " #condition, ::zarn::cases::Location::current()); \
-  } while (false)
-#define CHECK_MATCHES(command, ...)                                                                   \
-  ::zarn::cases::check_matches(command, __VA_ARGS__, "matches!(" #command ",\n    " #__VA_ARGS__ ")", \
-                               ::zarn::cases::Location::current())
-
-// A case: its body, and a descriptor that knows the line its name stands on.
-struct CaseDescriptor {
-  std::string_view name;
-  bool ignored;
-  std::string_view file;
-  unsigned start_line;
-  unsigned start_column;
-  unsigned end_line;
-  unsigned end_column;
-  void (*body)();
-};
-
-// The column at which a case's name begins: right after "CASE(" at the start of its line.
-inline constexpr unsigned name_column = 6;
-
-#define CASE(name)                                                                        \
-  void name();                                                                            \
-  constexpr ::zarn::cases::CaseDescriptor name##_case{                                    \
-      #name,                                                                              \
-      false,                                                                              \
-      ::zarn::cases::source_file,                                                         \
-      __LINE__,                                                                           \
-      ::zarn::cases::name_column,                                                         \
-      __LINE__,                                                                           \
-      static_cast<unsigned>(::zarn::cases::name_column + std::string_view(#name).size()), \
-      &name};                                                                             \
-  void name()
+// Runs one case: its failure is thrown, never caught here.
+inline void run_case(const SuiteCase& c) {
+  if (const Refusal* refusal = std::get_if<Refusal>(&c.expected)) {
+    if (parse(zarn::cmdline::Argv(std::span<const std::string_view>(c.words)))) {
+      fail(std::string(refusal->message), c.line);
+    }
+    return;
+  }
+  const Record& record = std::get<Record>(c.expected);
+  const Commands found = parse_command(c.words, c.line);
+  switch (record.compare) {
+    case Compare::Fields: compare_fields(found, record.command, record.text, c.line); return;
+    case Compare::Shape:
+      if (!(found == record.command)) fail(std::string(record.text) + dump(found), c.line);
+      return;
+    case Compare::Pattern:
+      if (!(found == record.command)) fail("assertion failed: " + std::string(record.text), c.line);
+      return;
+  }
+}
 
 }  // namespace zarn::cases

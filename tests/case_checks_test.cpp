@@ -1,78 +1,134 @@
-// The failure forms of the parse cases: each check, when it does not hold, fails with the exact
-// message a reader of the suite's report is promised, at the line of the check.
+// The failure forms of the parse cases: each case, when what it parses to is not what its row
+// expects, fails with the exact message a reader of the suite's report is promised, at its row.
 #include "tests/case_checks.hpp"
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <fstream>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/case_table.hpp"
 
 namespace {
 
 using namespace zarn::cases;
 
-// What a check threw, or "" when it held.
-std::string failure_of(const std::function<void()>& check, unsigned* line = nullptr) {
+// What the case throws, or "" when it holds.
+std::string failure_of(const SuiteCase& c) {
   try {
-    check();
+    run_case(c);
   } catch (const CaseFailure& f) {
-    if (line != nullptr) *line = f.where.line();
     return f.message;
   }
   return "";
 }
 
+SuiteCase row(std::vector<std::string_view> words, std::variant<Record, Refusal> expected) {
+  return SuiteCase(NAMED(a_row), std::move(words), std::move(expected));
+}
+
 TEST(CaseChecks, VariantMismatchShowsTheWholeValueFound) {
-  const Commands found = parse_command({"zarn", "send", "target", "from"});
   EXPECT_EQ(
-      failure_of([&] { expect<Ring>(found, "expected Ring, got "); }),
+      failure_of(row({"zarn", "send", "target", "from"},
+                     fields(Ring{.target = "target", .from = {}}, "expected Ring, got "))),
       R"(expected Ring, got Send { target: "target", from: Some("from"), reply_to: None, deferred: false })");
-  const Commands live = parse_command({"zarn", "live", "revive", "waffle"});
-  EXPECT_EQ(failure_of([&] { expect_live<live::Start>(live, "expected Live Start, got "); }),
-            R"(expected Live Start, got Live { command: Revive { id: "waffle", period: None } })");
-  EXPECT_EQ(failure_of([&] { expect_live<live::Start>(found, "expected Live Start, got "); }).substr(0, 30),
-            "expected Live Start, got Send ");
-  EXPECT_EQ(failure_of([&] { expect<Send>(found, "expected Send, got "); }), "");
+  EXPECT_EQ(
+      failure_of(row({"zarn", "live", "revive", "waffle"},
+                     fields(Live{live::Start{.id = "waffle", .period = {}}}, "expected Live Start, got "))),
+      R"(expected Live Start, got Live { command: Revive { id: "waffle", period: None } })");
+  EXPECT_EQ(failure_of(row({"zarn", "live", "list", "--all"},
+                           shape(Live{live::List{}}, "expected Live List, got "))),
+            "expected Live List, got Live { command: List { all: true, offline: false, here: false, verbose: "
+            "false } }");
 }
 
 TEST(CaseChecks, EqualityShowsBothSidesInDumpForm) {
-  const std::optional<std::string> absent;
-  EXPECT_EQ(failure_of([&] { check_eq(absent, some("myid")); }),
+  EXPECT_EQ(failure_of(row({"zarn", "reboot"}, fields(Reboot{.id = "myid"}, "expected Reboot, got "))),
             "assertion `left == right` failed\n  left: None\n right: Some(\"myid\")");
-  const std::string id = "myid";
-  EXPECT_EQ(failure_of([&] { check_eq(id, "other"); }),
-            "assertion `left == right` failed\n  left: \"myid\"\n right: \"other\"");
-  const Words words{"extra", "work"};
-  EXPECT_EQ(failure_of([&] { check_eq(words, Words{"extra"}); }),
+  EXPECT_EQ(failure_of(row({"zarn", "stash", "other"},
+                           fields(Stash{.id = "myid", .has_psyche = {}}, "expected Stash, got "))),
+            "assertion `left == right` failed\n  left: \"other\"\n right: \"myid\"");
+  EXPECT_EQ(failure_of(
+                row({"zarn", "live", "amend-signoff", "pelto", "extra", "work"},
+                    fields(Live{live::AmendSignoff{.self_id = "pelto", .message = {"extra"}}}, "expected "))),
             "assertion `left == right` failed\n  left: [\"extra\", \"work\"]\n right: [\"extra\"]");
-  const std::optional<std::uint64_t> period = 600;
-  EXPECT_EQ(failure_of([&] { check_eq(period, some(600)); }), "");
 }
 
-TEST(CaseChecks, TruthAndPatternFailuresQuoteTheConditionAtItsLine) {
-  const bool deferred = false;
-  unsigned line = 0;
-  const unsigned expected_line = __LINE__ + 1;
-  EXPECT_EQ(failure_of([&] { CHECK(deferred); }, &line), "assertion failed: deferred");
-  EXPECT_EQ(line, expected_line);
-  EXPECT_EQ(failure_of([&] { CHECK(!deferred); }), "");
+TEST(CaseChecks, FlagsAreTruthChecksNamedByTheField) {
+  EXPECT_EQ(failure_of(row(
+                {"zarn", "send", "target"},
+                fields(Send{.target = "target", .from = {}, .reply_to = {}, .deferred = true}, "expected "))),
+            "assertion failed: deferred");
+  EXPECT_EQ(failure_of(row({"zarn", "send", "target", "--deferred"},
+                           fields(Send{.target = "target", .from = {}, .reply_to = {}, .deferred = false},
+                                  "expected "))),
+            "assertion failed: !deferred");
+}
 
-  const Commands listed = parse_command({"zarn", "list", "--here"});
-  EXPECT_EQ(failure_of([&] {
-              CHECK_MATCHES(listed, List{.all = false, .offline = false, .here = false, .verbose = false});
-            }),
-            "assertion failed: matches!(listed,\n    List{.all = false, .offline = false, .here = false, "
+// A row is the whole record: a field the case never named is checked too, at its default.
+TEST(CaseChecks, EveryFieldIsCheckedInDeclarationOrder) {
+  const Poll minimal{.id = "myid",
+                     .mode = "listen",
+                     .setup = false,
+                     .live = false,
+                     .psyche = false,
+                     .timeout = 500,
+                     .session_id = {},
+                     .pulse_interval = {},
+                     .once = false};
+  EXPECT_EQ(failure_of(row({"zarn", "poll", "myid", "--once"}, fields(minimal, "expected Poll, got "))),
+            "assertion failed: !once");
+  EXPECT_EQ(
+      failure_of(row({"zarn", "poll", "other", "wait", "--once"}, fields(minimal, "expected Poll, got "))),
+      "assertion `left == right` failed\n  left: \"other\"\n right: \"myid\"");
+  EXPECT_EQ(failure_of(row({"zarn", "poll", "myid"}, fields(minimal, "expected Poll, got "))), "");
+}
+
+TEST(CaseChecks, PatternFailureQuotesThePatternAsWritten) {
+  EXPECT_EQ(failure_of(row({"zarn", "list", "--here"},
+                           MATCHES(List{.all = false, .offline = false, .here = false, .verbose = false}))),
+            "assertion failed: matches!(command,\n    List{.all = false, .offline = false, .here = false, "
             ".verbose = false})");
-  EXPECT_EQ(failure_of([&] { CHECK_MATCHES(listed, GsdSetup{}); }),
-            "assertion failed: matches!(listed,\n    GsdSetup{})");
+  EXPECT_EQ(failure_of(row({"zarn", "list"}, MATCHES(GsdSetup{}))),
+            "assertion failed: matches!(command,\n    GsdSetup{})");
 }
 
 TEST(CaseChecks, ParseFailureCarriesTheErrorsKindAndMessage) {
-  EXPECT_EQ(failure_of([] {
-              parse_command({"zarn", "setup"});
-            }),
+  EXPECT_EQ(failure_of(row({"zarn", "setup"}, fields(zarn::cli::Setup{}, "expected Setup, got "))),
             "called `Result::unwrap()` on an `Err` value: Error { kind: missing-required-argument, message: "
             "\"the following required argument was not provided: <ID>\" }");
+}
+
+TEST(CaseChecks, ARefusalCaseFailsOnlyWhenTheLineParses) {
+  EXPECT_EQ(failure_of(row({"zarn", "doctor"}, refused("doctor should fail to parse"))),
+            "doctor should fail to parse");
+  EXPECT_EQ(failure_of(row({"zarn", "foobar"}, refused("foobar should fail to parse"))), "");
+}
+
+TEST(CaseChecks, AFailureStandsAtTheLineOfItsRow) {
+  const unsigned line = __LINE__ + 1;
+  const SuiteCase c(NAMED(here), {"zarn", "doctor"}, fields(Doctor{.fix = true}, "expected Doctor, got "));
+  try {
+    run_case(c);
+    ADD_FAILURE() << "the case passed";
+  } catch (const CaseFailure& f) {
+    EXPECT_EQ(f.line, line);
+  }
+}
+
+// The registry names each case at its row: the line and column where its name is written.
+TEST(CaseTable, EachCaseIsRegisteredWhereItsNameIsWritten) {
+  std::ifstream file(std::string(ZARN_SOURCE_DIR) + "/" + std::string(source_file));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);) lines.push_back(line);
+  ASSERT_FALSE(lines.empty());
+  for (const SuiteCase& c : suite_cases()) {
+    ASSERT_LE(c.line, lines.size()) << c.name;
+    EXPECT_EQ(lines[c.line - 1].substr(name_column - 1, c.name.size() + 1), std::string(c.name) + ")")
+        << c.name;
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "tests/accepted_lines.hpp"
 #include "tests/case_names.hpp"
+#include "tests/round_trip.hpp"
 #include "tests/zarn_line.hpp"
 #include "zarn/cli/root.hpp"
 
@@ -42,10 +43,7 @@ TEST_P(CommandAccepts, ParsesToItsRecord) {
 TEST_P(CommandAccepts, CanonicalArgvParsesBack) {
   const auto first = parse(GetParam().words);
   ASSERT_TRUE(first.ok()) << first.error().render();
-  const std::vector<std::string> words = zarn::cli::to_argv(*first->command);
-  const auto again = zarn::cli::parse(zarn::cmdline::Argv(std::span<const std::string>(words)));
-  ASSERT_TRUE(again.ok()) << again.error().render();
-  EXPECT_EQ(*again->command, *first->command) << zarn::cli::dump(*again->command);
+  EXPECT_EQ(zarn::test::round_trip_failure(*first->command), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, CommandAccepts, ::testing::ValuesIn(zarn::test::accepted_lines),

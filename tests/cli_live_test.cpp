@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/accepted_lines.hpp"
+#include "tests/round_trip.hpp"
 #include "tests/zarn_line.hpp"
 #include "zarn/cli/root.hpp"
 #include "zarn/cmdline/help.hpp"
@@ -87,10 +88,7 @@ TEST(CliLive, CanonicalArgvParsesBackToTheSameRecord) {
     SCOPED_TRACE(joined(c.words));
     const auto first = parse(c.words);
     ASSERT_TRUE(first.ok()) << first.error().render();
-    const std::vector<std::string> words = zarn::cli::to_argv(*first->command);
-    const auto again = zarn::cli::parse(zarn::cmdline::Argv(std::span<const std::string>(words)));
-    ASSERT_TRUE(again.ok()) << again.error().render();
-    EXPECT_EQ(*again->command, *first->command) << zarn::cli::dump(*again->command);
+    EXPECT_EQ(zarn::test::round_trip_failure(*first->command), "");
   }
 }
 

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/suite_vectors.hpp"
+#include "tests/case_table.hpp"
 #include "zarn/cli/root.hpp"
 
 namespace {
@@ -24,7 +24,7 @@ std::string outcome(const std::vector<std::string_view>& words) {
 int main(int argc, char** argv) {
   const int threads = argc > 1 ? std::atoi(argv[1]) : 8;
   const int rounds = argc > 2 ? std::atoi(argv[2]) : 10000;
-  const auto& vectors = zarn::cases::suite_vectors();
+  const auto& vectors = zarn::cases::suite_cases();
   std::vector<std::string> expected;
   for (const auto& v : vectors) expected.push_back(outcome(v.words));
 

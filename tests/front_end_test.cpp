@@ -4,12 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "tests/suite_vectors.hpp"
+#include "tests/case_table.hpp"
 #include "zarn/cli/root.hpp"
 #include "zarn/cmdline/complete_shell.hpp"
 #include "zarn/cmdline/text.hpp"
@@ -39,7 +40,7 @@ struct Launch {
   bool stdout_pipe_closed = false;    // a pipe whose reader is gone, with SIGPIPE ignored
 };
 
-// Runs build/bin/PROGRAM with `words`; stdout and stderr are files, so neither is a terminal.
+// Runs build/bin/PROGRAM with `words`; stdin, stdout and stderr are files, so none is a terminal.
 Outcome run_program(const char* name, const std::vector<std::string>& words, const Launch& launch = {}) {
   char out_path[] = "/tmp/zarn_out_XXXXXX";
   char err_path[] = "/tmp/zarn_err_XXXXXX";
@@ -53,6 +54,7 @@ Outcome run_program(const char* name, const std::vector<std::string>& words, con
   argv.push_back(nullptr);
   const pid_t pid = ::fork();
   if (pid == 0) {
+    ::dup2(::open("/dev/null", O_RDONLY), STDIN_FILENO);  // no terminal to take a width from
     if (launch.stdout_path != nullptr) {
       ::dup2(::open(launch.stdout_path, O_WRONLY), STDOUT_FILENO);
     } else if (launch.stdout_pipe_closed) {
@@ -246,7 +248,8 @@ TEST(SuiteExecutable, ListsExactlyTheFortyTwoCasesInNameOrder) {
     start = end == std::string::npos ? o.out.size() : end + 1;
   }
   std::vector<std::string> expected;
-  for (const auto& v : zarn::cases::suite_vectors()) expected.emplace_back(v.name);
+  for (const auto& v : zarn::cases::suite_cases()) expected.emplace_back(v.name);
+  std::sort(expected.begin(), expected.end());
   EXPECT_EQ(names, expected);
   EXPECT_EQ(names.size(), 42U);
   EXPECT_EQ(names.front(), "parse_ask_alias");

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "zarn/cmdline/error.hpp"
+#include "zarn/cmdline/terminal.hpp"
 
 namespace {
 

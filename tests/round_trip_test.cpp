@@ -1,6 +1,8 @@
 // Records turn back into the argument vectors that parse to them: what a spawner writes with
 // `to_argv` is what the parser reads, for every command line of the seed list and for records
 // whose texts look like options, separators or nothing at all.
+#include "tests/round_trip.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,16 +17,6 @@ namespace {
 
 using namespace zarn::cli;
 
-void expect_round_trip(const Commands& record) {
-  const std::vector<std::string> words = to_argv(record);
-  const auto back = parse(zarn::cmdline::Argv(std::span<const std::string>(words)));
-  std::string line;
-  for (const std::string& w : words) line += "[" + w + "] ";
-  ASSERT_TRUE(back.ok()) << line << "\n" << back.error().render();
-  ASSERT_TRUE(back->command.has_value());
-  EXPECT_EQ(*back->command, record) << line << "\n" << dump(record) << "\n" << dump(*back->command);
-}
-
 TEST(RoundTrip, EverySeedLineThatParses) {
   std::ifstream seeds(std::string(ZARN_SOURCE_DIR) + "/fuzz/seeds.txt");
   ASSERT_TRUE(seeds.good());
@@ -37,7 +29,7 @@ TEST(RoundTrip, EverySeedLineThatParses) {
     const auto cli = parse(zarn::cmdline::Argv(std::span<const std::string>(words)));
     if (!cli) continue;
     ++parsed;
-    expect_round_trip(*cli->command);
+    EXPECT_EQ(zarn::test::round_trip_failure(*cli->command), "");
   }
   EXPECT_GT(parsed, 80);
 }
@@ -64,7 +56,13 @@ TEST(RoundTrip, TextsThatLookLikeOptionsOrNothing) {
       zarn::cli::Live{live::PickSpec{"--resolve"}},
       zarn::cli::Live{live::List{true, false, true, true}},
   };
-  for (const Commands& r : records) expect_round_trip(r);
+  for (const Commands& r : records) EXPECT_EQ(zarn::test::round_trip_failure(r), "");
+}
+
+// The check itself tells a record that does not come back: a text that is not UTF-8 is refused.
+TEST(RoundTrip, ARecordThatDoesNotComeBackIsReported) {
+  const std::string failure = zarn::test::round_trip_failure(zarn::cli::Setup{"caf\xC3", "listen"});
+  EXPECT_NE(failure.find("are refused: error: invalid UTF-8"), std::string::npos) << failure;
 }
 
 }  // namespace

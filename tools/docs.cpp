@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
+#include <set>
 
 #include "tools/json.hpp"
 #include "zarn/cmdline/complete_shell.hpp"
@@ -496,6 +498,64 @@ std::string json_description(const zarn::cmdline::Command& root, const RecordNam
   return json::write(out);
 }
 
+// -- the fuzz dictionary ----------------------------------------------------------------------------
+
+namespace {
+
+// Every word that the grammar gives a meaning: each command word and hidden alias, `help` where
+// there are subcommands, and each long and short option, the built-in ones included.
+void grammar_words(const zarn::cmdline::Command& c, std::set<std::string>& words) {
+  const auto option_words = [&words](const zarn::cmdline::Arg& a) {
+    if (!a.long_name.empty()) words.insert("--" + std::string(a.long_name));
+    if (a.short_name != '\0') words.insert(std::string("-") + a.short_name);
+  };
+  for (const zarn::cmdline::Arg& a : c.args) option_words(a);
+  option_words(zarn::cmdline::help_flag());
+  if (!c.version.empty()) option_words(zarn::cmdline::version_flag());
+  if (c.has_help_subcommand()) words.insert(std::string(zarn::cmdline::help_subcommand().name));
+  for (const zarn::cmdline::Command* sub : c.subcommands) {
+    words.insert(std::string(sub->name));
+    for (std::string_view alias : sub->aliases) {
+      if (!alias.empty()) words.insert(std::string(alias));
+    }
+    grammar_words(*sub, words);
+  }
+}
+
+// A libFuzzer dictionary entry: the word in double quotes, bytes outside printable ASCII as \xNN.
+std::string dictionary_entry(std::string_view word) {
+  std::string out = "\"";
+  for (const char c : word) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte > 0x7E || c == '"' || c == '\\') {
+      static constexpr char hex[] = "0123456789ABCDEF";
+      out += "\\x";
+      out += hex[byte >> 4];
+      out += hex[byte & 0xF];
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"\n";
+}
+
+}  // namespace
+
+std::string fuzz_dictionary(const zarn::cmdline::Command& root) {
+  std::set<std::string> words;
+  grammar_words(root, words);
+  // What the engine reads in any grammar: the end of options, a lone hyphen, `=` between an
+  // option and its value, signs, the NUL that ends a C string, and the edges of its number types.
+  for (const std::string_view edge : std::initializer_list<std::string_view>{
+           "--", "-", "=", "+", "-0", std::string_view("\0", 1), "4294967295", "4294967296",
+           "18446744073709551615", "18446744073709551616"}) {
+    words.insert(std::string(edge));
+  }
+  std::string out = "# The words of the " + std::string(root.name) + " grammar, for libFuzzer (-dict=).\n";
+  for (const std::string& word : words) out += dictionary_entry(word);
+  return out;
+}
+
 int generator_main(const zarn::cmdline::Command& root, int argc, const char* const* argv,
                    const RecordNames& records, const ProgramNotes& notes) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
@@ -516,6 +576,7 @@ int generator_main(const zarn::cmdline::Command& root, int argc, const char* con
   ok = write_file(dir / "commands.json", json_description(root, records)) && ok;
   for (const Page& p : man_pages(root, args[2], notes))
     ok = write_file(dir / "share/man/man1" / (p.name + ".1"), p.text) && ok;
+  ok = write_file(dir / "fuzz" / (name + ".dict"), fuzz_dictionary(root)) && ok;
   ok = write_file(dir / "share/bash-completion/completions" / name,
                   zarn::cmdline::registration_script(root, "bash")) &&
        ok;

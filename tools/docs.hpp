@@ -52,9 +52,14 @@ std::string markdown_reference(const zarn::cmdline::Command& root);
 // docs/commands.schema.json describes. `records` names each command's record.
 std::string json_description(const zarn::cmdline::Command& root, const RecordNames& records);
 
+// The grammar's words for libFuzzer: a dictionary (`-dict=`) of every command word, alias and
+// option, and the edges of what the engine reads (separators, number limits).
+std::string fuzz_dictionary(const zarn::cmdline::Command& root);
+
 // The generator program over `root`:
 //   GENERATOR all DIR DATE        DIR/share/man/man1/*.1, the completion scripts under DIR/share
-//                                 where each shell looks, DIR/commands.md, DIR/commands.json
+//                                 where each shell looks, DIR/commands.md, DIR/commands.json,
+//                                 DIR/fuzz/ROOT.dict
 //   GENERATOR reference FILE      only the Markdown reference
 //   GENERATOR description FILE    only the JSON description
 // Exits 0, or 1 with a message when a file cannot be written, 2 on a wrong command line.

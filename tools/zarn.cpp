@@ -12,6 +12,7 @@
 
 #include "zarn/cli/root.hpp"
 #include "zarn/cmdline/complete_shell.hpp"
+#include "zarn/cmdline/terminal.hpp"
 
 namespace {
 

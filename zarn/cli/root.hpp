@@ -6,7 +6,9 @@
 //   else std::fputs(cli.error().render().c_str(), stderr);
 #pragma once
 
+#include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -55,6 +57,11 @@ bool is_command_word(std::string_view word);
 // Parses an argument vector, program name first. Never prints, exits or throws: a refusal, a
 // help or version request, and an empty command line all come back as the error.
 cmdline::Result<Cli> parse(cmdline::Argv argv);
+// The same for a list written in place, `parse({"zarn", "send", "target"})`: the list lives as
+// long as the call, and the result keeps no view of it.
+inline cmdline::Result<Cli> parse(std::initializer_list<std::string_view> argv) {
+  return parse(cmdline::Argv(std::span<const std::string_view>(argv.begin(), argv.size())));
+}
 
 std::string dump(const Commands& command);
 std::string dump(const LiveCommands& command);

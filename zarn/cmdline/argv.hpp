@@ -1,5 +1,7 @@
 // `Argv`: a read-only view of an argument vector in any of its usual shapes, so that the
-// matcher reads the caller's words in place instead of copying them.
+// matcher reads the caller's words in place instead of copying them. It views storage the
+// caller keeps alive; a list written in place (`{"zarn", "send"}`) is taken by the parse entry
+// itself, where it lives as long as the call.
 #pragma once
 
 #include <cstddef>
@@ -9,14 +11,17 @@
 #include <string>
 #include <string_view>
 
+#include "zarn/cmdline/internal/cxx20.hpp"
+
 namespace zarn::cmdline {
 
 class Argv {
  public:
   Argv(std::span<const std::string_view> words)  // NOLINT: implicit by design
       : data_(words.data()), size_(words.size()), shape_(Shape::Views) {}
-  Argv(std::initializer_list<std::string_view> words)  // valid for one full expression
-      : data_(words.begin()), size_(words.size()), shape_(Shape::Views) {}
+  // A list written in place dies at the end of the declaration that names it, before the view
+  // is read: take such a list at the entry point instead (`zarn::cli::parse({"zarn", "send"})`).
+  Argv(std::initializer_list<std::string_view> words) = delete;
   Argv(std::span<const std::string> words)  // NOLINT
       : data_(words.data()), size_(words.size()), shape_(Shape::Strings) {}
   Argv(int argc, const char* const* argv)

@@ -9,6 +9,8 @@
 #include <span>
 #include <string_view>
 
+#include "zarn/cmdline/internal/cxx20.hpp"
+
 namespace zarn::cmdline {
 
 // How the value of an argument is read. A flag takes no value and is always true or false.

@@ -1,14 +1,9 @@
 #include "zarn/cmdline/error.hpp"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
-
-#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
-#include "zarn/cmdline/help.hpp"
-#include "zarn/cmdline/internal/style.hpp"
-#include "zarn/cmdline/text.hpp"
+#include "zarn/cmdline/result.hpp"
 
 namespace zarn::cmdline {
 
@@ -30,118 +25,19 @@ std::string_view kind_name(ErrorKind kind) {
   return "unknown";
 }
 
-std::optional<std::size_t> columns_width(std::string_view columns) {
-  if (columns.empty()) return std::nullopt;
-  std::size_t n = 0;
-  for (char c : columns) {
-    if (c < '0' || c > '9') return std::nullopt;
-    n = std::min(n * 10 + static_cast<std::size_t>(c - '0'), max_width + 1);  // no overflow
+namespace detail {
+
+void bad_result_access(const char* read, const Error* held) {
+  if (held != nullptr) {
+    const std::string_view kind = kind_name(held->kind());
+    std::fprintf(stderr, "Result::%s read while the result holds an error of kind %.*s\n", read,
+                 static_cast<int>(kind.size()), kind.data());
+  } else {
+    std::fprintf(stderr, "Result::%s read while the result holds a value\n", read);
   }
-  if (n == 0) return std::nullopt;
-  return std::min(n, max_width);
+  std::abort();
 }
 
-RenderOptions render_options_for(int fd) {
-  RenderOptions options;
-  const bool terminal = isatty(fd) != 0;
-  if (terminal) {
-    const char* no_color = std::getenv("NO_COLOR");
-    const char* term = std::getenv("TERM");
-    options.color =
-        (no_color == nullptr || *no_color == '\0') && (term == nullptr || std::string_view(term) != "dumb");
-  }
-  const char* columns = std::getenv("COLUMNS");
-  if (auto width = columns_width(columns == nullptr ? "" : columns)) {
-    options.width = *width;
-  } else if (winsize size{}; terminal && ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
-    options.width = std::min<std::size_t>(size.ws_col, max_width);
-  }
-  return options;
-}
-
-namespace {
-
-std::string shown(std::string_view word) {
-  std::string out;
-  append_escaped(out, word, false);
-  return out;
-}
-
-// The message, styled for a terminal when `s` colours: the one place where an error's text is made.
-std::string compose(const Error& e, const Styles& s) {
-  const std::string& detail = e.detail();
-  const std::vector<std::string>& items = e.items();
-  const std::string word = s.invalid(shown(e.offending_word()));
-  const std::string arg = s.literal(e.argument());
-  switch (e.kind()) {
-    case ErrorKind::InvalidValue: return "a value is required for '" + arg + "' but none was supplied";
-    case ErrorKind::UnexpectedArgument: return "unexpected argument '" + word + "' found";
-    case ErrorKind::InvalidSubcommand:
-      if (e.is_from_record()) return "the subcommand '" + word + "' wasn't recognized";
-      return "unrecognized subcommand '" + word + "'";
-    case ErrorKind::ValueValidation: return "invalid value '" + word + "' for '" + arg + "': " + detail;
-    case ErrorKind::TooManyValues:
-      return "unexpected value '" + word + "' for '" + arg + "' found; no more were expected";
-    case ErrorKind::ArgumentConflict:
-      if (detail.empty()) return "the argument '" + arg + "' cannot be used multiple times";
-      return "the argument '" + arg + "' cannot be used with '" + s.literal(detail) + "'";
-    case ErrorKind::MissingRequiredArgument: {
-      if (items.size() == 1) return "the following required argument was not provided: " + s.valid(items[0]);
-      std::string m = "the following required arguments were not provided:";
-      for (const std::string& item : items) m += "\n  " + s.valid(item);
-      return m;
-    }
-    case ErrorKind::MissingSubcommand: {
-      if (e.is_from_record()) return "a subcommand is required but one was not provided";
-      std::string m = "'";
-      m += s.literal(e.command_path());
-      m += "' requires a subcommand but one was not provided";
-      std::string names;
-      for (const Command* sub : e.command().subcommands) {
-        if (sub->hidden) continue;
-        names += names.empty() ? "" : ", ";
-        names += s.valid(sub->name);
-      }
-      if (!names.empty()) m += "\n  [subcommands: " + names + "]";
-      return m;
-    }
-    case ErrorKind::InvalidText: return "invalid UTF-8 was detected in the value of '" + arg + "'";
-    case ErrorKind::DisplayHelp:
-    case ErrorKind::DisplayHelpOnMissing:
-      return render_help(e.command(), e.command_path(), RenderOptions{s.colored(), 100});
-    case ErrorKind::DisplayVersion:
-      return std::string(e.command().name) + " " + std::string(e.command().version) + "\n";
-  }
-  return std::string(kind_name(e.kind()));
-}
-
-}  // namespace
-
-std::string Error::message() const { return compose(*this, Styles(false)); }
-
-std::string Error::render(const RenderOptions& options) const {
-  const Styles s(options.color);
-  switch (kind_) {
-    case ErrorKind::DisplayHelp:
-    case ErrorKind::DisplayHelpOnMissing: return render_help(*command_, command_path_, options);
-    case ErrorKind::DisplayVersion: return compose(*this, s);
-    default: break;
-  }
-  std::string out = s.error("error:");
-  out += ' ';
-  out += compose(*this, s);
-  out += '\n';
-  if (!suggestion_.empty()) {
-    out += "\n  " + s.valid("tip:") + " a similar " + suggestion_kind_ + " exists: '" + s.valid(suggestion_) +
-           "'\n";
-  }
-  if (!tip_.empty()) out += "\n  " + s.valid("tip:") + " " + tip_ + "\n";
-  out += '\n';
-  out += s.header("Usage:");
-  out += ' ';
-  out += usage(*command_, command_path_, options);
-  out += "\n\nFor more information, try '" + s.literal("--help") + "'.\n";
-  return out;
-}
+}  // namespace detail
 
 }  // namespace zarn::cmdline

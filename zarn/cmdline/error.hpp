@@ -3,12 +3,12 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "zarn/cmdline/command.hpp"
+#include "zarn/cmdline/render_options.hpp"
 
 namespace zarn::cmdline {
 
@@ -29,24 +29,6 @@ enum class ErrorKind : std::uint8_t {
 
 // The kind's name in lower case with hyphens, e.g. "invalid-value".
 std::string_view kind_name(ErrorKind kind);
-
-// Help is never wrapped wider than this, however wide the terminal: long lines read badly.
-inline constexpr std::size_t max_width = 100;
-
-// How a rendered text may look.
-struct RenderOptions {
-  bool color = false;             // ANSI colour and bold
-  std::size_t width = max_width;  // columns to wrap help at
-};
-
-// The width that a COLUMNS value asks for: a whole number of columns above 0, at most
-// `max_width`; nothing when the value is not such a number.
-std::optional<std::size_t> columns_width(std::string_view columns);
-
-// Colour and width for text written to `fd`: colour only on a terminal and never when NO_COLOR
-// is set or TERM is dumb; the width that COLUMNS gives (on a terminal or not), else the
-// terminal's, else `max_width`, and never more than `max_width`.
-RenderOptions render_options_for(int fd);
 
 class Error {
  public:

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "zarn/cmdline/command.hpp"
-#include "zarn/cmdline/error.hpp"
+#include "zarn/cmdline/render_options.hpp"
 
 namespace zarn::cmdline {
 

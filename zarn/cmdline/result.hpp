@@ -2,7 +2,6 @@
 // instead of throwing, so a refusal or a help request is a value like any other.
 #pragma once
 
-#include <cassert>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -10,6 +9,12 @@
 #include "zarn/cmdline/error.hpp"
 
 namespace zarn::cmdline {
+
+namespace detail {
+// Reading the side a `Result` does not hold is a programming error, in every build: it stops
+// the program with a message naming what was read instead of reading through a wrong type.
+[[noreturn]] void bad_result_access(const char* read, const Error* held);
+}  // namespace detail
 
 template <class T>
 class [[nodiscard]] Result {
@@ -20,39 +25,38 @@ class [[nodiscard]] Result {
   bool ok() const { return state_.index() == 0; }
   explicit operator bool() const { return ok(); }
 
-  // Reading the value of an error, or the error of a value, is a programming error: caught by
-  // an assertion in debug builds.
-  T& value() & {
-    assert(ok());
-    return *std::get_if<0>(&state_);
-  }
-  const T& value() const& {
-    assert(ok());
-    return *std::get_if<0>(&state_);
-  }
-  T&& value() && {
-    assert(ok());
-    return std::move(*std::get_if<0>(&state_));
-  }
-  T& operator*() & { return value(); }
-  const T& operator*() const& { return value(); }
-  T* operator->() { return &value(); }
-  const T* operator->() const { return &value(); }
+  // Reading the value of an error, or the error of a value, aborts with a message that names
+  // what was read.
+  T& value() & { return held_value("value()"); }
+  const T& value() const& { return held_value("value()"); }
+  T&& value() && { return std::move(held_value("value()")); }
+  T& operator*() & { return held_value("operator*"); }
+  const T& operator*() const& { return held_value("operator*"); }
+  T* operator->() { return &held_value("operator->"); }
+  const T* operator->() const { return &held_value("operator->"); }
 
-  Error& error() & {
-    assert(!ok());
-    return *std::get_if<1>(&state_);
-  }
-  const Error& error() const& {
-    assert(!ok());
-    return *std::get_if<1>(&state_);
-  }
-  Error&& error() && {
-    assert(!ok());
-    return std::move(*std::get_if<1>(&state_));
-  }
+  Error& error() & { return held_error(); }
+  const Error& error() const& { return held_error(); }
+  Error&& error() && { return std::move(held_error()); }
 
  private:
+  T& held_value(const char* read) {
+    if (T* value = std::get_if<0>(&state_)) return *value;
+    detail::bad_result_access(read, std::get_if<1>(&state_));
+  }
+  const T& held_value(const char* read) const {
+    if (const T* value = std::get_if<0>(&state_)) return *value;
+    detail::bad_result_access(read, std::get_if<1>(&state_));
+  }
+  Error& held_error() {
+    if (Error* error = std::get_if<1>(&state_)) return *error;
+    detail::bad_result_access("error()", nullptr);
+  }
+  const Error& held_error() const {
+    if (const Error* error = std::get_if<1>(&state_)) return *error;
+    detail::bad_result_access("error()", nullptr);
+  }
+
   std::variant<T, Error> state_;
 };
 
