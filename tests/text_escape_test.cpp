@@ -49,6 +49,7 @@ TEST(Escaping, EveryAsciiByteFollowsTheRuleAloneAndInsideRuns) {
 }
 
 struct Tricky {
+  std::string_view name;
   std::string_view text;
   std::string_view want;
 };
@@ -71,23 +72,24 @@ TEST_P(TrickyText, EscapesTheSameAloneAndBetweenRuns) {
 
 INSTANTIATE_TEST_SUITE_P(
     Escaping, TrickyText,
-    ::testing::Values(Tricky{"", ""}, Tricky{"'", "'"}, Tricky{" ", " "}, Tricky{"~", "~"},
-                      Tricky{"\x7F", "\\u{7f}"}, Tricky{"\x1B[0m", "\\u{1b}[0m"},
-                      Tricky{std::string_view("\0\0", 2), "\\0\\0"}, Tricky{"\"\\\"", "\\\"\\\\\\\""},
-                      Tricky{"\xC3\xA9", "\xC3\xA9"},                     // é kept
-                      Tricky{"e\xCC\x81", "e\\u{301}"},                   // combining acute accent
-                      Tricky{"\xE2\x80\x8B", "\\u{200b}"},                // zero-width space
-                      Tricky{"\xC2\xA0", "\\u{a0}"},                      // no-break space
-                      Tricky{"\xC2\x85", "\\u{85}"},                      // next line, a C1 control
-                      Tricky{"\xF0\x9F\x90\x9F", "\xF0\x9F\x90\x9F"},     // fish, four bytes
-                      Tricky{"\xEF\xBF\xBF", "\\u{ffff}"},                // a noncharacter
-                      Tricky{"\xFF", "\\xff"}, Tricky{"\x80", "\\x80"},   // not UTF-8
-                      Tricky{"\xC3", "\\xc3"},                            // a sequence cut short
-                      Tricky{"\xE2\x82", "\\xe2\\x82"},                   // cut short, two bytes
-                      Tricky{"\xC0\xAF", "\\xc0\\xaf"},                   // an overlong slash
-                      Tricky{"\xED\xA0\x80", "\\xed\\xa0\\x80"},          // a surrogate
-                      Tricky{"\xF4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"}  // past U+10FFFF
-                      ));
+    ::testing::Values(Tricky{"empty", "", ""}, Tricky{"single_quote", "'", "'"}, Tricky{"space", " ", " "},
+                      Tricky{"tilde", "~", "~"}, Tricky{"delete", "\x7F", "\\u{7f}"},
+                      Tricky{"terminal_escape", "\x1B[0m", "\\u{1b}[0m"},
+                      Tricky{"two_nuls", std::string_view("\0\0", 2), "\\0\\0"},
+                      Tricky{"quotes_and_backslash", "\"\\\"", "\\\"\\\\\\\""},
+                      Tricky{"e_acute", "\xC3\xA9", "\xC3\xA9"},
+                      Tricky{"combining_accent", "e\xCC\x81", "e\\u{301}"},
+                      Tricky{"zero_width_space", "\xE2\x80\x8B", "\\u{200b}"},
+                      Tricky{"no_break_space", "\xC2\xA0", "\\u{a0}"},
+                      Tricky{"next_line_control", "\xC2\x85", "\\u{85}"},
+                      Tricky{"fish_four_bytes", "\xF0\x9F\x90\x9F", "\xF0\x9F\x90\x9F"},
+                      Tricky{"noncharacter", "\xEF\xBF\xBF", "\\u{ffff}"}, Tricky{"byte_ff", "\xFF", "\\xff"},
+                      Tricky{"lone_continuation", "\x80", "\\x80"}, Tricky{"cut_short", "\xC3", "\\xc3"},
+                      Tricky{"cut_short_two_bytes", "\xE2\x82", "\\xe2\\x82"},
+                      Tricky{"overlong_slash", "\xC0\xAF", "\\xc0\\xaf"},
+                      Tricky{"surrogate", "\xED\xA0\x80", "\\xed\\xa0\\x80"},
+                      Tricky{"past_the_last_code_point", "\xF4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"}),
+    [](const ::testing::TestParamInfo<Tricky>& info) { return std::string(info.param.name); });
 
 TEST(Escaping, ADoubleQuoteIsKeptWhenAsked) {
   EXPECT_EQ(escaped("say \"hi\" \\ now", false), "say \"hi\" \\\\ now");
