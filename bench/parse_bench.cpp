@@ -11,6 +11,10 @@
 //   build/bin/parse_bench                                  # everything
 //   build/bin/parse_bench --benchmark_filter='^parse'      # the parse entry only
 //   build/bin/parse_bench --benchmark_repetitions=5        # the summary takes each median
+//   build/bin/parse_bench --allocations                    # the allocation targets alone
+//
+// With `--allocations` only the targets that are counts are stated (no allocation in matching,
+// the records' budgets): CI gates on them.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -34,24 +38,13 @@
 #include "zarn/cmdline/help.hpp"
 #include "zarn/cmdline/record.hpp"
 // Replaces the global operator new for this program: included by one file of it only.
+#include "bench/heap_report.hpp"
 #include "tests/case_table.hpp"
-#include "tests/counting_heap.hpp"
 
 namespace {
 
-// The allocations and bytes of one more run of `once`, after the timed loop: exact counts, and
-// none of the benchmark library's own.
-template <class F>
-void report_heap(benchmark::State& state, F&& once) {
-  const std::size_t count = zarn::test::allocations.load();
-  const std::size_t bytes = zarn::test::allocated_bytes.load();
-  once();
-  // Read both before the counters' own map allocates.
-  const auto n = static_cast<double>(zarn::test::allocations.load() - count);
-  const auto size = static_cast<double>(zarn::test::allocated_bytes.load() - bytes);
-  state.counters["allocs"] = n;
-  state.counters["bytes"] = size;
-}
+using zarn::bench::report_heap;
+using zarn::bench::run;
 
 // -- the 42 suite vectors ------------------------------------------------------------------------------
 
@@ -67,13 +60,6 @@ std::size_t parse_budget(std::span<const std::string_view> words) {
 }
 
 // -- running -----------------------------------------------------------------------------------------
-
-// Times `once`, then counts the heap of one more call.
-template <class F>
-void run(benchmark::State& state, F once) {
-  for (auto _ : state) once();
-  report_heap(state, once);
-}
 
 // The parse entry exactly as the suite calls it: the whole entry, the record dropped.
 auto parse_once(std::span<const std::string_view> words) {
@@ -260,7 +246,8 @@ void scale_unexpected_words(benchmark::State& state) {
 // The console report, and after it the figures that the targets are stated in.
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
-  using ConsoleReporter::ConsoleReporter;
+  SummaryReporter(OutputOptions options, bool counts_only)
+      : ConsoleReporter(options), counts_only_(counts_only) {}
 
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
@@ -296,7 +283,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       max_allocs = std::max(max_allocs, it->second.counters.at("allocs"));
       max_bytes = std::max(max_bytes, it->second.counters.at("bytes"));
     }
-    if (!medians.empty()) {
+    if (!medians.empty() && !counts_only_) {
       const double m = median(medians);
       std::printf(
           "parse over %zu suite cases: median %.1f ns (fastest %.1f, slowest %.1f); heap per parse: "
@@ -344,7 +331,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       const double reference = sizes[1].second;
       for (std::size_t i = 2; i < sizes.size(); ++i) flat = flat && sizes[i].second <= 3 * reference;
     }
-    if (!families.empty()) target("time per word and per byte stays flat", flat);
+    if (!families.empty() && !counts_only_) target("time per word and per byte stays flat", flat);
     std::fflush(stdout);
   }
 
@@ -358,21 +345,8 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     std::map<std::string, double> counters;
   };
 
-  static double to_ns(benchmark::TimeUnit unit) {
-    switch (unit) {
-      case benchmark::kNanosecond: return 1;
-      case benchmark::kMicrosecond: return 1e3;
-      case benchmark::kMillisecond: return 1e6;
-      case benchmark::kSecond: return 1e9;
-    }
-    return 1;
-  }
-
-  static double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-  }
+  static double to_ns(benchmark::TimeUnit unit) { return zarn::bench::to_ns(unit); }
+  static double median(const std::vector<double>& v) { return zarn::bench::median(v); }
 
   void target(const char* what, bool met) {
     std::printf("%s: %s\n", met ? "met" : "MISSED", what);
@@ -380,6 +354,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   }
 
   std::map<std::string, Figures> figures_;
+  bool counts_only_;
   bool all_met_ = true;
 };
 
@@ -440,13 +415,16 @@ void register_all() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  zarn::bench::Arguments args = zarn::bench::arguments(argc, argv);
+  const bool counts_only = args.counts_only;
+  int n = static_cast<int>(args.argv.size()) - 1;
+  benchmark::Initialize(&n, args.argv.data());
+  if (benchmark::ReportUnrecognizedArguments(n, args.argv.data())) return 1;
   register_all();
   const char* no_color = std::getenv("NO_COLOR");
   const bool color = isatty(STDOUT_FILENO) != 0 && (no_color == nullptr || *no_color == '\0');
-  SummaryReporter reporter(color ? benchmark::ConsoleReporter::OO_Color
-                                 : benchmark::ConsoleReporter::OO_None);
+  SummaryReporter reporter(color ? benchmark::ConsoleReporter::OO_Color : benchmark::ConsoleReporter::OO_None,
+                           counts_only);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return reporter.all_met() ? 0 : 1;

@@ -68,7 +68,9 @@ int main(int argc, char** argv) {
     return emit(fd, error.render(zarn::cmdline::render_options_for(fd)), what, error.exit_code());
   }
   // Through the parse entry a record always holds a command; guard the record's own contract.
-  const std::string out =
-      cli->command ? zarn::cli::dump(*cli->command) + "\n" : std::string("Cli { command: None }\n");
+  // The newline goes onto the dump itself, not into a copy: a long line's dump is megabytes, and
+  // all of it leaves in one write.
+  std::string out = cli->command ? zarn::cli::dump(*cli->command) : std::string("Cli { command: None }");
+  out += '\n';
   return emit(STDOUT_FILENO, out, "the parsed command", 0);
 }

@@ -194,6 +194,11 @@ struct Binding<std::vector<std::string>> {
     return std::nullopt;
   }
   static void dump(std::string& out, const std::vector<std::string>& v) {
+    // Sized once for the texts as they are, quotes and separators included (escapes may add
+    // more): a list of many words would otherwise regrow, and recopy, the dump many times.
+    std::size_t size = out.size() + 2;
+    for (const std::string& s : v) size += s.size() + 4;
+    out.reserve(size);
     out += '[';
     for (std::size_t i = 0; i < v.size(); ++i) {
       if (i != 0) out += ", ";

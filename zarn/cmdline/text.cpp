@@ -1,6 +1,7 @@
 #include "zarn/cmdline/text.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -64,16 +65,12 @@ void append_hex(std::string& out, std::uint32_t v) {
 }  // namespace
 
 bool is_valid_utf8(std::string_view bytes) {
+  // Plain ASCII, the common case, is settled in one pass that the compiler vectorises.
+  unsigned char any = 0;
+  for (const char c : bytes) any |= static_cast<unsigned char>(c);
+  if (any < 0x80) return true;
   std::size_t i = 0;
   while (i < bytes.size()) {
-    // Runs of ASCII are the common case: skip them eight bytes at a time.
-    while (i + 8 <= bytes.size()) {
-      std::uint64_t chunk = 0;
-      for (int k = 0; k < 8; ++k) chunk |= std::uint64_t(static_cast<unsigned char>(bytes[i + k])) << (8 * k);
-      if ((chunk & 0x8080808080808080ULL) != 0) break;
-      i += 8;
-    }
-    if (i >= bytes.size()) break;
     if (static_cast<unsigned char>(bytes[i]) < 0x80) {
       ++i;
       continue;
@@ -88,55 +85,65 @@ bool is_valid_utf8(std::string_view bytes) {
 
 bool needs_escape(char32_t cp) { return in_ranges(escaped_ranges, cp); }
 
+namespace {
+
+// Printable ASCII other than `"` and `\\`: bytes that the debug form keeps as they are, since no
+// printable ASCII character is one that `needs_escape`. A table, so that scanning a run costs one
+// load per byte.
+constexpr std::array<bool, 256> kept_bytes = [] {
+  std::array<bool, 256> kept{};
+  for (int b = 0x20; b < 0x7F; ++b) kept[static_cast<std::size_t>(b)] = b != '"' && b != '\\';
+  return kept;
+}();
+
+constexpr bool kept_as_is(char c) { return kept_bytes[static_cast<unsigned char>(c)]; }
+
+// Appends the debug form of the character at the start of `text`, which is not `kept_as_is`;
+// returns how many bytes it took.
+std::size_t append_one_escaped(std::string& out, std::string_view text, bool escape_double_quote) {
+  const char c = text[0];
+  switch (c) {
+    case '"': out += escape_double_quote ? "\\\"" : "\""; return 1;
+    case '\\': out += "\\\\"; return 1;
+    case '\t': out += "\\t"; return 1;
+    case '\r': out += "\\r"; return 1;
+    case '\n': out += "\\n"; return 1;
+    case '\0': out += "\\0"; return 1;
+    default: break;
+  }
+  char32_t cp = 0;
+  const std::size_t len = decode(text, cp);
+  if (len == 0) {
+    const auto b = static_cast<unsigned char>(c);
+    out += "\\x";
+    out += hex_digits[b >> 4];
+    out += hex_digits[b & 0xF];
+    return 1;
+  }
+  if (needs_escape(cp)) {
+    out += "\\u{";
+    append_hex(out, cp);
+    out += '}';
+  } else {
+    out.append(text.data(), len);
+  }
+  return len;
+}
+
+}  // namespace
+
 void append_escaped(std::string& out, std::string_view text, bool escape_double_quote) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const char c = text[i];
-    switch (c) {
-      case '"':
-        out += escape_double_quote ? "\\\"" : "\"";
-        ++i;
-        continue;
-      case '\\':
-        out += "\\\\";
-        ++i;
-        continue;
-      case '\t':
-        out += "\\t";
-        ++i;
-        continue;
-      case '\r':
-        out += "\\r";
-        ++i;
-        continue;
-      case '\n':
-        out += "\\n";
-        ++i;
-        continue;
-      case '\0':
-        out += "\\0";
-        ++i;
-        continue;
-      default: break;
-    }
-    char32_t cp = 0;
-    const std::size_t len = decode(text.substr(i), cp);
-    if (len == 0) {
-      out += "\\x";
-      const auto b = static_cast<unsigned char>(c);
-      out += hex_digits[b >> 4];
-      out += hex_digits[b & 0xF];
-      ++i;
-      continue;
-    }
-    if (needs_escape(cp)) {
-      out += "\\u{";
-      append_hex(out, cp);
-      out += '}';
-    } else {
-      out.append(text.data() + i, len);
-    }
-    i += len;
+  // Most text is plain ASCII: each run of it is appended in one step, and only the characters
+  // between runs go through the general escaping.
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p != end) {
+    const char* const run = p;
+    while (p != end && kept_as_is(*p)) ++p;
+    if (p != run) out.append(run, static_cast<std::size_t>(p - run));
+    if (p != end)
+      p += append_one_escaped(out, std::string_view(p, static_cast<std::size_t>(end - p)),
+                              escape_double_quote);
   }
 }
 

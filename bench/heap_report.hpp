@@ -1,0 +1,78 @@
+// What the benchmark programs share: the heap of one call, counted by the global operator new of
+// tests/counting_heap.hpp, which this header brings in (so a program includes it from one file
+// only), and the median that their figures are stated in.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "tests/counting_heap.hpp"
+
+namespace zarn::bench {
+
+// The allocations and bytes of one more run of `once`, after the timed loop: exact counts, and
+// none of the benchmark library's own.
+template <class F>
+void report_heap(benchmark::State& state, F&& once) {
+  const std::size_t count = zarn::test::allocations.load();
+  const std::size_t bytes = zarn::test::allocated_bytes.load();
+  once();
+  // Read both before the counters' own map allocates.
+  const auto n = static_cast<double>(zarn::test::allocations.load() - count);
+  const auto size = static_cast<double>(zarn::test::allocated_bytes.load() - bytes);
+  state.counters["allocs"] = n;
+  state.counters["bytes"] = size;
+}
+
+// Times `once`, then counts the heap of one more call.
+template <class F>
+void run(benchmark::State& state, F once) {
+  for (auto _ : state) once();
+  report_heap(state, once);
+}
+
+inline double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+inline double to_ns(benchmark::TimeUnit unit) {
+  switch (unit) {
+    case benchmark::kNanosecond: return 1;
+    case benchmark::kMicrosecond: return 1e3;
+    case benchmark::kMillisecond: return 1e6;
+    case benchmark::kSecond: return 1e9;
+  }
+  return 1;
+}
+
+// The command line for Google Benchmark, without our own `--allocations`: with it, only the
+// targets that are counts are stated, which hold on any machine however loaded, and each
+// benchmark runs briefly, since its heap is counted on one call after the timed loop (a minimum
+// time given on the command line still wins, coming after ours). `argv` ends with a null.
+struct Arguments {
+  std::vector<char*> argv;
+  bool counts_only = false;
+};
+
+inline Arguments arguments(int argc, char** argv) {
+  static char brief[] = "--benchmark_min_time=0.001";
+  Arguments a;
+  a.argv.push_back(argv[0]);
+  for (int i = 1; i < argc; ++i)
+    a.counts_only = a.counts_only || std::string_view(argv[i]) == "--allocations";
+  if (a.counts_only) a.argv.push_back(brief);
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) != "--allocations") a.argv.push_back(argv[i]);
+  }
+  a.argv.push_back(nullptr);
+  return a;
+}
+
+}  // namespace zarn::bench

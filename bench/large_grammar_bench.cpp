@@ -1,0 +1,179 @@
+// How the parse entry's cost grows with the grammar: a synthetic grammar of some 200 commands
+// over four levels (generated into the build tree by bench/large_grammar_gen.cpp), timed on a
+// fixed set of its lines (deep commands, many options, refusals), beside zarn's own parse entry
+// over the 42 suite vectors in the same run. Each benchmark counts the heap of one call; the
+// summary states the targets as met or missed — the large grammar's median at most 1.5 times
+// zarn's, and no allocation while matching an accepted line — and the exit status is 1 when one
+// is missed.
+//
+//   build/bin/large_grammar_bench
+//   build/bin/large_grammar_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
+//   build/bin/large_grammar_bench --allocations     # the allocation target alone, no timing target
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "large_grammar.hpp"
+#include "large_grammar_lines.hpp"
+#include "tests/case_table.hpp"
+#include "zarn/cli/root.hpp"
+// Replaces the global operator new for this program: included by one file of it only.
+#include "bench/heap_report.hpp"
+
+namespace {
+
+using Words = std::span<const std::string_view>;
+
+// The parse entry as a caller makes it: matching and extraction, the record dropped.
+void large_parse(benchmark::State& state, zarn::large_grammar::Line line) {
+  // A line that does not parse as the generator said would time the wrong path.
+  if (zarn::large_grammar::parse(zarn::cmdline::Argv(line.words)).ok() != line.accepted) {
+    state.SkipWithError(line.accepted ? "the line is refused" : "the line is accepted");
+    return;
+  }
+  zarn::bench::run(state, [words = line.words] {
+    auto cli = zarn::large_grammar::parse(zarn::cmdline::Argv(words));
+    benchmark::DoNotOptimize(cli);
+  });
+}
+
+void large_match(benchmark::State& state, Words words) {
+  zarn::bench::run(state, [words] {
+    auto m = zarn::cmdline::match(zarn::large_grammar::root(), zarn::cmdline::Argv(words));
+    benchmark::DoNotOptimize(m);
+  });
+}
+
+void zarn_parse(benchmark::State& state, Words words) {
+  zarn::bench::run(state, [words] {
+    auto cli = zarn::cli::parse(zarn::cmdline::Argv(words));
+    benchmark::DoNotOptimize(cli);
+  });
+}
+
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  SummaryReporter(OutputOptions options, bool counts_only)
+      : ConsoleReporter(options), counts_only_(counts_only) {}
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      const bool median_run = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+      if (r.error_occurred || (r.run_type != Run::RT_Iteration && !median_run)) continue;
+      Figures& f = figures_[r.run_name.str()];
+      const double unit = zarn::bench::to_ns(r.time_unit);
+      if (median_run) {
+        f.ns.assign(1, r.GetAdjustedRealTime() * unit);
+        f.cpu_ns.assign(1, r.GetAdjustedCPUTime() * unit);
+        f.from_median = true;
+      } else if (!f.from_median) {
+        f.ns.push_back(r.GetAdjustedRealTime() * unit);
+        f.cpu_ns.push_back(r.GetAdjustedCPUTime() * unit);
+      }
+      if (auto it = r.counters.find("allocs"); it != r.counters.end()) f.allocs = it->second.value;
+    }
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\n");
+    const double zarn = zarn::bench::median(medians("large_grammar/zarn_suite/", &Figures::ns));
+    const double zarn_cpu = zarn::bench::median(medians("large_grammar/zarn_suite/", &Figures::cpu_ns));
+    const std::vector<double> large = medians("large_grammar/parse/", &Figures::ns);
+    if (!counts_only_ && !large.empty() && zarn > 0) {
+      // Refusals cost more than accepted lines in any grammar (the error is built), so the
+      // accepted lines are shown apart too; the target is over all of them.
+      std::vector<double> accepted;
+      for (const zarn::large_grammar::Line& line : zarn::large_grammar::lines) {
+        auto it = figures_.find("large_grammar/parse/" + std::string(line.name));
+        if (line.accepted && it != figures_.end()) accepted.push_back(zarn::bench::median(it->second.ns));
+      }
+      const double l = zarn::bench::median(large);
+      const double l_cpu = zarn::bench::median(medians("large_grammar/parse/", &Figures::cpu_ns));
+      const double a = zarn::bench::median(accepted);
+      std::printf("zarn, %zu suite vectors: median %.1f ns (CPU %.1f ns)\n",
+                  medians("large_grammar/zarn_suite/", &Figures::ns).size(), zarn, zarn_cpu);
+      std::printf("large grammar, %zu lines: median %.1f ns (CPU %.1f ns), %.2f times zarn's (CPU %.2f)\n",
+                  large.size(), l, l_cpu, l / zarn, l_cpu / zarn_cpu);
+      std::printf("large grammar, %zu accepted lines: median %.1f ns, %.2f times zarn's\n", accepted.size(),
+                  a, a / zarn);
+      target("the large grammar's parse median at most 1.5 times zarn's", l <= 1.5 * zarn);
+    }
+    double match_allocs = -1;
+    for (const auto& [name, f] : figures_) {
+      if (name.rfind("large_grammar/match/", 0) == 0) match_allocs = std::max(match_allocs, f.allocs);
+    }
+    if (match_allocs >= 0)
+      target("matching an accepted line of the large grammar allocates nothing", match_allocs == 0);
+    std::fflush(stdout);
+  }
+
+  bool all_met() const { return all_met_; }
+
+ private:
+  struct Figures {
+    std::vector<double> ns;
+    std::vector<double> cpu_ns;
+    bool from_median = false;
+    double allocs = 0;
+  };
+
+  // The median of each benchmark whose name begins with `prefix`, in real or CPU time.
+  std::vector<double> medians(const std::string& prefix, std::vector<double> Figures::*times) const {
+    std::vector<double> out;
+    for (const auto& [name, f] : figures_) {
+      if (name.rfind(prefix, 0) == 0) out.push_back(zarn::bench::median(f.*times));
+    }
+    return out;
+  }
+
+  void target(const char* what, bool met) {
+    std::printf("%s: %s\n", met ? "met" : "MISSED", what);
+    all_met_ = all_met_ && met;
+  }
+
+  std::map<std::string, Figures> figures_;
+  bool counts_only_;
+  bool all_met_ = true;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  zarn::bench::Arguments args = zarn::bench::arguments(argc, argv);
+  const bool counts_only = args.counts_only;
+  int n = static_cast<int>(args.argv.size()) - 1;
+  benchmark::Initialize(&n, args.argv.data());
+  if (benchmark::ReportUnrecognizedArguments(n, args.argv.data())) return 1;
+
+  for (const zarn::large_grammar::Line& line : zarn::large_grammar::lines) {
+    benchmark::RegisterBenchmark(("large_grammar/parse/" + std::string(line.name)).c_str(), large_parse,
+                                 line);
+  }
+  // Matching allocates nothing on success; a refusal builds its error's texts.
+  for (const zarn::large_grammar::Line& line : zarn::large_grammar::lines) {
+    if (!line.accepted) continue;
+    benchmark::RegisterBenchmark(("large_grammar/match/" + std::string(line.name)).c_str(), large_match,
+                                 line.words);
+  }
+  for (const zarn::cases::SuiteCase& c : zarn::cases::suite_cases()) {
+    benchmark::RegisterBenchmark(("large_grammar/zarn_suite/" + std::string(c.name)).c_str(), zarn_parse,
+                                 Words(c.words));
+  }
+
+  const char* no_color = std::getenv("NO_COLOR");
+  const bool color = isatty(STDOUT_FILENO) != 0 && (no_color == nullptr || *no_color == '\0');
+  SummaryReporter reporter(color ? benchmark::ConsoleReporter::OO_Color : benchmark::ConsoleReporter::OO_None,
+                           counts_only);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return reporter.all_met() ? 0 : 1;
+}
