@@ -22,7 +22,7 @@
 
 #include "large_grammar.hpp"
 #include "large_grammar_lines.hpp"
-#include "tests/case_table.hpp"
+#include "tests/cli_parse.hpp"
 #include "zarn/cli/root.hpp"
 // Replaces the global operator new for this program: included by one file of it only.
 #include "bench/heap_report.hpp"

@@ -39,7 +39,7 @@
 #include "zarn/cmdline/record.hpp"
 // Replaces the global operator new for this program: included by one file of it only.
 #include "bench/heap_report.hpp"
-#include "tests/case_table.hpp"
+#include "tests/cli_parse.hpp"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "tests/accepted_lines.hpp"
 #include "tests/allocation_budget.hpp"
-#include "tests/case_table.hpp"
+#include "tests/cli_parse.hpp"
 #include "zarn/cli/root.hpp"
 // Replaces the global operator new for this program: included by this file only.
 #include "tests/counting_heap.hpp"

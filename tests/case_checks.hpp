@@ -1,10 +1,11 @@
 // The parse cases and the form of their failures. A case is a row of the table in
-// tests/case_table.hpp: its name, its command line, and the whole record it must parse to, or
-// a refusal. A check that does not hold throws a `CaseFailure` with the exact message and the
-// line of the case's row; the test that runs the case reports it there. A case never catches its
-// own failure.
+// tests/cli_parse.hpp: its name, its command line, and the record it must parse to (with the
+// fields it checks), or a refusal. A check that does not hold throws a `CaseFailure` with the exact message
+// and the line of the case's row; the test that runs the case reports it there. A case never catches its own
+// failure.
 #pragma once
 
+#include <algorithm>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,7 +21,7 @@ namespace zarn::cases {
 using namespace zarn::cli;
 
 // The unit the cases stand in, from the project's root, as the registry and the reports name it.
-inline constexpr std::string_view source_file = "tests/case_table.hpp";
+inline constexpr std::string_view source_file = "tests/cli_parse.hpp";
 
 struct CaseFailure {
   std::string message;
@@ -36,8 +37,9 @@ struct CaseFailure {
 // How a record case compares the command it parses to with the one it expects.
 enum class Compare : unsigned char {
   // The variant (for `live`, the subcommand), else the mismatch text and the dump of the command
-  // found; then each field in declaration order: a flag by a truth check ("assertion failed:
-  // !deferred"), any other field by an equality check that shows both sides in dump form.
+  // found; then each field that the case checks, in declaration order: a flag by a truth check
+  // ("assertion failed: !deferred"), any other field by an equality check that shows both sides
+  // in dump form.
   Fields,
   // The variant and every field at once, else the mismatch text and the dump of the command found.
   Shape,
@@ -49,6 +51,9 @@ struct Record {
   Commands command;
   Compare compare;
   std::string_view text;  // the mismatch text, or the pattern as written
+  // The ids of the fields that `Compare::Fields` checks; empty: every field. A field left out
+  // is not checked, whatever its value.
+  std::vector<std::string_view> checked = {};
 };
 
 // A refusal: any error passes; a parsed line fails with `message`.
@@ -56,8 +61,9 @@ struct Refusal {
   std::string_view message;
 };
 
-inline Record fields(Commands command, std::string_view mismatch) {
-  return {std::move(command), Compare::Fields, mismatch};
+inline Record fields(Commands command, std::string_view mismatch,
+                     std::vector<std::string_view> checked = {}) {
+  return {std::move(command), Compare::Fields, mismatch, std::move(checked)};
 }
 inline Record shape(Commands command, std::string_view mismatch) {
   return {std::move(command), Compare::Shape, mismatch};
@@ -113,10 +119,13 @@ void check_eq(const T& actual, const T& expected, unsigned line) {
        line);
 }
 
-// Each field of `found` against `expected`, in declaration order.
+// Each field of `found` that is `checked` (all when that is empty) against `expected`, in
+// declaration order.
 template <class R>
-void check_fields(const R& found, const R& expected, unsigned line) {
+void check_fields(const R& found, const R& expected, const std::vector<std::string_view>& checked,
+                  unsigned line) {
   zarn::cmdline::for_each_field<R>([&](const auto& field, auto) {
+    if (!checked.empty() && std::find(checked.begin(), checked.end(), field.arg.id) == checked.end()) return;
     constexpr auto member = std::remove_cvref_t<decltype(field)>::pointer;
     const auto& actual = found.*member;
     const auto& wanted = expected.*member;
@@ -130,8 +139,9 @@ void check_fields(const R& found, const R& expected, unsigned line) {
 }
 
 // The variant, then the fields; for `live`, the subcommand and its fields.
-inline void compare_fields(const Commands& found, const Commands& expected, std::string_view mismatch,
-                           unsigned line) {
+inline void compare_fields(const Commands& found, const Record& record, unsigned line) {
+  const Commands& expected = record.command;
+  const std::string_view mismatch = record.text;
   const auto mismatched = [&] { fail(std::string(mismatch) + dump(found), line); };
   if (found.index() != expected.index()) mismatched();
   std::visit(
@@ -143,11 +153,11 @@ inline void compare_fields(const Commands& found, const Commands& expected, std:
           std::visit(
               [&](const auto& wanted_live) {
                 check_fields(std::get<std::remove_cvref_t<decltype(wanted_live)>>(actual.command),
-                             wanted_live, line);
+                             wanted_live, record.checked, line);
               },
               wanted.command);
         } else {
-          check_fields(actual, wanted, line);
+          check_fields(actual, wanted, record.checked, line);
         }
       },
       expected);
@@ -164,7 +174,7 @@ inline void run_case(const SuiteCase& c) {
   const Record& record = std::get<Record>(c.expected);
   const Commands found = parse_command(c.words, c.line);
   switch (record.compare) {
-    case Compare::Fields: compare_fields(found, record.command, record.text, c.line); return;
+    case Compare::Fields: compare_fields(found, record, c.line); return;
     case Compare::Shape:
       if (!(found == record.command)) fail(std::string(record.text) + dump(found), c.line);
       return;

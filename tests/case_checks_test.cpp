@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/case_table.hpp"
+#include "tests/cli_parse.hpp"
 
 namespace {
 
@@ -67,7 +67,8 @@ TEST(CaseChecks, FlagsAreTruthChecksNamedByTheField) {
             "assertion failed: !deferred");
 }
 
-// A row is the whole record: a field the case never named is checked too, at its default.
+// A row is the whole record: unless the case names the fields it checks, a field it wrote only
+// at its default is checked too.
 TEST(CaseChecks, EveryFieldIsCheckedInDeclarationOrder) {
   const Poll minimal{.id = "myid",
                      .mode = "listen",
@@ -84,6 +85,21 @@ TEST(CaseChecks, EveryFieldIsCheckedInDeclarationOrder) {
       failure_of(row({"zarn", "poll", "other", "wait", "--once"}, fields(minimal, "expected Poll, got "))),
       "assertion `left == right` failed\n  left: \"other\"\n right: \"myid\"");
   EXPECT_EQ(failure_of(row({"zarn", "poll", "myid"}, fields(minimal, "expected Poll, got "))), "");
+}
+
+// A case that names the fields it checks checks those alone, in declaration order.
+TEST(CaseChecks, NamedFieldsAloneAreChecked) {
+  Poll minimal;
+  minimal.id = "myid";
+  minimal.mode = "listen";
+  minimal.timeout = 500;
+  const std::vector<std::string_view> listed{"timeout", "id", "mode"};
+  EXPECT_EQ(failure_of(row({"zarn", "poll", "myid", "--once", "--session-id", "s"},
+                           fields(minimal, "expected Poll, got ", listed))),
+            "");
+  EXPECT_EQ(failure_of(row({"zarn", "poll", "other", "--timeout", "7"},
+                           fields(minimal, "expected Poll, got ", listed))),
+            "assertion `left == right` failed\n  left: \"other\"\n right: \"myid\"");
 }
 
 TEST(CaseChecks, PatternFailureQuotesThePatternAsWritten) {

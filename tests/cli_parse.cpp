@@ -1,4 +1,4 @@
-// The self-checking executable: the 42 named parse cases of the zarn grammar (tests/case_table.hpp).
+// The self-checking executable: the 42 named parse cases of the zarn grammar (tests/cli_parse.hpp).
 // Each case parses one fixed argument vector and checks the whole record it gets; a failing check
 // throws, and the test registered for the case reports it at the case's line. The runner is
 // GoogleTest, so its command line (filters, listing, repeat, shuffle, reports) is GoogleTest's own.
@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/case_table.hpp"
+#include "tests/cli_parse.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/case_table.hpp"
+#include "tests/cli_parse.hpp"
 #include "zarn/cli/root.hpp"
 
 namespace {

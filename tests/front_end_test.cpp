@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/case_table.hpp"
+#include "tests/cli_parse.hpp"
 #include "zarn/cli/root.hpp"
 #include "zarn/cmdline/complete_shell.hpp"
 #include "zarn/cmdline/text.hpp"

@@ -1,7 +1,8 @@
 // The 42 parse cases of the zarn grammar, one row each: the name, the command line (program name
 // first) and the whole record it parses to, or a refusal. The self-checking executable registers
 // them; the concurrency and allocation tests and the benchmarks parse the same lines. Each row
-// names every field of the record it expects.
+// writes out every field of the record it expects; a case checks them all unless it names the
+// ones it checks.
 #pragma once
 
 #include <vector>
@@ -31,7 +32,7 @@ inline const std::vector<SuiteCase>& suite_cases() {
                    .session_id = {},
                    .pulse_interval = {},
                    .once = false},
-              "expected Poll, got ")},
+              "expected Poll, got ", {"id", "mode", "setup", "live", "psyche", "timeout"})},
       {NAMED(parse_poll_all_flags),
        {"zarn", "poll", "myid", "listen", "--setup", "--live", "--psyche"},
        fields(Poll{.id = "myid",
@@ -43,7 +44,7 @@ inline const std::vector<SuiteCase>& suite_cases() {
                    .session_id = {},
                    .pulse_interval = {},
                    .once = false},
-              "expected Poll, got ")},
+              "expected Poll, got ", {"id", "mode", "setup", "live", "psyche", "timeout"})},
       {NAMED(parse_poll_session_id),
        {"zarn", "poll", "myid", "--session-id", "abc-123-uuid"},
        fields(Poll{.id = "myid",
@@ -55,7 +56,7 @@ inline const std::vector<SuiteCase>& suite_cases() {
                    .session_id = "abc-123-uuid",
                    .pulse_interval = {},
                    .once = false},
-              "expected Poll, got ")},
+              "expected Poll, got ", {"id", "session_id"})},
       {NAMED(parse_doctor), {"zarn", "doctor"}, fields(Doctor{.fix = false}, "expected Doctor, got ")},
       {NAMED(parse_doctor_fix),
        {"zarn", "doctor", "--fix"},
