@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "zarn/cmdline/spelling.hpp"
 #include "zarn/cmdline/internal/number.hpp"
 #include "zarn/cmdline/internal/similar.hpp"
 #include "zarn/cmdline/internal/walk.hpp"
+#include "zarn/cmdline/spelling.hpp"
 #include "zarn/cmdline/text.hpp"
 
 namespace zarn::cmdline {
@@ -187,8 +187,8 @@ class Matcher {
     return true;
   }
   bool help_end(const Command& target) {
-    return fail(Error(ErrorKind::DisplayHelp, target, help_path_.empty() ? command_path(m_, m_.depth_)
-                                                                          : std::move(help_path_)));
+    return fail(Error(ErrorKind::DisplayHelp, target,
+                      help_path_.empty() ? command_path(m_, m_.depth_) : std::move(help_path_)));
   }
   bool help_unknown(const Command& target, std::string_view w) {
     Error e(ErrorKind::InvalidSubcommand, target,
@@ -237,8 +237,8 @@ class Matcher {
   bool value_is_option(const Arg& a, std::string_view dashes, std::string_view name, std::string_view next) {
     Error e = error(ErrorKind::InvalidValue);
     e.arg(arg_spec(a));
-    e.tip("to pass '" + shown(next) + "' as the value, use '" + std::string(dashes) + std::string(name) + "=" +
-          shown(next) + "'");
+    e.tip("to pass '" + shown(next) + "' as the value, use '" + std::string(dashes) + std::string(name) +
+          "=" + shown(next) + "'");
     return fail(std::move(e));
   }
 
@@ -316,7 +316,8 @@ class Matcher {
                       std::span<const std::string_view> names) {
     std::array<std::string_view, 8> best{};
     const std::size_t n = closest(word, names, best);
-    for (std::size_t i = 0; i < n; ++i) e.suggest(std::string(what), std::string(dashes) + std::string(best[i]));
+    for (std::size_t i = 0; i < n; ++i)
+      e.suggest(std::string(what), std::string(dashes) + std::string(best[i]));
   }
 
   bool used_twice(const Arg& a) {
