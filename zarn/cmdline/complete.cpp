@@ -22,14 +22,14 @@ class Given {
   bool value(const Arg& a, std::string_view, std::size_t) { return mark(a); }
   bool list_begin(const Arg&, std::size_t) { return true; }
   bool list_more(const Arg&, std::size_t) { return true; }
-  bool help_flag() { return help_ = true; }
-  bool version_flag() { return version_ = true; }
+  bool help_asked() { return help_ = true; }
+  bool version_asked() { return version_ = true; }
   bool help_names(const Command&) { return true; }
   bool help_end(const Command&) { return true; }
   bool help_unknown(const Command&, std::string_view) { return true; }
   bool unknown_long(std::string_view, const LongWord&) { return true; }
   bool builtin_value(std::string_view option, std::string_view) {
-    return option == "--help" ? help_flag() : version_flag();
+    return option == "--help" ? help_asked() : version_asked();
   }
   bool flag_value(const Arg& a, std::string_view) { return mark(a); }
   // The option's value is the word being completed: not given yet.

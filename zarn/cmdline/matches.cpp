@@ -177,8 +177,8 @@ class Matcher {
     return true;
   }
 
-  bool help_flag() { return fail(error(ErrorKind::DisplayHelp)); }
-  bool version_flag() { return fail(error(ErrorKind::DisplayVersion)); }
+  bool help_asked() { return fail(error(ErrorKind::DisplayHelp)); }
+  bool version_asked() { return fail(error(ErrorKind::DisplayVersion)); }
 
   bool help_names(const Command& target) {
     if (help_path_.empty()) help_path_ = command_path(m_, m_.depth_);
@@ -206,8 +206,8 @@ class Matcher {
       for (const Arg& x : cmd().args) {
         if (!x.long_name.empty()) names[n++] = x.long_name;
       }
-      names[n++] = cmdline::help_flag().long_name;
-      if (!cmd().version.empty()) names[n++] = cmdline::version_flag().long_name;
+      names[n++] = help_flag().long_name;
+      if (!cmd().version.empty()) names[n++] = version_flag().long_name;
       suggest(e, "argument", "--", l.name, std::span(names.data(), n));
     }
     if (e.suggestions().empty() && has_positionals()) {

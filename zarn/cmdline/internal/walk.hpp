@@ -23,7 +23,7 @@ namespace zarn::cmdline {
 //   bool value(const Arg&, std::string_view, std::size_t at);  // a single value
 //   bool list_begin(const Arg&, std::size_t at);         // the first word of the trailing list
 //   bool list_more(const Arg&, std::size_t at);          // each later word of it
-//   bool help_flag();  bool version_flag();              // the built-in options
+//   bool help_asked();  bool version_asked();            // the built-in options
 //   bool help_names(const Command& target);              // `help` then a word naming `target`
 //   bool help_end(const Command& target);                // `help` and the words after it, all read
 //   bool help_unknown(const Command& target, std::string_view word);  // a word naming nothing
@@ -176,7 +176,7 @@ class Walk {
       const bool help = l.name == help_flag().long_name;
       if (help || (l.name == version_flag().long_name && !cmd_->version.empty())) {
         if (l.has_value) return reader_.builtin_value(w.substr(0, l.name.size() + 2), l.value);
-        return help ? reader_.help_flag() : reader_.version_flag();
+        return help ? reader_.help_asked() : reader_.version_asked();
       }
       return reader_.unknown_long(w, l);
     }
@@ -207,8 +207,8 @@ class Walk {
     ++i_;
     for (std::size_t j = 1; j < w.size(); ++j) {
       const char c = w[j];
-      if (c == help_flag().short_name) return reader_.help_flag();
-      if (c == version_flag().short_name && !cmd_->version.empty()) return reader_.version_flag();
+      if (c == help_flag().short_name) return reader_.help_asked();
+      if (c == version_flag().short_name && !cmd_->version.empty()) return reader_.version_asked();
       const Arg* a = find_short(c);
       if (a == nullptr) return reader_.unknown_short(w, j);
       if (a->is_flag()) {
