@@ -42,23 +42,21 @@ class Given {
   bool help_given() const { return help_; }
   bool version_given() const { return version_; }
 
-  // Whether `a` may not be given beside an argument already given: the parse refuses a repeat
-  // and a conflict, either way round.
+  // Whether `a` may not be given beside what was given: the parse refuses a repeat and a
+  // conflict, either way round.
   bool excluded(const Arg& a) const {
     const Command& c = *cmd_;
     const std::size_t x = index(a);
-    if (given_[x]) return true;
+    const auto given = [this](std::size_t k) { return given_[k]; };
+    if (given_[x] || declared_conflict(c, x, given) < c.args.size()) return true;
     for (std::size_t g = 0; g < c.args.size(); ++g) {
-      if (!given_[g] || g == x) continue;
-      for (std::string_view id : c.args[x].conflicts) {
-        if (!id.empty() && c.arg_named_by(g, id)) return true;
-      }
-      for (std::string_view id : c.args[g].conflicts) {
-        if (!id.empty() && c.arg_named_by(x, id)) return true;
-      }
-      for (const Group& group : c.groups) {
-        if (!group.multiple && c.arg_named_by(x, group.name) && c.arg_named_by(g, group.name)) return true;
-      }
+      if (given_[g] && declared_conflict(c, g, [x](std::size_t k) { return k == x; }) < c.args.size())
+        return true;
+    }
+    for (const Group& group : c.groups) {
+      if (!group.multiple && c.arg_named_by(x, group.name) &&
+          exclusive_partner(c, group, x, given) < c.args.size())
+        return true;
     }
     return false;
   }

@@ -396,38 +396,33 @@ class Matcher {
 
   std::optional<Error> check_conflicts(const Matches::Level& l, std::size_t d) {
     const Command& c = *l.command;
+    const auto given = [&](std::size_t k) { return slot_at(l, k).source == ValueSource::CommandLine; };
     for (std::size_t i = 0; i < c.args.size(); ++i) {
-      if (slot_at(l, i).source != ValueSource::CommandLine) continue;
-      for (std::string_view other : c.args[i].conflicts) {
-        if (other.empty()) continue;
-        for (std::size_t k = 0; k < c.args.size(); ++k) {
-          if (k == i || slot_at(l, k).source != ValueSource::CommandLine || !c.arg_named_by(k, other))
-            continue;
-          // Name the later of the two first: it is the one that broke the line.
-          const bool i_later = slot_at(l, i).word_index > slot_at(l, k).word_index;
-          Error e = error_at(ErrorKind::ArgumentConflict, d);
-          e.arg(arg_spec(c.args[i_later ? i : k])).detail(arg_spec(c.args[i_later ? k : i]));
-          return e;
-        }
-      }
+      if (!given(i)) continue;
+      if (const std::size_t k = declared_conflict(c, i, given); k < c.args.size())
+        return conflict(l, d, i, k);
     }
     for (const Group& g : c.groups) {
       // A group whose members may be given together constrains nothing here.
       if (g.multiple) continue;
-      std::size_t first = c.args.size();
       for (std::size_t i = 0; i < c.args.size(); ++i) {
-        if (slot_at(l, i).source != ValueSource::CommandLine || !c.arg_named_by(i, g.name)) continue;
-        if (first == c.args.size()) {
-          first = i;
-        } else if (!g.multiple) {
-          const bool i_later = slot_at(l, i).word_index > slot_at(l, first).word_index;
-          Error e = error_at(ErrorKind::ArgumentConflict, d);
-          e.arg(arg_spec(c.args[i_later ? i : first])).detail(arg_spec(c.args[i_later ? first : i]));
-          return e;
-        }
+        if (!given(i) || !c.arg_named_by(i, g.name)) continue;
+        // Second member first: when both came in one cluster, the first member is named.
+        if (const std::size_t k = exclusive_partner(c, g, i, given); k < c.args.size())
+          return conflict(l, d, k, i);
+        break;
       }
     }
     return std::nullopt;
+  }
+
+  // Names the later of the two first: it is the one that broke the line.
+  Error conflict(const Matches::Level& l, std::size_t d, std::size_t i, std::size_t k) {
+    const Command& c = *l.command;
+    const bool i_later = slot_at(l, i).word_index > slot_at(l, k).word_index;
+    Error e = error_at(ErrorKind::ArgumentConflict, d);
+    e.arg(arg_spec(c.args[i_later ? i : k])).detail(arg_spec(c.args[i_later ? k : i]));
+    return e;
   }
 
   std::optional<Error> check_required(const Matches::Level& l, std::size_t d) {

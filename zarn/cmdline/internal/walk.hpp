@@ -14,6 +14,31 @@
 
 namespace zarn::cmdline {
 
+// Conflicts: matching refuses them once the line is read, completion leaves out what they
+// exclude. `given(k)` says whether argument `k` of `c` was given.
+//
+// The first argument that argument `i` names (or names the group of) as one it may not be given
+// with and that was given, in the order of `i`'s conflicts; `c.args.size()` when none.
+template <class Given>
+std::size_t declared_conflict(const Command& c, std::size_t i, const Given& given) {
+  for (std::string_view other : c.args[i].conflicts) {
+    if (other.empty()) continue;
+    for (std::size_t k = 0; k < c.args.size(); ++k) {
+      if (k != i && given(k) && c.arg_named_by(k, other)) return k;
+    }
+  }
+  return c.args.size();
+}
+// The first member of `g`, a group that takes one member only, other than `i` that was given;
+// `c.args.size()` when none.
+template <class Given>
+std::size_t exclusive_partner(const Command& c, const Group& g, std::size_t i, const Given& given) {
+  for (std::size_t k = 0; k < c.args.size(); ++k) {
+    if (k != i && given(k) && c.arg_named_by(k, g.name)) return k;
+  }
+  return c.args.size();
+}
+
 // Walks `words[1, end)` (the first word is the program) and tells a `Reader` what each step
 // finds. Every call returns whether to read on: a strict reader stops at the first fault, a
 // lenient one reads on past it, and the walk then goes on with the next word. The reader's calls:
