@@ -2,7 +2,8 @@
 // program name. Whatever they are, the parse returns — a record that dumps and comes back
 // unchanged from its own argument vector, or a refusal that renders to a non-empty text of a
 // known kind — without a crash, a leak, undefined behaviour or an exception. Completion of the
-// same words answers every request, and offers only words that begin with the one completed.
+// same words answers every request, and offers only words that begin with the one completed; on
+// a line the parse accepts, it agrees with the parse inside every word.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/completion_agreement.hpp"
 #include "tests/round_trip.hpp"
 #include "zarn/cli/root.hpp"
 #include "zarn/cmdline/complete.hpp"
@@ -67,6 +69,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       return 0;
     }
     if (!cli->command) finding("a record without a command", "");
+    // Cut short within long words: the cuts past that read the same steps again.
+    if (const std::string d = zarn::test::completion_disagreements(zarn::cli::root_command, words, 16);
+        !d.empty()) {
+      finding("completion disagrees with the parse", d);
+    }
     const std::string dumped = zarn::cli::dump(*cli->command);
     if (dumped.empty()) finding("an empty dump", "");
     if (const std::string failure = zarn::test::round_trip_failure(*cli->command); !failure.empty()) {

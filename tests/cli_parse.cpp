@@ -2,6 +2,8 @@
 // Each case parses one fixed argument vector and checks the whole record it gets; a failing check
 // throws, and the test registered for the case reports it at the case's line. The runner is
 // GoogleTest, so its command line (filters, listing, repeat, shuffle, reports) is GoogleTest's own.
+#include "tests/cli_parse.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,8 +12,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "tests/cli_parse.hpp"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -415,6 +416,53 @@ TEST(Matching, ARequiredSubcommandIsNamedWithTheChoices) {
   EXPECT_EQ(m.error().render(),
             "error: 'root' requires a subcommand but one was not provided\n  [subcommands: loose, other]\n\n"
             "Usage: root <COMMAND>\n\nFor more information, try '--help'.\n");
+}
+
+// Words near each other: "li" is as close to `list` and `live` (and to the hidden `lisp`), and
+// "--ast" to `--fast` and `--last`.
+constexpr zarn::cmdline::Command list_command = zarn::cmdline::command("list", "List");
+constexpr zarn::cmdline::Command live_command = zarn::cmdline::command("live", "Live");
+constexpr zarn::cmdline::Command lisp_command = zarn::cmdline::command("lisp", "Lisp").hide();
+constexpr zarn::cmdline::Command stop_command = zarn::cmdline::command("stop", "Stop");
+constexpr const zarn::cmdline::Command* near_subcommands[] = {&list_command, &live_command, &lisp_command,
+                                                              &stop_command};
+constexpr zarn::cmdline::Arg near_args[] = {zarn::cmdline::flag("fast", "fast"),
+                                            zarn::cmdline::flag("last", "last")};
+constexpr zarn::cmdline::Command near_root =
+    zarn::cmdline::command("near", "Near words").with_args(near_args).with_subcommands(near_subcommands);
+static_assert(zarn::cmdline::check(near_root).ok());
+
+TEST(Matching, EverySuggestionAsCloseAsTheBestIsShown) {
+  const auto rendered = [](std::vector<std::string_view> words) {
+    words.insert(words.begin(), "near");
+    const auto m =
+        zarn::cmdline::match(near_root, zarn::cmdline::Argv(std::span<const std::string_view>(words)));
+    return m ? std::string("accepted") : m.error().render();
+  };
+  EXPECT_EQ(rendered({"sto", "x"}), R"(error: unrecognized subcommand 'sto'
+
+  tip: a similar subcommand exists: 'stop'
+
+Usage: near [OPTIONS] [COMMAND]
+
+For more information, try '--help'.
+)");
+  EXPECT_EQ(rendered({"li", "x"}), R"(error: unrecognized subcommand 'li'
+
+  tip: some similar subcommands exist: 'list', 'live'
+
+Usage: near [OPTIONS] [COMMAND]
+
+For more information, try '--help'.
+)");
+  EXPECT_EQ(rendered({"--ast"}), R"(error: unexpected argument '--ast' found
+
+  tip: some similar arguments exist: '--fast', '--last'
+
+Usage: near [OPTIONS] [COMMAND]
+
+For more information, try '--help'.
+)");
 }
 
 }  // namespace engine_test

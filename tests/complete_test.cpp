@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/case_names.hpp"
+#include "tests/completion_agreement.hpp"
 #include "zarn/cli/root.hpp"
 #include "zarn/cmdline/check.hpp"
 #include "zarn/cmdline/matches.hpp"
@@ -101,15 +102,24 @@ TEST(Complete, ValuesAndPositionalSlots) {
                    {{"zarn", "new-alarm", "--message-file", "/tm"}, "<files>"},
                    {{"zarn", "new-alarm", "--message-file=/tm"}, "<files after '--message-file='>"},
                    {{"zarn", "new-alarm", "--message-file="}, "<files after '--message-file='>"},
-                   // A word that is an option is not the value: the parse would refuse it.
+                   // A word that is an option is not the value: the parse would refuse it. Nor
+                   // is a file whose name begins with '-', though "-" itself is a value.
                    {{"zarn", "new-alarm", "--message-file", "--x"}, ""},
+                   {{"zarn", "new-alarm", "--message-file", "-"}, ""},
+                   // The parse takes one message file.
+                   {{"zarn", "new-alarm", "--message-file", "a", "--message-file="}, ""},
+                   {{"zarn", "new-alarm", "--message-file=a", "--message-file", ""}, ""},
                    // Text and numbers complete nothing.
                    {{"zarn", "send", "--reply-to", ""}, ""},
                    {{"zarn", "send", "--reply-to=a"}, ""},
                    {{"zarn", "live", "start", "a", "--period", ""}, ""},
                    {{"zarn", "list", "--all="}, ""},
-                   // A free text slot offers nothing unless the word begins with '-'.
-                   {{"zarn", "send", ""}, ""},
+                   // Where no command word or value can be offered, an empty word offers the
+                   // options; a value begun offers nothing.
+                   {{"zarn", "send", ""}, "--reply-to --deferred --help -h"},
+                   {{"zarn", "send", "a", ""}, "--reply-to --deferred --help -h"},
+                   {{"zarn", "stop", ""}, "--all --help -h"},
+                   {{"zarn", "send", "a", "f"}, ""},
                    {{"zarn", "send", "t", "--reply-to", "r", "f", ""}, "--deferred --help -h"},
                    {{"zarn", "new-alarm", "a", "10m", "-"}, "--message-file --help -h"},
                    // Once a trailing list has begun, and after "--", no option.
@@ -175,7 +185,23 @@ TEST(Complete, PathsShortClustersAndGroups) {
                                {{"files", "copy", "x", "-a", "--"}, "--out --delta --help"},
                                {{"files", "copy", "x", "--gamma", "--"}, "--out --delta --help"},
                                {{"files", "copy", "x", "-ao", "f", "-"}, "--delta --help -h"},
+                               {{"files", "copy", "x", "-o", "f", "-o", ""}, ""},
+                               {{"files", "copy", "x", "-o", "f", "-bo"}, ""},
                            });
+}
+
+TEST(Complete, AgreesWithTheParseOnPaths) {
+  const std::vector<Words> lines = {
+      {"files", "copy", "src"},
+      {"files", "copy", "x", "-ao", "out"},
+      {"files", "copy", "-o/t", "x", "--delta"},
+      {"files", "copy", "--", "-x"},
+      {"files", "copy", "x", "--out=o", "--gamma"},
+      {"files", "copy", "x", "-bo=f"},
+  };
+  for (const Words& line : lines) {
+    EXPECT_EQ(zarn::test::completion_disagreements(files_tool, line), "") << zarn::test::shown_words(line);
+  }
 }
 
 }  // namespace

@@ -251,4 +251,20 @@ constexpr Command command(std::string_view name, std::string_view about) {
   return c;
 }
 
+// What every grammar has without declaring it: `-h, --help` on every command, `-V, --version`
+// on a command with a version, and the `help` subcommand wherever there are subcommands.
+namespace builtin {
+inline constexpr Arg help_flag = flag("help", "help").short_option('h').help("Print help");
+inline constexpr Arg version_flag = flag("version", "version").short_option('V').help("Print version");
+inline constexpr Arg help_targets[] = {
+    positional("command").value_name("COMMAND").trailing().help("Print help for the subcommand(s)"),
+};
+inline constexpr Command help_command =
+    command("help", "Print this message or the help of the given subcommand(s)").with_args(help_targets);
+}  // namespace builtin
+
+constexpr const Command& help_subcommand() { return builtin::help_command; }
+constexpr const Arg& help_flag() { return builtin::help_flag; }
+constexpr const Arg& version_flag() { return builtin::version_flag; }
+
 }  // namespace zarn::cmdline

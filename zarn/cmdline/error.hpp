@@ -49,9 +49,10 @@ class Error {
     detail_ = std::move(d);
     return *this;
   }
+  // A word that may be what was meant, `what` naming its sort ("subcommand"); each call adds one.
   Error& suggest(std::string what, std::string s) {
     suggestion_kind_ = std::move(what);
-    suggestion_ = std::move(s);
+    suggestions_.push_back(std::move(s));
     return *this;
   }
   Error& tip(std::string t) {
@@ -74,7 +75,7 @@ class Error {
   const std::string& command_path() const { return command_path_; }
   const std::string& offending_word() const { return word_; }
   const std::string& argument() const { return arg_; }
-  const std::string& suggestion() const { return suggestion_; }
+  const std::vector<std::string>& suggestions() const { return suggestions_; }
   const std::string& detail() const { return detail_; }
   const std::vector<std::string>& items() const { return items_; }
   bool is_from_record() const { return from_record_; }
@@ -102,7 +103,7 @@ class Error {
   std::string arg_;
   std::string detail_;
   std::string suggestion_kind_;
-  std::string suggestion_;
+  std::vector<std::string> suggestions_;
   std::string tip_;
   std::vector<std::string> items_;
   bool from_record_ = false;

@@ -81,9 +81,14 @@ std::string Error::render(const RenderOptions& options) const {
   out += ' ';
   out += compose(*this, s);
   out += '\n';
-  if (!suggestion_.empty()) {
-    out += "\n  " + s.valid("tip:") + " a similar " + suggestion_kind_ + " exists: '" + s.valid(suggestion_) +
-           "'\n";
+  if (!suggestions_.empty()) {
+    out += "\n  " + s.valid("tip:") +
+           (suggestions_.size() == 1 ? " a similar " + suggestion_kind_ + " exists: "
+                                     : " some similar " + suggestion_kind_ + "s exist: ");
+    for (std::size_t i = 0; i < suggestions_.size(); ++i) {
+      out += (i == 0 ? "'" : ", '") + s.valid(suggestions_[i]) + "'";
+    }
+    out += '\n';
   }
   if (!tip_.empty()) out += "\n  " + s.valid("tip:") + " " + tip_ + "\n";
   out += '\n';

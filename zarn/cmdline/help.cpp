@@ -1,7 +1,6 @@
 #include "zarn/cmdline/help.hpp"
 
 #include <algorithm>
-#include <array>
 #include <vector>
 
 #include "zarn/cmdline/internal/style.hpp"
@@ -9,22 +8,6 @@
 
 namespace zarn::cmdline {
 namespace {
-
-constexpr Arg help_target_args[] = {
-    positional("command").value_name("COMMAND").trailing().help("Print help for the subcommand(s)"),
-};
-constexpr Command help_command =
-    command("help", "Print this message or the help of the given subcommand(s)").with_args(help_target_args);
-constexpr Arg help_flag_arg = flag("help", "help").short_option('h').help("Print help");
-constexpr Arg version_flag_arg = flag("version", "version").short_option('V').help("Print version");
-
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
 
 struct Row {
   std::string plain;   // for measuring
@@ -119,27 +102,6 @@ Row option_row(const Arg& a, bool short_column, const Styles& s) {
 
 }  // namespace
 
-const Command& help_subcommand() { return help_command; }
-const Arg& help_flag() { return help_flag_arg; }
-const Arg& version_flag() { return version_flag_arg; }
-
-std::string value_name_of(const Arg& arg) {
-  return arg.value_label.empty() ? upper(arg.id) : std::string(arg.value_label);
-}
-
-std::string arg_spec(const Arg& arg) {
-  const std::string value = value_name_of(arg);
-  if (arg.is_positional()) {
-    std::string spec = arg.is_required ? "<" + value + ">" : "[" + value + "]";
-    if (arg.is_trailing) spec += "...";
-    return spec;
-  }
-  std::string spec =
-      arg.long_name.empty() ? std::string{'-', arg.short_name} : "--" + std::string(arg.long_name);
-  if (!arg.is_flag()) spec += " <" + value + ">";
-  return spec;
-}
-
 std::string usage(const Command& command, std::string_view path, const RenderOptions& options) {
   const Styles s(options.color);
   std::string out = s.literal(path);
@@ -175,7 +137,7 @@ std::string render_help(const Command& command, std::string_view path, const Ren
       commands.push_back(Row{std::string(sub->name), s.literal(sub->name), std::string(sub->about), {}});
   }
   if (command.has_help_subcommand()) {
-    commands.push_back(Row{"help", s.literal("help"), std::string(help_command.about), {}});
+    commands.push_back(Row{"help", s.literal("help"), std::string(help_subcommand().about), {}});
   }
 
   std::vector<Row> arguments;
@@ -188,8 +150,8 @@ std::string render_help(const Command& command, std::string_view path, const Ren
       opts.push_back(option_row(a, true, s));
     }
   }
-  opts.push_back(option_row(help_flag_arg, true, s));
-  if (!command.version.empty()) opts.push_back(option_row(version_flag_arg, true, s));
+  opts.push_back(option_row(help_flag(), true, s));
+  if (!command.version.empty()) opts.push_back(option_row(version_flag(), true, s));
 
   std::size_t command_width = 0;
   for (const Row& r : commands) command_width = std::max(command_width, display_width(r.plain));
@@ -201,54 +163,6 @@ std::string render_help(const Command& command, std::string_view path, const Ren
   append_section(out, "Arguments:", arguments, arg_width, s, width);
   append_section(out, "Options:", opts, arg_width, s, width);
   return out;
-}
-
-std::string_view closest(std::string_view word, std::span<const std::string_view> candidates) {
-  constexpr std::size_t limit = 64;
-  if (word.empty() || word.size() > limit) return {};
-  // Jaro similarity: shared characters within a window, and how many of them are out of order.
-  auto jaro = [](std::string_view a, std::string_view b) {
-    if (a == b) return 1.0;
-    const std::size_t window =
-        std::max(a.size(), b.size()) / 2 == 0 ? 0 : std::max(a.size(), b.size()) / 2 - 1;
-    std::array<bool, limit> a_hit{};
-    std::array<bool, limit> b_hit{};
-    std::size_t matches = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-      const std::size_t lo = i > window ? i - window : 0;
-      const std::size_t hi = std::min(b.size(), i + window + 1);
-      for (std::size_t j = lo; j < hi; ++j) {
-        if (b_hit[j] || a[i] != b[j]) continue;
-        a_hit[i] = b_hit[j] = true;
-        ++matches;
-        break;
-      }
-    }
-    if (matches == 0) return 0.0;
-    std::size_t transpositions = 0;
-    std::size_t j = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-      if (!a_hit[i]) continue;
-      while (!b_hit[j]) ++j;
-      if (a[i] != b[j]) ++transpositions;
-      ++j;
-    }
-    const double m = static_cast<double>(matches);
-    return (m / static_cast<double>(a.size()) + m / static_cast<double>(b.size()) +
-            (m - static_cast<double>(transpositions) / 2.0) / m) /
-           3.0;
-  };
-  std::string_view best;
-  double best_score = 0.7;
-  for (std::string_view c : candidates) {
-    if (c.empty() || c.size() > limit) continue;
-    const double score = jaro(word, c);
-    if (score > best_score) {
-      best_score = score;
-      best = c;
-    }
-  }
-  return best;
 }
 
 }  // namespace zarn::cmdline

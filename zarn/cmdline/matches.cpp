@@ -5,9 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "zarn/cmdline/help.hpp"
 #include "zarn/cmdline/internal/number.hpp"
-#include "zarn/cmdline/internal/word.hpp"
+#include "zarn/cmdline/internal/similar.hpp"
+#include "zarn/cmdline/internal/walk.hpp"
+#include "zarn/cmdline/spelling.hpp"
 #include "zarn/cmdline/text.hpp"
 
 namespace zarn::cmdline {
@@ -101,7 +102,8 @@ std::string_view number_problem(NumberError e, ValueType t) {
 }  // namespace
 
 // Fills `Matches` where they will be returned from: they are a few kilobytes of mostly unused
-// slots, and a copy would cost more than the walk.
+// slots, and a copy would cost more than the walk. A strict reader of the walk: the first fault
+// becomes the error and ends it.
 class Matcher {
  public:
   Matcher(const Command& root, Matches& m) : m_(m) {
@@ -115,43 +117,153 @@ class Matcher {
     }
   }
 
-  std::optional<Error> run() {
-    const Argv& argv = m_.argv_;
-    while (i_ < argv.size()) {
-      const std::string_view w = argv[i_];
-      if (trailing_ != nullptr) {
-        std::uint64_t unused = 0;
-        if (auto e = check_value(*trailing_arg_, w, unused)) return e;
-        ++trailing_->list_count;
-        ++i_;
-        continue;
-      }
-      if (!escaped_) {
-        switch (classify(w)) {
-          case WordKind::Escape:
-            escaped_ = true;
-            ++i_;
-            continue;
-          case WordKind::Long:
-            if (auto e = long_option(w)) return e;
-            continue;
-          case WordKind::Short:
-            if (auto e = short_options(w)) return e;
-            continue;
-          case WordKind::Value: break;
-        }
-        if (!cmd().subcommands.empty()) {
-          if (const std::size_t at = subcommand_position(cmd(), w); at != npos) {
-            descend(at);
-            ++i_;
-            continue;
-          }
-          if (w == "help") return help_command();
-        }
-      }
-      if (auto e = positional(w)) return e;
-    }
+  std::optional<Error> run(const Command& root) {
+    Walk<Matcher> walk(root, m_.argv_, m_.argv_.size(), *this);
+    if (!walk.run()) return std::move(error_);
     return finish();
+  }
+
+  // -- what the walk finds -----------------------------------------------------------------------
+
+  void descend(std::size_t position) {
+    const Command& sub = *cmd().subcommands[position];
+    ++level().given;
+    ++m_.depth_;
+    level() = Matches::Level{&sub, 0, static_cast<std::uint32_t>(position), 0};
+    enter(sub);
+  }
+
+  bool flag(const Arg& a, std::size_t at) {
+    Matches::Slot& s = slot(a);
+    if (s.source == ValueSource::CommandLine) return used_twice(a);
+    s.source = ValueSource::CommandLine;
+    s.word_index = static_cast<std::uint32_t>(at);
+    ++level().given;
+    return true;
+  }
+
+  bool value(const Arg& a, std::string_view value, std::size_t at) {
+    Matches::Slot& s = slot(a);
+    if (s.source == ValueSource::CommandLine) return used_twice(a);
+    std::uint64_t number = 0;
+    if (!check_value(a, value, number)) return false;
+    s.number = number;
+    s.source = ValueSource::CommandLine;
+    s.set_text(value);
+    s.word_index = static_cast<std::uint32_t>(at);
+    ++level().given;
+    return true;
+  }
+
+  bool list_begin(const Arg& a, std::size_t at) {
+    const std::string_view w = m_.argv_[at];
+    std::uint64_t unused = 0;
+    if (!check_value(a, w, unused)) return false;
+    Matches::Slot& s = slot(a);
+    s.source = ValueSource::CommandLine;
+    s.word_index = static_cast<std::uint32_t>(at);
+    s.set_text(w);
+    s.list_first = static_cast<std::uint32_t>(at);
+    s.list_count = 1;
+    ++level().given;
+    list_ = &s;
+    return true;
+  }
+
+  bool list_more(const Arg& a, std::size_t at) {
+    std::uint64_t unused = 0;
+    if (!check_value(a, m_.argv_[at], unused)) return false;
+    ++list_->list_count;
+    return true;
+  }
+
+  bool help_asked() { return fail(error(ErrorKind::DisplayHelp)); }
+  bool version_asked() { return fail(error(ErrorKind::DisplayVersion)); }
+
+  bool help_names(const Command& target) {
+    if (help_path_.empty()) help_path_ = command_path(m_, m_.depth_);
+    help_path_ += ' ';
+    help_path_ += target.name;
+    return true;
+  }
+  bool help_end(const Command& target) {
+    return fail(Error(ErrorKind::DisplayHelp, target,
+                      help_path_.empty() ? command_path(m_, m_.depth_) : std::move(help_path_)));
+  }
+  bool help_unknown(const Command& target, std::string_view w) {
+    Error e(ErrorKind::InvalidSubcommand, target,
+            help_path_.empty() ? command_path(m_, m_.depth_) : std::move(help_path_));
+    e.word(w);
+    return fail(std::move(e));
+  }
+
+  bool unknown_long(std::string_view w, const LongWord& l) {
+    const std::string_view written = l.name.empty() || !l.has_value ? w : w.substr(0, l.name.size() + 2);
+    Error e = unexpected(written);
+    if (!l.name.empty()) {
+      std::array<std::string_view, max_args + 2> names{};
+      std::size_t n = 0;
+      for (const Arg& x : cmd().args) {
+        if (!x.long_name.empty()) names[n++] = x.long_name;
+      }
+      names[n++] = help_flag().long_name;
+      if (!cmd().version.empty()) names[n++] = version_flag().long_name;
+      suggest(e, "argument", "--", l.name, std::span(names.data(), n));
+    }
+    if (e.suggestions().empty() && has_positionals()) {
+      e.tip("to pass '" + shown(w) + "' as a value, use '-- " + shown(w) + "'");
+    }
+    return fail(std::move(e));
+  }
+
+  bool builtin_value(std::string_view option, std::string_view value) {
+    Error e = error(ErrorKind::TooManyValues);
+    e.word(value).arg(std::string(option));
+    return fail(std::move(e));
+  }
+
+  bool flag_value(const Arg& a, std::string_view value) {
+    Error e = error(ErrorKind::TooManyValues);
+    e.word(value).arg(arg_spec(a));
+    return fail(std::move(e));
+  }
+
+  bool value_missing(const Arg& a) {
+    Error e = error(ErrorKind::InvalidValue);
+    e.arg(arg_spec(a));
+    return fail(std::move(e));
+  }
+
+  bool value_is_option(const Arg& a, std::string_view dashes, std::string_view name, std::string_view next) {
+    Error e = error(ErrorKind::InvalidValue);
+    e.arg(arg_spec(a));
+    e.tip("to pass '" + shown(next) + "' as the value, use '" + std::string(dashes) + std::string(name) +
+          "=" + shown(next) + "'");
+    return fail(std::move(e));
+  }
+
+  bool unknown_short(std::string_view w, std::size_t j) {
+    std::size_t len = 1;
+    while (j + len < w.size() && (static_cast<unsigned char>(w[j + len]) & 0xC0) == 0x80) ++len;
+    Error e = unexpected("-" + std::string(w.substr(j, len)));
+    if (j == 1 && has_positionals()) {
+      e.tip("to pass '" + shown(w) + "' as a value, use '-- " + shown(w) + "'");
+    }
+    return fail(std::move(e));
+  }
+
+  bool extra_word(std::string_view w, bool command_position) {
+    if (!command_position) return fail(unexpected(w));
+    Error e = error(ErrorKind::InvalidSubcommand);
+    e.word(w);
+    std::array<std::string_view, 64> names{};
+    std::size_t n = 0;
+    for (const Command* sub : cmd().subcommands) {
+      if (!sub->hidden && n < names.size() - 1) names[n++] = sub->name;
+    }
+    names[n++] = "help";
+    suggest(e, "subcommand", "", w, std::span(names.data(), n));
+    return fail(std::move(e));
   }
 
  private:
@@ -161,24 +273,6 @@ class Matcher {
     return m_.slots_[level().first_slot + static_cast<std::size_t>(&a - cmd().args.data())];
   }
   Matches::Slot& slot_at(const Matches::Level& l, std::size_t i) { return m_.slots_[l.first_slot + i]; }
-
-  static constexpr std::size_t npos = static_cast<std::size_t>(-1);
-
-  // As `Command::find_subcommand`, but keeps the position, which extraction then needs instead
-  // of searching for the name again. Names first and aliases only then, since a word is far more
-  // often a name; the grammar check keeps all the words of one command's subcommands distinct,
-  // so the order finds the same.
-  static std::size_t subcommand_position(const Command& c, std::string_view word) {
-    for (std::size_t i = 0; i < c.subcommands.size(); ++i) {
-      if (detail::same_word(c.subcommands[i]->name, word)) return i;
-    }
-    for (std::size_t i = 0; i < c.subcommands.size(); ++i) {
-      for (const std::string_view& a : c.subcommands[i]->aliases) {
-        if (!a.empty() && detail::same_word(a, word)) return i;
-      }
-    }
-    return npos;
-  }
 
   // Gives the current level's command its slots, all absent.
   void enter(const Command& c) {
@@ -194,33 +288,14 @@ class Matcher {
     m_.used_ += c.args.size();
   }
 
+  bool fail(Error e) {
+    error_.emplace(std::move(e));
+    return false;
+  }
+
   Error error(ErrorKind kind) { return error_at(kind, m_.depth_); }
   Error error_at(ErrorKind kind, std::size_t depth) {
     return Error(kind, *m_.levels_[depth - 1].command, command_path(m_, depth));
-  }
-
-  void descend(std::size_t position) {
-    const Command& sub = *cmd().subcommands[position];
-    ++level().given;
-    // The grammar check keeps nesting within max_depth; a deeper grammar stops descending.
-    if (m_.depth_ >= max_depth) return;
-    ++m_.depth_;
-    level() = Matches::Level{&sub, 0, static_cast<std::uint32_t>(position), 0};
-    enter(sub);
-    next_positional_ = 0;
-  }
-
-  const Arg* find_long(std::string_view name) {
-    for (const Arg& a : cmd().args) {
-      if (!a.long_name.empty() && a.long_name == name) return &a;
-    }
-    return nullptr;
-  }
-  const Arg* find_short(char c) {
-    for (const Arg& a : cmd().args) {
-      if (a.short_name != '\0' && a.short_name == c) return &a;
-    }
-    return nullptr;
   }
 
   bool has_positionals() {
@@ -236,180 +311,27 @@ class Matcher {
     return e;
   }
 
-  std::optional<Error> long_option(std::string_view w) {
-    const auto [name, attached, has_value] = split_long(w);
-    const std::string_view written = name.empty() || !has_value ? w : w.substr(0, name.size() + 2);
-
-    const Arg* a = name.empty() ? nullptr : find_long(name);
-    if (a == nullptr) {
-      if (name == "help" || (name == "version" && !cmd().version.empty())) {
-        if (has_value) {
-          Error e = error(ErrorKind::TooManyValues);
-          e.word(attached).arg(std::string(written));
-          return e;
-        }
-        return name == "help" ? display_help() : display_version();
-      }
-      Error e = unexpected(written);
-      if (!name.empty()) {
-        std::array<std::string_view, max_args + 2> names{};
-        std::size_t n = 0;
-        for (const Arg& x : cmd().args) {
-          if (!x.long_name.empty()) names[n++] = x.long_name;
-        }
-        names[n++] = "help";
-        if (!cmd().version.empty()) names[n++] = "version";
-        const std::string_view best = closest(name, std::span(names.data(), n));
-        if (!best.empty()) e.suggest("argument", "--" + std::string(best));
-      }
-      if (e.suggestion().empty() && has_positionals()) {
-        e.tip("to pass '" + shown(w) + "' as a value, use '-- " + shown(w) + "'");
-      }
-      return e;
-    }
-    if (a->is_flag()) {
-      if (has_value) {
-        Error e = error(ErrorKind::TooManyValues);
-        e.word(attached).arg(arg_spec(*a));
-        return e;
-      }
-      ++i_;
-      return set_flag(*a);
-    }
-    if (has_value) {
-      ++i_;
-      return store(*a, attached, i_ - 1);
-    }
-    return take_value(*a, "--", name);
+  // Suggests each of `names` that is as close to `word` as the closest, spelled with `dashes`.
+  static void suggest(Error& e, std::string_view what, std::string_view dashes, std::string_view word,
+                      std::span<const std::string_view> names) {
+    std::array<std::string_view, 8> best{};
+    const std::size_t n = closest(word, names, best);
+    for (std::size_t i = 0; i < n; ++i)
+      e.suggest(std::string(what), std::string(dashes) + std::string(best[i]));
   }
 
-  // The value of an option given without an attached value is the next word, unless that word
-  // is missing or is itself an option. The option as written, `dashes` and `name`, is spelled out
-  // only in an error.
-  std::optional<Error> take_value(const Arg& a, std::string_view dashes, std::string_view name) {
-    const std::size_t at = i_;
-    const Argv& argv = m_.argv_;
-    if (i_ + 1 < argv.size()) {
-      const std::string_view next = argv[i_ + 1];
-      if (is_option_value(next)) {
-        i_ += 2;
-        return store(a, next, at);
-      }
-      Error e = error(ErrorKind::InvalidValue);
-      e.arg(arg_spec(a));
-      e.tip("to pass '" + shown(next) + "' as the value, use '" + std::string(dashes) + std::string(name) +
-            "=" + shown(next) + "'");
-      return e;
-    }
-    Error e = error(ErrorKind::InvalidValue);
-    e.arg(arg_spec(a));
-    return e;
-  }
-
-  std::optional<Error> short_options(std::string_view w) {
-    std::size_t j = 1;
-    while (j < w.size()) {
-      const char c = w[j];
-      if (c == 'h') return display_help();
-      if (c == 'V' && !cmd().version.empty()) return display_version();
-      const Arg* a = static_cast<unsigned char>(c) < 0x80 ? find_short(c) : nullptr;
-      if (a == nullptr) {
-        std::size_t len = 1;
-        while (j + len < w.size() && (static_cast<unsigned char>(w[j + len]) & 0xC0) == 0x80) ++len;
-        Error e = unexpected("-" + std::string(w.substr(j, len)));
-        if (j == 1 && has_positionals()) {
-          e.tip("to pass '" + shown(w) + "' as a value, use '-- " + shown(w) + "'");
-        }
-        return e;
-      }
-      if (a->is_flag()) {
-        if (auto e = set_flag(*a)) return e;
-        ++j;
-        continue;
-      }
-      if (const std::string_view rest = w.substr(j + 1); !rest.empty()) {
-        ++i_;
-        return store(*a, attached_short_value(rest), i_ - 1);
-      }
-      return take_value(*a, "-", w.substr(j, 1));
-    }
-    ++i_;
-    return std::nullopt;
-  }
-
-  std::optional<Error> positional(std::string_view w) {
-    const auto args = cmd().args;
-    while (next_positional_ < args.size() && !args[next_positional_].is_positional()) ++next_positional_;
-    if (next_positional_ >= args.size()) {
-      if (!cmd().subcommands.empty() && !escaped_) {
-        Error e = error(ErrorKind::InvalidSubcommand);
-        e.word(w);
-        std::array<std::string_view, 64> names{};
-        std::size_t n = 0;
-        for (const Command* sub : cmd().subcommands) {
-          if (!sub->hidden && n < names.size() - 1) names[n++] = sub->name;
-        }
-        names[n++] = "help";
-        const std::string_view best = closest(w, std::span(names.data(), n));
-        if (!best.empty()) e.suggest("subcommand", std::string(best));
-        return e;
-      }
-      return unexpected(w);
-    }
-    const Arg& a = args[next_positional_++];
-    if (a.is_trailing) {
-      std::uint64_t unused = 0;
-      if (auto e = check_value(a, w, unused)) return e;
-      Matches::Slot& s = slot(a);
-      s.source = ValueSource::CommandLine;
-      s.word_index = static_cast<std::uint32_t>(i_);
-      s.set_text(w);
-      s.list_first = static_cast<std::uint32_t>(i_);
-      s.list_count = 1;
-      ++level().given;
-      trailing_ = &s;
-      trailing_arg_ = &a;
-      ++i_;
-      return std::nullopt;
-    }
-    ++i_;
-    return store(a, w, i_ - 1);
-  }
-
-  std::optional<Error> set_flag(const Arg& a) {
-    Matches::Slot& s = slot(a);
-    if (s.source == ValueSource::CommandLine) return used_twice(a);
-    s.source = ValueSource::CommandLine;
-    s.word_index = static_cast<std::uint32_t>(i_);
-    ++level().given;
-    return std::nullopt;
-  }
-
-  std::optional<Error> store(const Arg& a, std::string_view value, std::size_t at) {
-    Matches::Slot& s = slot(a);
-    if (s.source == ValueSource::CommandLine) return used_twice(a);
-    std::uint64_t number = 0;
-    if (auto e = check_value(a, value, number)) return e;
-    s.number = number;
-    s.source = ValueSource::CommandLine;
-    s.set_text(value);
-    s.word_index = static_cast<std::uint32_t>(at);
-    ++level().given;
-    return std::nullopt;
-  }
-
-  Error used_twice(const Arg& a) {
+  bool used_twice(const Arg& a) {
     Error e = error(ErrorKind::ArgumentConflict);
     e.arg(arg_spec(a));
-    return e;
+    return fail(std::move(e));
   }
 
   // Refuses a value its type does not accept; sets `number` to the value of a number.
-  std::optional<Error> check_value(const Arg& a, std::string_view value, std::uint64_t& number) {
+  bool check_value(const Arg& a, std::string_view value, std::uint64_t& number) {
     if (a.type != ValueType::Path && !is_valid_utf8(value)) {
       Error e = error(ErrorKind::InvalidText);
       e.arg(arg_spec(a)).word(value);
-      return e;
+      return fail(std::move(e));
     }
     NumberError problem = NumberError::None;
     if (a.type == ValueType::U64) {
@@ -419,33 +341,10 @@ class Matcher {
       problem = parse_u32(value, n);
       number = n;
     }
-    if (problem == NumberError::None) return std::nullopt;
+    if (problem == NumberError::None) return true;
     Error e = error(ErrorKind::ValueValidation);
     e.word(value).arg(arg_spec(a)).detail(std::string(number_problem(problem, a.type)));
-    return e;
-  }
-
-  Error display_help() { return error(ErrorKind::DisplayHelp); }
-  Error display_version() { return error(ErrorKind::DisplayVersion); }
-
-  // `help [COMMAND]...`: the help of the command that the words name, from this one down.
-  Error help_command() {
-    const Command* target = &cmd();
-    std::string path = command_path(m_, m_.depth_);
-    for (std::size_t j = i_ + 1; j < m_.argv_.size(); ++j) {
-      const std::string_view w = m_.argv_[j];
-      const Command* sub = target->find_subcommand(w);
-      if (sub == nullptr && w == "help" && target->has_help_subcommand()) sub = &help_subcommand();
-      if (sub == nullptr) {
-        Error e(ErrorKind::InvalidSubcommand, *target, path);
-        e.word(w);
-        return e;
-      }
-      target = sub;
-      path += ' ';
-      path += sub->name;
-    }
-    return Error(ErrorKind::DisplayHelp, *target, std::move(path));
+    return fail(std::move(e));
   }
 
   // Checks that need the whole line, outer command first, and the defaults. One pass over each
@@ -497,38 +396,33 @@ class Matcher {
 
   std::optional<Error> check_conflicts(const Matches::Level& l, std::size_t d) {
     const Command& c = *l.command;
+    const auto given = [&](std::size_t k) { return slot_at(l, k).source == ValueSource::CommandLine; };
     for (std::size_t i = 0; i < c.args.size(); ++i) {
-      if (slot_at(l, i).source != ValueSource::CommandLine) continue;
-      for (std::string_view other : c.args[i].conflicts) {
-        if (other.empty()) continue;
-        for (std::size_t k = 0; k < c.args.size(); ++k) {
-          if (k == i || slot_at(l, k).source != ValueSource::CommandLine || !c.arg_named_by(k, other))
-            continue;
-          // Name the later of the two first: it is the one that broke the line.
-          const bool i_later = slot_at(l, i).word_index > slot_at(l, k).word_index;
-          Error e = error_at(ErrorKind::ArgumentConflict, d);
-          e.arg(arg_spec(c.args[i_later ? i : k])).detail(arg_spec(c.args[i_later ? k : i]));
-          return e;
-        }
-      }
+      if (!given(i)) continue;
+      if (const std::size_t k = declared_conflict(c, i, given); k < c.args.size())
+        return conflict(l, d, i, k);
     }
     for (const Group& g : c.groups) {
       // A group whose members may be given together constrains nothing here.
       if (g.multiple) continue;
-      std::size_t first = c.args.size();
       for (std::size_t i = 0; i < c.args.size(); ++i) {
-        if (slot_at(l, i).source != ValueSource::CommandLine || !c.arg_named_by(i, g.name)) continue;
-        if (first == c.args.size()) {
-          first = i;
-        } else if (!g.multiple) {
-          const bool i_later = slot_at(l, i).word_index > slot_at(l, first).word_index;
-          Error e = error_at(ErrorKind::ArgumentConflict, d);
-          e.arg(arg_spec(c.args[i_later ? i : first])).detail(arg_spec(c.args[i_later ? first : i]));
-          return e;
-        }
+        if (!given(i) || !c.arg_named_by(i, g.name)) continue;
+        // Second member first: when both came in one cluster, the first member is named.
+        if (const std::size_t k = exclusive_partner(c, g, i, given); k < c.args.size())
+          return conflict(l, d, k, i);
+        break;
       }
     }
     return std::nullopt;
+  }
+
+  // Names the later of the two first: it is the one that broke the line.
+  Error conflict(const Matches::Level& l, std::size_t d, std::size_t i, std::size_t k) {
+    const Command& c = *l.command;
+    const bool i_later = slot_at(l, i).word_index > slot_at(l, k).word_index;
+    Error e = error_at(ErrorKind::ArgumentConflict, d);
+    e.arg(arg_spec(c.args[i_later ? i : k])).detail(arg_spec(c.args[i_later ? k : i]));
+    return e;
   }
 
   std::optional<Error> check_required(const Matches::Level& l, std::size_t d) {
@@ -571,16 +465,14 @@ class Matcher {
   }
 
   Matches& m_;
-  std::size_t i_ = 1;
-  std::size_t next_positional_ = 0;
-  bool escaped_ = false;
-  Matches::Slot* trailing_ = nullptr;
-  const Arg* trailing_arg_ = nullptr;
+  Matches::Slot* list_ = nullptr;
+  std::string help_path_;  // the command `help` names, once it names one
+  std::optional<Error> error_;
 };
 
 Result<Matches> match(const Command& root, Argv argv) {
   Result<Matches> result(Matches{argv});
-  if (std::optional<Error> error = Matcher(root, *result).run()) result = std::move(*error);
+  if (std::optional<Error> error = Matcher(root, *result).run(root)) result = std::move(*error);
   return result;
 }
 

@@ -1,6 +1,6 @@
 // What a word of a command line is, before any grammar is consulted: the `--` that ends
 // options, a long option (with or without `=value`), a cluster of short options, or a value.
-// Matching and completion both read words through here, so they cannot disagree.
+// The walk over a line (internal/walk.hpp) reads each word through here.
 #pragma once
 
 #include <cstdint>

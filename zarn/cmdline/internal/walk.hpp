@@ -1,0 +1,298 @@
+// The one reading of a command line against a grammar: which word ends the options, which is an
+// option and which word is its value, how a cluster of short options splits, which word enters a
+// subcommand, what `help` names, which positional a word fills and where a trailing list begins.
+// Matching reads a line through it strictly and completion leniently, so the two cannot read a
+// line differently.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "zarn/cmdline/argv.hpp"
+#include "zarn/cmdline/command.hpp"
+#include "zarn/cmdline/internal/word.hpp"
+
+namespace zarn::cmdline {
+
+// Conflicts: matching refuses them once the line is read, completion leaves out what they
+// exclude. `given(k)` says whether argument `k` of `c` was given.
+//
+// The first argument that argument `i` names (or names the group of) as one it may not be given
+// with and that was given, in the order of `i`'s conflicts; `c.args.size()` when none.
+template <class Given>
+std::size_t declared_conflict(const Command& c, std::size_t i, const Given& given) {
+  for (std::string_view other : c.args[i].conflicts) {
+    if (other.empty()) continue;
+    for (std::size_t k = 0; k < c.args.size(); ++k) {
+      if (k != i && given(k) && c.arg_named_by(k, other)) return k;
+    }
+  }
+  return c.args.size();
+}
+// The first member of `g`, a group that takes one member only, other than `i` that was given;
+// `c.args.size()` when none.
+template <class Given>
+std::size_t exclusive_partner(const Command& c, const Group& g, std::size_t i, const Given& given) {
+  for (std::size_t k = 0; k < c.args.size(); ++k) {
+    if (k != i && given(k) && c.arg_named_by(k, g.name)) return k;
+  }
+  return c.args.size();
+}
+
+// Walks `words[1, end)` (the first word is the program) and tells a `Reader` what each step
+// finds. Every call returns whether to read on: a strict reader stops at the first fault, a
+// lenient one reads on past it, and the walk then goes on with the next word. The reader's calls:
+//
+//   void descend(std::size_t position);                  // enters the parent's subcommand there
+//   bool flag(const Arg&, std::size_t at);               // a flag, given at word `at`
+//   bool value(const Arg&, std::string_view, std::size_t at);  // a single value
+//   bool list_begin(const Arg&, std::size_t at);         // the first word of the trailing list
+//   bool list_more(const Arg&, std::size_t at);          // each later word of it
+//   bool help_asked();  bool version_asked();            // the built-in options
+//   bool help_names(const Command& target);              // `help` then a word naming `target`
+//   bool help_end(const Command& target);                // `help` and the words after it, all read
+//   bool help_unknown(const Command& target, std::string_view word);  // a word naming nothing
+//   bool unknown_long(std::string_view word, const LongWord&);
+//   bool builtin_value(std::string_view option, std::string_view value);  // "--help=x"
+//   bool flag_value(const Arg&, std::string_view value);                  // "--flag=x"
+//   bool value_missing(const Arg&);                      // an option that ends the words
+//   bool value_is_option(const Arg&, std::string_view dashes, std::string_view name,
+//                        std::string_view next);         // an option followed by another option
+//   bool unknown_short(std::string_view word, std::size_t letter);
+//   bool extra_word(std::string_view word, bool command_position);  // no positional left
+template <class Reader>
+class Walk {
+ public:
+  Walk(const Command& root, Argv words, std::size_t end, Reader& reader)
+      : words_(words), end_(end < words.size() ? end : words.size()), cmd_(&root), reader_(reader) {}
+
+  // Returns false when the reader stopped the walk.
+  bool run() {
+    while (i_ < end_) {
+      const std::string_view w = words_[i_];
+      if (list_ != nullptr) {
+        if (!reader_.list_more(*list_, i_)) return false;
+        ++i_;
+        continue;
+      }
+      if (!escaped_) {
+        switch (classify(w)) {
+          case WordKind::Escape:
+            escaped_ = true;
+            ++i_;
+            continue;
+          case WordKind::Long:
+            if (!long_option(w)) return false;
+            continue;
+          case WordKind::Short:
+            if (!short_options(w)) return false;
+            continue;
+          case WordKind::Value: break;
+        }
+        if (!cmd_->subcommands.empty()) {
+          if (const std::size_t at = subcommand_position(*cmd_, w); at != npos) {
+            if (depth_ < max_depth) {
+              reader_.descend(at);
+              cmd_ = cmd_->subcommands[at];
+              ++depth_;
+              next_positional_ = 0;
+            }
+            ++i_;
+            continue;
+          }
+          if (w == "help") return help_command();
+        }
+      }
+      if (!positional(w)) return false;
+    }
+    return true;
+  }
+
+  // Where the words read leave the line, for what may come next.
+  const Command& command() const { return *cmd_; }
+  bool escaped() const { return escaped_; }
+  const Arg* list() const { return list_; }
+  // The option whose value is the word at `end`, when the last word read was it.
+  const Arg* pending() const { return pending_; }
+  // After `help`: the command its words name so far, or null when a word named none.
+  bool naming() const { return naming_; }
+  const Command* named() const { return named_; }
+
+  // The positional argument that the next value word fills, or null.
+  const Arg* next_positional() {
+    const auto args = cmd_->args;
+    while (next_positional_ < args.size() && !args[next_positional_].is_positional()) ++next_positional_;
+    return next_positional_ < args.size() ? &args[next_positional_] : nullptr;
+  }
+
+  // The option whose value a word holds after its name, as "--name=value" or a cluster "-abvalue"
+  // does, with the text before the value; null when the word holds none (or names no option).
+  struct Attached {
+    const Arg* arg = nullptr;
+    std::string_view before;
+  };
+  Attached attached_value(std::string_view w) const {
+    switch (classify(w)) {
+      case WordKind::Long: {
+        const LongWord l = split_long(w);
+        const Arg* a = l.has_value ? find_long(l.name) : nullptr;
+        if (a == nullptr || a->is_flag()) return {};
+        return {a, w.substr(0, w.size() - l.value.size())};
+      }
+      case WordKind::Short:
+        for (std::size_t j = 1; j < w.size(); ++j) {
+          if (w[j] == help_flag().short_name || (w[j] == version_flag().short_name && !cmd_->version.empty()))
+            return {};
+          const Arg* a = find_short(w[j]);
+          if (a == nullptr) return {};
+          if (a->is_flag()) continue;
+          if (j + 1 == w.size()) return {};
+          const std::string_view value = attached_short_value(w.substr(j + 1));
+          return {a, w.substr(0, w.size() - value.size())};
+        }
+        return {};
+      case WordKind::Escape:
+      case WordKind::Value: break;
+    }
+    return {};
+  }
+
+  const Arg* find_long(std::string_view name) const {
+    for (const Arg& a : cmd_->args) {
+      if (!a.long_name.empty() && a.long_name == name) return &a;
+    }
+    return nullptr;
+  }
+  const Arg* find_short(char c) const {
+    if (static_cast<unsigned char>(c) >= 0x80) return nullptr;
+    for (const Arg& a : cmd_->args) {
+      if (a.short_name != '\0' && a.short_name == c) return &a;
+    }
+    return nullptr;
+  }
+
+ private:
+  static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+  // As `Command::find_subcommand`, but keeps the position, which extraction then needs instead
+  // of searching for the name again. Names first and aliases only then, since a word is far more
+  // often a name; the grammar check keeps all the words of one command's subcommands distinct,
+  // so the order finds the same.
+  static std::size_t subcommand_position(const Command& c, std::string_view word) {
+    for (std::size_t i = 0; i < c.subcommands.size(); ++i) {
+      if (same_text(c.subcommands[i]->name, word)) return i;
+    }
+    for (std::size_t i = 0; i < c.subcommands.size(); ++i) {
+      for (const std::string_view& a : c.subcommands[i]->aliases) {
+        if (!a.empty() && same_text(a, word)) return i;
+      }
+    }
+    return npos;
+  }
+  static bool same_text(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && (a.empty() || (a[0] == b[0] && a.compare(b) == 0));
+  }
+
+  bool long_option(std::string_view w) {
+    const LongWord l = split_long(w);
+    const Arg* a = l.name.empty() ? nullptr : find_long(l.name);
+    ++i_;
+    if (a == nullptr) {
+      const bool help = l.name == help_flag().long_name;
+      if (help || (l.name == version_flag().long_name && !cmd_->version.empty())) {
+        if (l.has_value) return reader_.builtin_value(w.substr(0, l.name.size() + 2), l.value);
+        return help ? reader_.help_asked() : reader_.version_asked();
+      }
+      return reader_.unknown_long(w, l);
+    }
+    if (a->is_flag()) {
+      if (l.has_value) return reader_.flag_value(*a, l.value);
+      return reader_.flag(*a, i_ - 1);
+    }
+    if (l.has_value) return reader_.value(*a, l.value, i_ - 1);
+    return take_value(*a, "--", l.name);
+  }
+
+  // The value of an option given without an attached value is the next word, unless that word
+  // is missing or is itself an option. `i_` is past the option.
+  bool take_value(const Arg& a, std::string_view dashes, std::string_view name) {
+    if (i_ >= end_) {
+      pending_ = &a;
+      return reader_.value_missing(a);
+    }
+    const std::string_view next = words_[i_];
+    if (is_option_value(next)) {
+      ++i_;
+      return reader_.value(a, next, i_ - 2);
+    }
+    return reader_.value_is_option(a, dashes, name, next);
+  }
+
+  bool short_options(std::string_view w) {
+    ++i_;
+    for (std::size_t j = 1; j < w.size(); ++j) {
+      const char c = w[j];
+      if (c == help_flag().short_name) return reader_.help_asked();
+      if (c == version_flag().short_name && !cmd_->version.empty()) return reader_.version_asked();
+      const Arg* a = find_short(c);
+      if (a == nullptr) return reader_.unknown_short(w, j);
+      if (a->is_flag()) {
+        if (!reader_.flag(*a, i_ - 1)) return false;
+        continue;
+      }
+      if (j + 1 < w.size()) return reader_.value(*a, attached_short_value(w.substr(j + 1)), i_ - 1);
+      return take_value(*a, "-", w.substr(j, 1));
+    }
+    return true;
+  }
+
+  bool positional(std::string_view w) {
+    const Arg* a = next_positional();
+    if (a == nullptr) {
+      ++i_;
+      return reader_.extra_word(w, !cmd_->subcommands.empty() && !escaped_);
+    }
+    ++next_positional_;
+    ++i_;
+    if (a->is_trailing) {
+      list_ = a;
+      return reader_.list_begin(*a, i_ - 1);
+    }
+    return reader_.value(*a, w, i_ - 1);
+  }
+
+  // `help [COMMAND]...`: every later word names a command, from this one down.
+  bool help_command() {
+    naming_ = true;
+    named_ = cmd_;
+    for (++i_; i_ < end_; ++i_) {
+      const std::string_view w = words_[i_];
+      const Command* sub = named_->find_subcommand(w);
+      if (sub == nullptr && w == "help" && named_->has_help_subcommand()) sub = &help_subcommand();
+      if (sub == nullptr) {
+        const Command& target = *named_;
+        named_ = nullptr;
+        i_ = end_;  // nothing is named below a word that names nothing
+        return reader_.help_unknown(target, w);
+      }
+      named_ = sub;
+      if (!reader_.help_names(*sub)) return false;
+    }
+    return reader_.help_end(*named_);
+  }
+
+  Argv words_;
+  std::size_t end_;
+  std::size_t i_ = 1;
+  const Command* cmd_;
+  std::size_t depth_ = 1;
+  std::size_t next_positional_ = 0;
+  bool escaped_ = false;
+  const Arg* list_ = nullptr;
+  const Arg* pending_ = nullptr;
+  bool naming_ = false;
+  const Command* named_ = nullptr;
+  Reader& reader_;
+};
+
+}  // namespace zarn::cmdline
