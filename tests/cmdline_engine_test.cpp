@@ -423,9 +423,10 @@ TEST(Matching, ARequiredSubcommandIsNamedWithTheChoices) {
 constexpr zarn::cmdline::Command list_command = zarn::cmdline::command("list", "List");
 constexpr zarn::cmdline::Command live_command = zarn::cmdline::command("live", "Live");
 constexpr zarn::cmdline::Command lisp_command = zarn::cmdline::command("lisp", "Lisp").hide();
+constexpr zarn::cmdline::Command start_command = zarn::cmdline::command("start", "Start");
 constexpr zarn::cmdline::Command stop_command = zarn::cmdline::command("stop", "Stop");
 constexpr const zarn::cmdline::Command* near_subcommands[] = {&list_command, &live_command, &lisp_command,
-                                                              &stop_command};
+                                                              &start_command, &stop_command};
 constexpr zarn::cmdline::Arg near_args[] = {zarn::cmdline::flag("fast", "fast"),
                                             zarn::cmdline::flag("last", "last")};
 constexpr zarn::cmdline::Command near_root =
@@ -450,6 +451,15 @@ For more information, try '--help'.
   EXPECT_EQ(rendered({"li", "x"}), R"(error: unrecognized subcommand 'li'
 
   tip: some similar subcommands exist: 'list', 'live'
+
+Usage: near [OPTIONS] [COMMAND]
+
+For more information, try '--help'.
+)");
+  // A word that begins several shown words makes each of them as close, whatever their lengths.
+  EXPECT_EQ(rendered({"st", "x"}), R"(error: unrecognized subcommand 'st'
+
+  tip: some similar subcommands exist: 'start', 'stop'
 
 Usage: near [OPTIONS] [COMMAND]
 

@@ -41,10 +41,17 @@ std::size_t closest(std::string_view word, std::span<const std::string_view> can
             (m - static_cast<double>(transpositions) / 2.0) / m) /
            3.0;
   };
-  // Scores are compared exactly: two words are as close only when the measure gives both the
-  // same score.
-  double best_score = 0.7;
+  // A word that begins a candidate is a prefix of what was meant: every candidate it begins is as
+  // close as any other ("st" may be "start" or "stop" alike), whatever their lengths make of the
+  // score below.
   std::size_t n = 0;
+  for (std::string_view c : candidates) {
+    if (c.size() > word.size() && c.size() <= limit && c.starts_with(word) && n < out.size()) out[n++] = c;
+  }
+  if (n > 0) return n;
+  // Otherwise scores are compared exactly: two words are as close only when the measure gives
+  // both the same score.
+  double best_score = 0.7;
   for (std::string_view c : candidates) {
     if (c.empty() || c.size() > limit) continue;
     const double score = jaro(word, c);

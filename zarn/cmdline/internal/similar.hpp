@@ -9,7 +9,8 @@
 namespace zarn::cmdline {
 
 // Writes to `out` every one of `candidates` that is close enough to `word` to be what was meant
-// and as close as the closest, in the order of `candidates`; returns how many. Bounded: words
+// and as close as the closest, in the order of `candidates`; returns how many. The candidates
+// that `word` begins come first of all: when there are any, they are the answer. Bounded: words
 // longer than 64 bytes are never compared, and at most `out.size()` are written.
 std::size_t closest(std::string_view word, std::span<const std::string_view> candidates,
                     std::span<std::string_view> out);
