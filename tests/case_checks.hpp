@@ -16,6 +16,8 @@
 #endif
 
 #include "zarn/cli/root.hpp"
+#include "zarn/cmdline/dump.hpp"
+#include "zarn/cmdline/text.hpp"
 
 namespace zarn::cases {
 

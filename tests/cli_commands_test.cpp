@@ -14,6 +14,7 @@
 #include "tests/case_names.hpp"
 #include "tests/zarn_line.hpp"
 #include "zarn/cli/root.hpp"
+#include "zarn/cmdline/derive.hpp"
 
 namespace {
 

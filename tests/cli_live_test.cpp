@@ -11,6 +11,7 @@
 #include "tests/accepted_lines.hpp"
 #include "tests/zarn_line.hpp"
 #include "zarn/cli/root.hpp"
+#include "zarn/cmdline/derive.hpp"
 #include "zarn/cmdline/help.hpp"
 
 namespace {
