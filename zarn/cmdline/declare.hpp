@@ -43,7 +43,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -139,20 +139,42 @@ constexpr std::string_view member_name() {
 // (the long name, `to-dir`): the tables point into these.
 template <auto P>
 struct MemberName {
-  static constexpr std::size_t size = member_name<P>().size();
-  static_assert(size != 0, "this compiler does not spell a member pointer as `&Record::member`");
-  static constexpr auto spelled(char underscore) {
-    std::array<char, size> out{};
-    for (std::size_t i = 0; i < size; ++i) {
-      const char c = member_name<P>()[i];
-      out[i] = c == '_' ? underscore : c;
-    }
+  static constexpr std::string_view spelled = member_name<P>();
+  static_assert(!spelled.empty(), "this compiler does not spell a member pointer as `&Record::member`");
+  static constexpr auto copy(char underscore) {
+    std::array<char, spelled.size()> out{};
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = spelled[i] == '_' ? underscore : spelled[i];
     return out;
   }
-  static constexpr std::array<char, size> id_chars = spelled('_');
-  static constexpr std::array<char, size> long_chars = spelled('-');
-  static constexpr std::string_view id{id_chars.data(), size};
-  static constexpr std::string_view long_name{long_chars.data(), size};
+  static constexpr auto id_chars = copy('_');
+  static constexpr auto long_chars = copy('-');
+  static constexpr std::string_view id{id_chars.data(), id_chars.size()};
+  static constexpr std::string_view long_name{long_chars.data(), long_chars.size()};
+};
+
+// The two faults of a field's own declaration, reported where the record's command is derived
+// (cmdline/derive.hpp), each by a static assertion of its own whose requirement names the field
+// (`&Record::member`). The field itself stays usable, so that a mistake is one error.
+template <auto P>
+inline constexpr bool supported_member = FieldType<member_of<P>>::supported;
+
+template <auto P>
+struct UnsupportedMember {
+  static_assert(supported_member<P>,
+                "a field's member type must be std::string, std::uint64_t, std::uint32_t, "
+                "std::filesystem::path (with <zarn/cmdline/declare_path.hpp>), an std::optional of one "
+                "of these, bool, std::vector<std::string>, or an std::variant of records (or an "
+                "std::optional of one)");
+};
+
+template <auto P>
+inline constexpr bool takes_default = kind_of<P> == FieldKind::Value;
+
+template <auto P>
+struct RefusedDefault {
+  static_assert(takes_default<P>,
+                "only a field of one value can have a default: an optional field is absent, a flag is "
+                "false and a list is empty when not given");
 };
 
 }  // namespace detail
@@ -163,11 +185,6 @@ struct Field {
   using record = typename detail::member_pointer<decltype(P)>::record;
   using member = typename detail::member_pointer<decltype(P)>::member;
   using type = FieldType<member>;
-  static_assert(type::supported,
-                "a field's member type must be std::string, std::uint64_t, std::uint32_t, "
-                "std::filesystem::path (with <zarn/cmdline/declare_path.hpp>), an std::optional of one "
-                "of these, bool, std::vector<std::string>, or an std::variant of records (or an "
-                "std::optional of one)");
   static constexpr auto pointer = P;
   static constexpr FieldKind kind = type::kind;
   static constexpr bool is_argument = kind != FieldKind::Subcommand;
@@ -183,17 +200,14 @@ struct Field {
   constexpr Field conflicts_with(std::string_view other) const requires is_argument {
     return {arg.conflicts_with(other)};
   }
-  constexpr Field default_value(std::string_view v) const {
-    static_assert(kind == FieldKind::Value,
-                  "only a field of one value can have a default: an optional field is absent, a flag is "
-                  "false and a list is empty when not given");
-    return {arg.default_value(v)};
-  }
+  // Only a field of one value takes a default; on any other it is reported, then left out.
+  constexpr Field default_value(std::string_view v) const { return {arg.default_value(v)}; }
 
   // The argument as the matcher and the help see it.
   constexpr Arg declared_arg() const {
     Arg a = arg;
     a.type = type::type;
+    a.has_default = a.has_default && kind == FieldKind::Value;
     a.is_required = kind == FieldKind::Value && !a.has_default;
     a.is_trailing = kind == FieldKind::List;
     return a;
@@ -230,10 +244,34 @@ constexpr Field<P> subcommands() {
   return {a};
 }
 
+namespace detail {
+
+template <std::size_t I, class F>
+struct FieldSlot {
+  F field;
+};
+template <class Indices, class... Fields>
+struct FieldList;
+template <std::size_t... I, class... Fields>
+struct FieldList<std::index_sequence<I...>, Fields...> : FieldSlot<I, Fields>... {};
+
+}  // namespace detail
+
+// A record's fields in order: a plain aggregate, cheaper to compile than a `std::tuple`.
+template <class... Fields>
+using FieldList = detail::FieldList<std::index_sequence_for<Fields...>, Fields...>;
+
+// Field `I` of a `FieldList`.
+template <std::size_t I, class F>
+constexpr const F& get(const detail::FieldSlot<I, F>& slot) {
+  return slot.field;
+}
+
 template <class... Fields>
 struct Declaration {
+  static constexpr std::size_t size = sizeof...(Fields);
   Command command;  // its arguments and subcommands are derived from the fields
-  std::tuple<Fields...> fields;
+  FieldList<Fields...> fields;
   std::string_view name = {};  // the record's name where its command word cannot give it
 
   // Names the record itself: for a root, whose command word is the program's name.
@@ -248,7 +286,7 @@ struct Declaration {
 // given nothing) and its fields, in the order of the members.
 template <class... Fields>
 constexpr Declaration<Fields...> record(const Command& command, Fields... fields) {
-  return {command, std::tuple<Fields...>(fields...)};
+  return {command, {{fields}...}, {}};
 }
 
 template <class R>

@@ -14,7 +14,6 @@
 #include <cstddef>
 #include <span>
 #include <string_view>
-#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -29,10 +28,10 @@ template <Record R>
 inline constexpr auto declaration_of = R::declaration();
 
 template <Record R>
-inline constexpr std::size_t field_count = std::tuple_size_v<decltype(declaration_of<R>.fields)>;
+inline constexpr std::size_t field_count = decltype(declaration_of<R>)::size;
 
 template <Record R, std::size_t I>
-using field_type = std::remove_cvref_t<decltype(std::get<I>(declaration_of<R>.fields))>;
+using field_type = std::remove_cvref_t<decltype(zarn::cmdline::get<I>(declaration_of<R>.fields))>;
 
 // Where field `I` of `R` stands among the command's arguments (the subcommand field has none).
 template <Record R, std::size_t I>
@@ -48,7 +47,7 @@ inline constexpr std::size_t arg_count = arg_index<R, field_count<R>>;
 template <Record R, class F>
 constexpr void for_each_field(F&& f) {
   [&]<std::size_t... I>(std::index_sequence<I...>) {
-    (f(std::get<I>(declaration_of<R>.fields), std::integral_constant<std::size_t, I>()), ...);
+    (f(zarn::cmdline::get<I>(declaration_of<R>.fields), std::integral_constant<std::size_t, I>()), ...);
   }
   (std::make_index_sequence<field_count<R>>());
 }
@@ -167,10 +166,30 @@ namespace detail {
 template <class R>
 struct whole_record {};
 
-// Instantiates the report of `R`'s fault, if any, against the field it names.
+// The first field whose own declaration is wrong (a member type no field can have, a default on
+// a field that is not one value), or `field_count<R>`.
+template <Record R>
+constexpr std::size_t field_at_fault() {
+  std::size_t at = field_count<R>;
+  for_each_field<R>([&](const auto& f, auto i) {
+    using F = std::remove_cvref_t<decltype(f)>;
+    const bool wrong = !supported_member<F::pointer> || (f.arg.has_default && !takes_default<F::pointer>);
+    if (at == field_count<R> && wrong) at = i;
+  });
+  return at;
+}
+
+// Instantiates the report of `R`'s first fault, if any, against the field it concerns.
 template <Record R, const Fault& F>
-constexpr bool report_fault() {
-  if constexpr (!F.ok()) {
+constexpr auto report_fault() {
+  if constexpr (constexpr std::size_t wrong = field_at_fault<R>(); wrong < field_count<R>) {
+    constexpr auto pointer = field_type<R, wrong>::pointer;
+    if constexpr (!supported_member<pointer>) {
+      (void)UnsupportedMember<pointer>{};
+    } else {
+      (void)RefusedDefault<pointer>{};
+    }
+  } else if constexpr (!F.ok()) {
     constexpr std::size_t at = [] {
       std::size_t i = field_count<R>;
       for_each_field<R>([&](const auto& f, auto k) {
@@ -190,10 +209,10 @@ constexpr bool report_fault() {
 template <Record R>
 struct CommandOf {
   static constexpr Fault fault = record_fault<R>();
-  // Apart from the value, so that a fault is one error: the command is still made, and every
-  // command above it is made and checked without repeating it.
-  static_assert(report_fault<R, fault>());
   static constexpr Command value = assemble<R>();
+  // Reported apart from the value, in an unevaluated `decltype`, so that a fault is one error:
+  // the command is still made, and every command above it is made and checked without it.
+  using reported = decltype(report_fault<R, fault>());
 };
 
 // Capitals for the first letter and each one after a hyphen; hyphens and leading underscores

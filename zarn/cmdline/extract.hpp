@@ -32,7 +32,7 @@ std::optional<Error> fill_record(const CommandMatches& m, R& record) {
     return std::nullopt;
   } else {
     using F = field_type<R, I>;
-    constexpr std::string_view id = std::get<I>(declaration_of<R>.fields).arg.id;
+    constexpr std::string_view id = zarn::cmdline::get<I>(declaration_of<R>.fields).arg.id;
     if (std::optional<Error> error =
             Binding<typename F::member>::read(m, arg_index<R, I>, id, record.*(F::pointer))) {
       return error;
