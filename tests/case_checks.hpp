@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "zarn/cli/root.hpp"
+#include "zarn/cmdline/dump.hpp"
+#include "zarn/cmdline/text.hpp"
 
 namespace zarn::cases {
 

@@ -158,14 +158,12 @@ struct Leaf {
   bool on = false;
   std::vector<std::string> rest;
   static constexpr auto declaration() {
-    return zarn::cmdline::record(
-        zarn::cmdline::command("_leaf-word", ""), zarn::cmdline::option<&Leaf::text>("text", "text"),
-        zarn::cmdline::option<&Leaf::named>("named", "named").default_value("n"),
-        zarn::cmdline::option<&Leaf::big>("big", "big"),
-        zarn::cmdline::option<&Leaf::small>("small", "small"),
-        zarn::cmdline::option<&Leaf::maybe>("maybe", "maybe"),
-        zarn::cmdline::option<&Leaf::file>("file", "file"), zarn::cmdline::flag<&Leaf::on>("on", "on"),
-        zarn::cmdline::positional<&Leaf::rest>("rest"));
+    return zarn::cmdline::record(zarn::cmdline::command("_leaf-word", ""),
+                                 zarn::cmdline::option<&Leaf::text>(),
+                                 zarn::cmdline::option<&Leaf::named>().default_value("n"),
+                                 zarn::cmdline::option<&Leaf::big>(), zarn::cmdline::option<&Leaf::small>(),
+                                 zarn::cmdline::option<&Leaf::maybe>(), zarn::cmdline::option<&Leaf::file>(),
+                                 zarn::cmdline::flag<&Leaf::on>(), zarn::cmdline::positional<&Leaf::rest>());
   }
 };
 
@@ -173,7 +171,7 @@ struct Required {
   std::variant<Leaf> command;
   static constexpr auto declaration() {
     return zarn::cmdline::record(zarn::cmdline::command("required", ""),
-                                 zarn::cmdline::subcommands<&Required::command>("command"));
+                                 zarn::cmdline::subcommands<&Required::command>());
   }
 };
 
@@ -182,8 +180,8 @@ struct Optional {
   std::optional<std::variant<Leaf, Required>> command;
   static constexpr auto declaration() {
     return zarn::cmdline::record(zarn::cmdline::command("optional", ""),
-                                 zarn::cmdline::flag<&Optional::flag>("flag", "flag"),
-                                 zarn::cmdline::subcommands<&Optional::command>("command"));
+                                 zarn::cmdline::flag<&Optional::flag>(),
+                                 zarn::cmdline::subcommands<&Optional::command>());
   }
 };
 
@@ -231,56 +229,70 @@ TEST(Declaration, ARecordIsNamedAfterItsCommandWord) {
   EXPECT_EQ(zarn::cmdline::variant_name<Required>, "Required");
 }
 
-// Settings that the member's type refuses cannot be written.
-template <auto P>
-concept takes_default = requires {
-  zarn::cmdline::positional<P>("x").default_value("1");
-};
+// Builders that the member's type refuses cannot be written. (A default on a field other than
+// one value, and a member type that is not supported, are compile errors of their own:
+// tests/declaration_errors/.)
 template <auto P>
 concept can_be_option = requires {
-  zarn::cmdline::option<P>("x", "x");
+  zarn::cmdline::option<P>();
 };
 template <auto P>
 concept can_be_flag = requires {
-  zarn::cmdline::flag<P>("x", "x");
+  zarn::cmdline::flag<P>();
 };
 template <auto P>
 concept can_be_positional = requires {
-  zarn::cmdline::positional<P>("x");
+  zarn::cmdline::positional<P>();
 };
 
-static_assert(takes_default<&Leaf::text> && takes_default<&Leaf::big>);
-static_assert(!takes_default<&Leaf::maybe> && !takes_default<&Leaf::rest>);
 static_assert(!can_be_option<&Leaf::rest> && !can_be_option<&Leaf::on> && can_be_option<&Leaf::file>);
 static_assert(can_be_flag<&Leaf::on> && !can_be_flag<&Leaf::text>);
 static_assert(!can_be_positional<&Leaf::on> && !can_be_positional<&Required::command>);
 
-// -- faults of a declaration, one wrong setting each
-// ----------------------------------------------------------
-
-struct MisspelledId {
-  std::string name;
+// A field's id is its member's name and an option's long name that name with hyphens, unless
+// the declaration names it.
+struct Named {
+  std::optional<std::string> reply_to;
+  bool dry_run = false;
+  std::optional<std::uint64_t> wait_seconds;
+  std::string first_name;
   static constexpr auto declaration() {
-    return zarn::cmdline::record(zarn::cmdline::command("r", ""),
-                                 zarn::cmdline::positional<&MisspelledId::name>("nmae"));
+    return zarn::cmdline::record(
+        zarn::cmdline::command("named", ""), zarn::cmdline::option<&Named::reply_to>(),
+        zarn::cmdline::flag<&Named::dry_run>("simulate"), zarn::cmdline::option<&Named::wait_seconds>("wait"),
+        zarn::cmdline::positional<&Named::first_name>());
   }
 };
+
+TEST(Declaration, IdsAndLongNamesComeFromTheMembers) {
+  const zarn::cmdline::Command& c = zarn::cmdline::command_of<Named>;
+  ASSERT_EQ(c.args.size(), 4U);
+  const std::string_view expected[][2] = {
+      {"reply_to", "reply-to"}, {"dry_run", "simulate"}, {"wait_seconds", "wait"}, {"first_name", ""}};
+  for (std::size_t i = 0; i < c.args.size(); ++i) {
+    EXPECT_EQ(c.args[i].id, expected[i][0]);
+    EXPECT_EQ(c.args[i].long_name, expected[i][1]);
+  }
+  EXPECT_EQ(zarn::cmdline::dump(Named{"x", true, 5, "y"}),
+            "Named { reply_to: Some(\"x\"), dry_run: true, wait_seconds: Some(5), first_name: \"y\" }");
+}
+
+// -- faults of a declaration, one wrong setting each
+// ----------------------------------------------------------
 
 struct UnknownConflict {
   bool a = false;
   static constexpr auto declaration() {
-    return zarn::cmdline::record(
-        zarn::cmdline::command("r", ""),
-        zarn::cmdline::flag<&UnknownConflict::a>("a", "a").conflicts_with("nothing"));
+    return zarn::cmdline::record(zarn::cmdline::command("r", ""),
+                                 zarn::cmdline::flag<&UnknownConflict::a>().conflicts_with("nothing"));
   }
 };
 
 struct RefusedDefault {
   std::uint32_t count = 0;
   static constexpr auto declaration() {
-    return zarn::cmdline::record(
-        zarn::cmdline::command("r", ""),
-        zarn::cmdline::option<&RefusedDefault::count>("count", "count").default_value("-1"));
+    return zarn::cmdline::record(zarn::cmdline::command("r", ""),
+                                 zarn::cmdline::option<&RefusedDefault::count>().default_value("-1"));
   }
 };
 
@@ -289,8 +301,8 @@ struct SameLongName {
   bool b = false;
   static constexpr auto declaration() {
     return zarn::cmdline::record(zarn::cmdline::command("r", ""),
-                                 zarn::cmdline::flag<&SameLongName::a>("a", "same"),
-                                 zarn::cmdline::flag<&SameLongName::b>("b", "same"));
+                                 zarn::cmdline::flag<&SameLongName::a>("same"),
+                                 zarn::cmdline::flag<&SameLongName::b>("same"));
   }
 };
 
@@ -299,8 +311,8 @@ struct SameShortLetter {
   std::optional<std::string> b;
   static constexpr auto declaration() {
     return zarn::cmdline::record(zarn::cmdline::command("r", ""),
-                                 zarn::cmdline::flag<&SameShortLetter::a>("a", "a").short_option('m'),
-                                 zarn::cmdline::option<&SameShortLetter::b>("b", "b").short_option('m'));
+                                 zarn::cmdline::flag<&SameShortLetter::a>().short_option('m'),
+                                 zarn::cmdline::option<&SameShortLetter::b>().short_option('m'));
   }
 };
 
@@ -309,8 +321,8 @@ struct RequiredAfterOptional {
   std::string second;
   static constexpr auto declaration() {
     return zarn::cmdline::record(zarn::cmdline::command("r", ""),
-                                 zarn::cmdline::positional<&RequiredAfterOptional::first>("first"),
-                                 zarn::cmdline::positional<&RequiredAfterOptional::second>("second"));
+                                 zarn::cmdline::positional<&RequiredAfterOptional::first>(),
+                                 zarn::cmdline::positional<&RequiredAfterOptional::second>());
   }
 };
 
@@ -319,16 +331,15 @@ struct ListNotLast {
   std::optional<std::string> last;
   static constexpr auto declaration() {
     return zarn::cmdline::record(zarn::cmdline::command("r", ""),
-                                 zarn::cmdline::positional<&ListNotLast::words>("words"),
-                                 zarn::cmdline::positional<&ListNotLast::last>("last"));
+                                 zarn::cmdline::positional<&ListNotLast::words>(),
+                                 zarn::cmdline::positional<&ListNotLast::last>());
   }
 };
 
 struct HelpOption {
   bool help = false;
   static constexpr auto declaration() {
-    return zarn::cmdline::record(zarn::cmdline::command("r", ""),
-                                 zarn::cmdline::flag<&HelpOption::help>("help", "help"));
+    return zarn::cmdline::record(zarn::cmdline::command("r", ""), zarn::cmdline::flag<&HelpOption::help>());
   }
 };
 
@@ -342,7 +353,7 @@ struct FirstAliasedHelp {
   std::variant<HelpAlias, Leaf> command;
   static constexpr auto declaration() {
     return zarn::cmdline::record(zarn::cmdline::command("r", ""),
-                                 zarn::cmdline::subcommands<&FirstAliasedHelp::command>("command"));
+                                 zarn::cmdline::subcommands<&FirstAliasedHelp::command>());
   }
 };
 
@@ -351,8 +362,8 @@ struct PositionalAndSubcommands {
   std::variant<Leaf> command;
   static constexpr auto declaration() {
     return zarn::cmdline::record(zarn::cmdline::command("r", ""),
-                                 zarn::cmdline::positional<&PositionalAndSubcommands::id>("id"),
-                                 zarn::cmdline::subcommands<&PositionalAndSubcommands::command>("command"));
+                                 zarn::cmdline::positional<&PositionalAndSubcommands::id>(),
+                                 zarn::cmdline::subcommands<&PositionalAndSubcommands::command>());
   }
 };
 
@@ -361,8 +372,8 @@ struct TwoSubcommandFields {
   std::optional<std::variant<Leaf>> two;
   static constexpr auto declaration() {
     return zarn::cmdline::record(zarn::cmdline::command("r", ""),
-                                 zarn::cmdline::subcommands<&TwoSubcommandFields::one>("one"),
-                                 zarn::cmdline::subcommands<&TwoSubcommandFields::two>("two"));
+                                 zarn::cmdline::subcommands<&TwoSubcommandFields::one>(),
+                                 zarn::cmdline::subcommands<&TwoSubcommandFields::two>());
   }
 };
 
@@ -371,14 +382,11 @@ struct ArgsBesideFields {
   bool a = false;
   static constexpr auto declaration() {
     return zarn::cmdline::record(zarn::cmdline::command("r", "").with_args(extra_args),
-                                 zarn::cmdline::flag<&ArgsBesideFields::a>("a", "a"));
+                                 zarn::cmdline::flag<&ArgsBesideFields::a>());
   }
 };
 
 const Row record_rows[] = {
-    {"id unlike its member",
-     zarn::cmdline::record_fault<MisspelledId>(),
-     {"a field's id is not its member's name", "nmae", "r"}},
     {"conflict with an unknown id",
      zarn::cmdline::record_fault<UnknownConflict>(),
      {"a conflict must name another argument or a group (at most max_conflicts)", "a", "r"}},

@@ -37,15 +37,12 @@ struct Launch {
 
   static constexpr auto declaration() {
     return zarn::cmdline::record(
-        zarn::cmdline::command("run", "Launch a target"),
-        zarn::cmdline::positional<&Launch::target>("target"),
-        zarn::cmdline::positional<&Launch::extra>("extra").default_value("x"),
-        zarn::cmdline::option<&Launch::count>("count", "count").default_value("3").help("How many times"),
-        zarn::cmdline::option<&Launch::level>("level", "level"),
-        zarn::cmdline::flag<&Launch::fast>("fast", "fast").conflicts_with("slow"),
-        zarn::cmdline::flag<&Launch::slow>("slow", "slow"),
-        zarn::cmdline::option<&Launch::file>("file", "file"),
-        zarn::cmdline::option<&Launch::label>("label", "label").short_option('n').help("A label"));
+        zarn::cmdline::command("run", "Launch a target"), zarn::cmdline::positional<&Launch::target>(),
+        zarn::cmdline::positional<&Launch::extra>().default_value("x"),
+        zarn::cmdline::option<&Launch::count>().default_value("3").help("How many times"),
+        zarn::cmdline::option<&Launch::level>(), zarn::cmdline::flag<&Launch::fast>().conflicts_with("slow"),
+        zarn::cmdline::flag<&Launch::slow>(), zarn::cmdline::option<&Launch::file>(),
+        zarn::cmdline::option<&Launch::label>().short_option('n').help("A label"));
   }
   friend bool operator==(const Launch&, const Launch&) = default;
 };
@@ -56,8 +53,8 @@ struct Gather {
   std::vector<std::string> rest;
   static constexpr auto declaration() {
     return zarn::cmdline::record(zarn::cmdline::command("gather", "Gather words"),
-                                 zarn::cmdline::positional<&Gather::first>("first"),
-                                 zarn::cmdline::positional<&Gather::rest>("rest"));
+                                 zarn::cmdline::positional<&Gather::first>(),
+                                 zarn::cmdline::positional<&Gather::rest>());
   }
   friend bool operator==(const Gather&, const Gather&) = default;
 };
@@ -66,7 +63,7 @@ struct Inner {
   bool x = false;
   static constexpr auto declaration() {
     return zarn::cmdline::record(zarn::cmdline::command("inner", "The inner command"),
-                                 zarn::cmdline::flag<&Inner::x>("x", "x"));
+                                 zarn::cmdline::flag<&Inner::x>());
   }
   friend bool operator==(const Inner&, const Inner&) = default;
 };
@@ -76,7 +73,7 @@ struct Nest {
   std::variant<Inner> command;
   static constexpr auto declaration() {
     return zarn::cmdline::record(zarn::cmdline::command("nest", "Nested commands").help_when_empty(),
-                                 zarn::cmdline::subcommands<&Nest::command>("command"));
+                                 zarn::cmdline::subcommands<&Nest::command>());
   }
   friend bool operator==(const Nest&, const Nest&) = default;
 };
@@ -97,8 +94,7 @@ struct Pick {
   bool b = false;
   static constexpr auto declaration() {
     return zarn::cmdline::record(zarn::cmdline::command("pick", "Pick one").with_groups(pick_groups),
-                                 zarn::cmdline::flag<&Pick::a>("a", "a"),
-                                 zarn::cmdline::flag<&Pick::b>("b", "b"));
+                                 zarn::cmdline::flag<&Pick::a>(), zarn::cmdline::flag<&Pick::b>());
   }
   friend bool operator==(const Pick&, const Pick&) = default;
 };
@@ -109,7 +105,7 @@ struct Tool {
   static constexpr auto declaration() {
     return zarn::cmdline::record(
         zarn::cmdline::command("tool", "A tool to test the engine").with_version("2.0.1").help_when_empty(),
-        zarn::cmdline::subcommands<&Tool::command>("command"));
+        zarn::cmdline::subcommands<&Tool::command>());
   }
   friend bool operator==(const Tool&, const Tool&) = default;
 };
@@ -367,7 +363,7 @@ struct Strict {
   std::string target;
   static constexpr auto declaration() {
     return zarn::cmdline::record(zarn::cmdline::command("strict", ""),
-                                 zarn::cmdline::positional<&Strict::target>("target"));
+                                 zarn::cmdline::positional<&Strict::target>());
   }
 };
 constexpr zarn::cmdline::Arg loose_args[] = {zarn::cmdline::positional("target")};

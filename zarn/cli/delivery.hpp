@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "zarn/cmdline/record.hpp"
+#include "zarn/cmdline/declare.hpp"
 
 namespace zarn::cli {
 
@@ -22,11 +22,10 @@ struct Send {
     // A hidden alias: accepted like the word itself, reported as `send`, never listed in help.
     return cmdline::record(
         cmdline::command("send", "Send a message to a target perch (fire-and-forget)").alias("deliver"),
-        cmdline::positional<&Send::target>("target"), cmdline::positional<&Send::from>("from"),
-        cmdline::option<&Send::reply_to>("reply_to", "reply-to")
-            .help("Reply to a sender (formerly standalone reply command)"),
-        cmdline::flag<&Send::deferred>("deferred", "deferred")
-            .help("Deferred delivery: spool only, no TCP wake. Hooks deliver on natural cadence"));
+        cmdline::positional<&Send::target>(), cmdline::positional<&Send::from>(),
+        cmdline::option<&Send::reply_to>().help("Reply to a sender (formerly standalone reply command)"),
+        cmdline::flag<&Send::deferred>().help(
+            "Deferred delivery: spool only, no TCP wake. Hooks deliver on natural cadence"));
   }
   friend bool operator==(const Send&, const Send&) = default;
 };
@@ -41,7 +40,7 @@ struct Ring {
     // The about text names `ask` itself, so the alias stays out of the generated help.
     return cmdline::record(
         cmdline::command("ring", "Send a message and wait for reply (alias: ask)").alias("ask"),
-        cmdline::positional<&Ring::target>("target"), cmdline::positional<&Ring::from>("from"));
+        cmdline::positional<&Ring::target>(), cmdline::positional<&Ring::from>());
   }
   friend bool operator==(const Ring&, const Ring&) = default;
 };
@@ -56,8 +55,7 @@ struct Reply {
 
   static constexpr auto declaration() {
     return cmdline::record(cmdline::command("reply", "Deprecated: use `send --reply-to` instead").hide(),
-                           cmdline::positional<&Reply::sender>("sender"),
-                           cmdline::positional<&Reply::my_id>("my_id"));
+                           cmdline::positional<&Reply::sender>(), cmdline::positional<&Reply::my_id>());
   }
   friend bool operator==(const Reply&, const Reply&) = default;
 };

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "zarn/cmdline/record.hpp"
+#include "zarn/cmdline/declare.hpp"
+#include "zarn/cmdline/declare_path.hpp"
 
 namespace zarn::cli {
 
@@ -39,13 +40,12 @@ struct NewAlarm {
             "new-alarm",
             "Schedule a one-shot timed reminder (formerly the live-scoped timed-pulse subcommand; "
             "relocated under $ZARN because the Self listener owns firing. See Phase 18.7)"),
-        cmdline::positional<&NewAlarm::self_id>("self_id"),
-        cmdline::positional<&NewAlarm::time_spec>("time_spec"),
-        cmdline::option<&NewAlarm::message_file>("message_file", "message-file")
+        cmdline::positional<&NewAlarm::self_id>(), cmdline::positional<&NewAlarm::time_spec>(),
+        cmdline::option<&NewAlarm::message_file>()
 
             .help("Optional path to a file whose contents are used as the alarm body. Takes precedence over "
                   "stdin when set. Positional message args still win over both (MSYS-safe transports, D-14)"),
-        cmdline::positional<&NewAlarm::message>("message"));
+        cmdline::positional<&NewAlarm::message>());
   }
   friend bool operator==(const NewAlarm&, const NewAlarm&) = default;
 };
@@ -65,7 +65,7 @@ struct VersionRemind {
             "Subcommand retained for any in-flight invocations from older block payloads; do NOT "
             "advertise. Future cleanup: full removal in a later milestone")
             .hide(),
-        cmdline::positional<&VersionRemind::old>("old").help(
+        cmdline::positional<&VersionRemind::old>().help(
             "The previous version to roll the sentinel back to (e.g. `1.10.9`). MUST match the `old` "
             "value from the <qvx-version-changelog> block Claude received — the subcommand has no way to "
             "infer it otherwise"));
@@ -101,7 +101,7 @@ struct ListWorking {
 
   static constexpr auto declaration() {
     return cmdline::record(cmdline::command("list-working", "List active working perches"),
-                           cmdline::positional<&ListWorking::self_id>("self_id"));
+                           cmdline::positional<&ListWorking::self_id>());
   }
   friend bool operator==(const ListWorking&, const ListWorking&) = default;
 };
@@ -118,10 +118,8 @@ struct PsycheWrapper {
   static constexpr auto declaration() {
     return cmdline::record(
         cmdline::command("_psyche-wrapper", "Hidden: Psyche wrapper loop (spawned by live start)").hide(),
-        cmdline::positional<&PsycheWrapper::self_id>("self_id"),
-        cmdline::positional<&PsycheWrapper::period>("period"),
-        cmdline::positional<&PsycheWrapper::gen>("gen"),
-        cmdline::positional<&PsycheWrapper::session_name>("session_name"));
+        cmdline::positional<&PsycheWrapper::self_id>(), cmdline::positional<&PsycheWrapper::period>(),
+        cmdline::positional<&PsycheWrapper::gen>(), cmdline::positional<&PsycheWrapper::session_name>());
   }
   friend bool operator==(const PsycheWrapper&, const PsycheWrapper&) = default;
 };
@@ -133,8 +131,7 @@ struct SpineWrapper {
   static constexpr auto declaration() {
     return cmdline::record(
         cmdline::command("_spine-wrapper", "Hidden: Spine wrapper loop (spawned by boot-spine)").hide(),
-        cmdline::positional<&SpineWrapper::spine_id>("spine_id"),
-        cmdline::positional<&SpineWrapper::touch_id>("touch_id"));
+        cmdline::positional<&SpineWrapper::spine_id>(), cmdline::positional<&SpineWrapper::touch_id>());
   }
   friend bool operator==(const SpineWrapper&, const SpineWrapper&) = default;
 };
@@ -148,8 +145,7 @@ struct TouchWrapper {
     return cmdline::record(
         cmdline::command("_touch-wrapper", "Hidden: Touch health-check loop (spawned by Spine wrapper)")
             .hide(),
-        cmdline::positional<&TouchWrapper::spine_id>("spine_id"),
-        cmdline::positional<&TouchWrapper::touch_id>("touch_id"));
+        cmdline::positional<&TouchWrapper::spine_id>(), cmdline::positional<&TouchWrapper::touch_id>());
   }
   friend bool operator==(const TouchWrapper&, const TouchWrapper&) = default;
 };
@@ -187,9 +183,9 @@ struct Doctor {
   bool fix = false;
 
   static constexpr auto declaration() {
-    return cmdline::record(cmdline::command("doctor", "Run diagnostic checks on zarn/qvx health"),
-                           cmdline::flag<&Doctor::fix>("fix", "fix")
-                               .help("Auto-fix issues (clean stale perches, registry entries)"));
+    return cmdline::record(
+        cmdline::command("doctor", "Run diagnostic checks on zarn/qvx health"),
+        cmdline::flag<&Doctor::fix>().help("Auto-fix issues (clean stale perches, registry entries)"));
   }
   friend bool operator==(const Doctor&, const Doctor&) = default;
 };
@@ -211,18 +207,17 @@ struct EchoCommune {
             "_echo-commune",
             "Hidden: Echo commune handler (spawned by wrapper sentinel or Phase 29 trigger paths)")
             .hide(),
-        cmdline::flag<&EchoCommune::force>("force", "force")
-            .help("Phase 29 D12: bypass cadence + sentinel gates (wrapper-side check). PRESERVES the "
-                  "`ZARN_ECHO_COMMUNE` recursion guard and the `--no-session-persistence` invariant "
-                  "unconditionally. Defaults to false so the existing Stop-hook and cadence callers stay "
-                  "backward compatible"),
-        cmdline::flag<&EchoCommune::forward_to_self>("forward_to_self", "forward-to-self")
-            .help("Phase 29 D8: when true, the subprocess dual-dispatches the "
-                  "`<EVENT type=\"echo_commune\" ...>` envelope to Self's inbox in addition to the existing "
-                  "Psyche-bundle delivery. Defaults to false so cadence + Stop-hook fires stay Psyche-only"),
-        cmdline::positional<&EchoCommune::session_uuid>("session_uuid"),
-        cmdline::positional<&EchoCommune::self_id>("self_id"),
-        cmdline::positional<&EchoCommune::psyche_id>("psyche_id"));
+        cmdline::flag<&EchoCommune::force>().help(
+            "Phase 29 D12: bypass cadence + sentinel gates (wrapper-side check). PRESERVES the "
+            "`ZARN_ECHO_COMMUNE` recursion guard and the `--no-session-persistence` invariant "
+            "unconditionally. Defaults to false so the existing Stop-hook and cadence callers stay "
+            "backward compatible"),
+        cmdline::flag<&EchoCommune::forward_to_self>().help(
+            "Phase 29 D8: when true, the subprocess dual-dispatches the "
+            "`<EVENT type=\"echo_commune\" ...>` envelope to Self's inbox in addition to the existing "
+            "Psyche-bundle delivery. Defaults to false so cadence + Stop-hook fires stay Psyche-only"),
+        cmdline::positional<&EchoCommune::session_uuid>(), cmdline::positional<&EchoCommune::self_id>(),
+        cmdline::positional<&EchoCommune::psyche_id>());
   }
   friend bool operator==(const EchoCommune&, const EchoCommune&) = default;
 };

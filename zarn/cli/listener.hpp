@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "zarn/cmdline/record.hpp"
+#include "zarn/cmdline/declare.hpp"
 
 namespace zarn::cli {
 
@@ -17,8 +17,8 @@ struct Setup {
 
   static constexpr auto declaration() {
     return cmdline::record(cmdline::command("setup", "Register a perch (listener inbox)"),
-                           cmdline::positional<&Setup::id>("id"),
-                           cmdline::positional<&Setup::mode>("mode").default_value("listen"));
+                           cmdline::positional<&Setup::id>(),
+                           cmdline::positional<&Setup::mode>().default_value("listen"));
   }
   friend bool operator==(const Setup&, const Setup&) = default;
 };
@@ -38,23 +38,22 @@ struct Poll {
 
   static constexpr auto declaration() {
     return cmdline::record(
-        cmdline::command("poll", "Poll for incoming messages"), cmdline::positional<&Poll::id>("id"),
-        cmdline::positional<&Poll::mode>("mode").default_value("listen"),
-        cmdline::flag<&Poll::setup>("setup", "setup"), cmdline::flag<&Poll::live>("live", "live"),
-        cmdline::flag<&Poll::psyche>("psyche", "psyche"),
-        cmdline::option<&Poll::timeout>("timeout", "timeout")
+        cmdline::command("poll", "Poll for incoming messages"), cmdline::positional<&Poll::id>(),
+        cmdline::positional<&Poll::mode>().default_value("listen"), cmdline::flag<&Poll::setup>(),
+        cmdline::flag<&Poll::live>(), cmdline::flag<&Poll::psyche>(),
+        cmdline::option<&Poll::timeout>()
 
             .default_value("500")
             .help("TCP accept timeout in milliseconds (default: 500)"),
-        cmdline::option<&Poll::session_id>("session_id", "session-id")
-            .help("Use this session ID instead of generating one (accepts Claude Code UUID)"),
-        cmdline::option<&Poll::pulse_interval>("pulse_interval", "pulse-interval")
+        cmdline::option<&Poll::session_id>().help(
+            "Use this session ID instead of generating one (accepts Claude Code UUID)"),
+        cmdline::option<&Poll::pulse_interval>()
 
             .help("Pulse interval in seconds. Emit PULSE_TRIGGER and exit after this many seconds with no "
                   "message"),
-        cmdline::flag<&Poll::once>("once", "once")
-            .help("Exit after delivering one event (legacy one-shot mode for Bash fallback callers). Default "
-                  "behavior is stream mode (long-running, one <EVENT> line per delivery)"));
+        cmdline::flag<&Poll::once>().help(
+            "Exit after delivering one event (legacy one-shot mode for Bash fallback callers). Default "
+            "behavior is stream mode (long-running, one <EVENT> line per delivery)"));
   }
   friend bool operator==(const Poll&, const Poll&) = default;
 };

@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "zarn/cmdline/record.hpp"
+#include "zarn/cmdline/declare.hpp"
 
 // The subcommand records have a namespace of their own because `Stop`, `List` and `Signoff`
 // also name top-level commands.
@@ -21,9 +21,8 @@ struct Start {
   std::optional<std::uint64_t> period;
 
   static constexpr auto declaration() {
-    return cmdline::record(cmdline::command("start", "Start a live agent"),
-                           cmdline::positional<&Start::id>("id"),
-                           cmdline::option<&Start::period>("period", "period"));
+    return cmdline::record(cmdline::command("start", "Start a live agent"), cmdline::positional<&Start::id>(),
+                           cmdline::option<&Start::period>());
   }
   friend bool operator==(const Start&, const Start&) = default;
 };
@@ -37,7 +36,7 @@ struct Stop {
   static constexpr auto declaration() {
     // An id and --all neither require nor exclude each other.
     return cmdline::record(cmdline::command("stop", "Stop a live agent or all live agents"),
-                           cmdline::positional<&Stop::id>("id"), cmdline::flag<&Stop::all>("all", "all"));
+                           cmdline::positional<&Stop::id>(), cmdline::flag<&Stop::all>());
   }
   friend bool operator==(const Stop&, const Stop&) = default;
 };
@@ -57,16 +56,15 @@ struct List {
             "List live agents. Default emits one terse line per agent (TAG:id). Pass --verbose for "
             "the full info.json dump and pending counts. Use --all to include offline, --offline "
             "for offline-only, --here to filter by current repo"),
-        cmdline::flag<&List::all>("all", "all").help("Include offline live agents alongside online ones"),
+        cmdline::flag<&List::all>().help("Include offline live agents alongside online ones"),
         // Offline-only and offline-included contradict each other; the engine refuses both orders.
-        cmdline::flag<&List::offline>("offline", "offline")
-            .conflicts_with("all")
-            .help("Show only offline live agents (mutually exclusive with --all)"),
-        cmdline::flag<&List::here>("here", "here")
-            .help("Filter live agents by current-cwd repo-name overlap (project_history)"),
-        cmdline::flag<&List::verbose>("verbose", "verbose")
-            .help("Show full per-agent info.json dump and pending count. Default emits one terse "
-                  "`{TAG}:{id}` line per agent"));
+        cmdline::flag<&List::offline>().conflicts_with("all").help(
+            "Show only offline live agents (mutually exclusive with --all)"),
+        cmdline::flag<&List::here>().help(
+            "Filter live agents by current-cwd repo-name overlap (project_history)"),
+        cmdline::flag<&List::verbose>().help(
+            "Show full per-agent info.json dump and pending count. Default emits one terse "
+            "`{TAG}:{id}` line per agent"));
   }
   friend bool operator==(const List&, const List&) = default;
 };
@@ -79,7 +77,7 @@ struct Commune {
   static constexpr auto declaration() {
     return cmdline::record(
         cmdline::command("commune", "Send a communal update (reads message body from stdin)"),
-        cmdline::positional<&Commune::self_id>("self_id"));
+        cmdline::positional<&Commune::self_id>());
   }
   friend bool operator==(const Commune&, const Commune&) = default;
 };
@@ -91,7 +89,7 @@ struct PulseWait {
 
   static constexpr auto declaration() {
     return cmdline::record(cmdline::command("pulse-wait", "Wait for a pulse"),
-                           cmdline::positional<&PulseWait::seconds>("seconds"));
+                           cmdline::positional<&PulseWait::seconds>());
   }
   friend bool operator==(const PulseWait&, const PulseWait&) = default;
 };
@@ -112,7 +110,7 @@ struct PsycheDownload {
 
   static constexpr auto declaration() {
     return cmdline::record(cmdline::command("psyche-download", "Download psyche state"),
-                           cmdline::positional<&PsycheDownload::self_id>("self_id"));
+                           cmdline::positional<&PsycheDownload::self_id>());
   }
   friend bool operator==(const PsycheDownload&, const PsycheDownload&) = default;
 };
@@ -124,7 +122,7 @@ struct ClearPsyche {
 
   static constexpr auto declaration() {
     return cmdline::record(cmdline::command("clear-psyche", "Clear psyche state"),
-                           cmdline::positional<&ClearPsyche::self_id>("self_id"));
+                           cmdline::positional<&ClearPsyche::self_id>());
   }
   friend bool operator==(const ClearPsyche&, const ClearPsyche&) = default;
 };
@@ -141,8 +139,7 @@ struct SuppressDrift {
             "suppress-drift",
             "Write a per-(self_id, project) drift suppression marker so future psyche-download "
             "invocations skip the same-project drift directive (D-09 \"Don't ask again\" option)"),
-        cmdline::positional<&SuppressDrift::self_id>("self_id"),
-        cmdline::positional<&SuppressDrift::project>("project"));
+        cmdline::positional<&SuppressDrift::self_id>(), cmdline::positional<&SuppressDrift::project>());
   }
   friend bool operator==(const SuppressDrift&, const SuppressDrift&) = default;
 };
@@ -155,8 +152,7 @@ struct Revive {
 
   static constexpr auto declaration() {
     return cmdline::record(cmdline::command("revive", "Revive a live agent"),
-                           cmdline::positional<&Revive::id>("id"),
-                           cmdline::option<&Revive::period>("period", "period"));
+                           cmdline::positional<&Revive::id>(), cmdline::option<&Revive::period>());
   }
   friend bool operator==(const Revive&, const Revive&) = default;
 };
@@ -168,7 +164,7 @@ struct BootSpine {
 
   static constexpr auto declaration() {
     return cmdline::record(cmdline::command("boot-spine", "Start the Spine supervisor"),
-                           cmdline::positional<&BootSpine::id>("id"));
+                           cmdline::positional<&BootSpine::id>());
   }
   friend bool operator==(const BootSpine&, const BootSpine&) = default;
 };
@@ -183,11 +179,9 @@ struct Signoff {
 
   static constexpr auto declaration() {
     return cmdline::record(cmdline::command("signoff", "Graceful signoff with INIT_SIGNOFF"),
-                           cmdline::positional<&Signoff::id>("id"),
-                           cmdline::positional<&Signoff::has_psyche>("has_psyche"),
-                           cmdline::option<&Signoff::message>("message", "message")
-                               .short_option('m')
-                               .help("Optional final commune message bundled with signoff"));
+                           cmdline::positional<&Signoff::id>(), cmdline::positional<&Signoff::has_psyche>(),
+                           cmdline::option<&Signoff::message>().short_option('m').help(
+                               "Optional final commune message bundled with signoff"));
   }
   friend bool operator==(const Signoff&, const Signoff&) = default;
 };
@@ -203,8 +197,7 @@ struct AmendSignoff {
     // looks like an option, and the words are kept apart rather than joined.
     return cmdline::record(
         cmdline::command("amend-signoff", "Amend Psyche context after signoff with additional notes"),
-        cmdline::positional<&AmendSignoff::self_id>("self_id"),
-        cmdline::positional<&AmendSignoff::message>("message"));
+        cmdline::positional<&AmendSignoff::self_id>(), cmdline::positional<&AmendSignoff::message>());
   }
   friend bool operator==(const AmendSignoff&, const AmendSignoff&) = default;
 };
@@ -225,11 +218,10 @@ struct Fork {
             "Fork an existing live agent's psyche state to a new ID and start it. Copies {src}.md "
             "and {src}-memformat.xml from psyche_dir, then runs `live start <new_id>`. Both ids "
             "are validated against id_validate regex"),
-        cmdline::positional<&Fork::src>("src").help(
+        cmdline::positional<&Fork::src>().help(
             "Source agent ID — must have an existing context file in psyches/tracked/"),
-        cmdline::positional<&Fork::new_id>("new_id").help(
-            "New agent ID — must not already have an zarnery perch"),
-        cmdline::option<&Fork::period>("period", "period"));
+        cmdline::positional<&Fork::new_id>().help("New agent ID — must not already have an zarnery perch"),
+        cmdline::option<&Fork::period>());
   }
   friend bool operator==(const Fork&, const Fork&) = default;
 };
@@ -246,9 +238,9 @@ struct PickSpec {
                          "--resolve, emits an `auto`/`pick`/`prompt-new` spec based on project-local repo "
                          "history. With --resolve <name>, emits a `resolve` spec describing cross-repo "
                          "collision state for that name"),
-        cmdline::option<&PickSpec::resolve>("resolve", "resolve")
-            .help("Resolve a user-typed agent name against project + zarnery state. When set, output kind is "
-                  "\"resolve\" instead of auto/pick/prompt-new"));
+        cmdline::option<&PickSpec::resolve>().help(
+            "Resolve a user-typed agent name against project + zarnery state. When set, output kind is "
+            "\"resolve\" instead of auto/pick/prompt-new"));
   }
   friend bool operator==(const PickSpec&, const PickSpec&) = default;
 };
@@ -269,7 +261,7 @@ struct Live {
 
   static constexpr auto declaration() {
     return cmdline::record(cmdline::command("live", "Live agent subcommands").help_when_empty(),
-                           cmdline::subcommands<&Live::command>("command"));
+                           cmdline::subcommands<&Live::command>());
   }
   friend bool operator==(const Live&, const Live&) = default;
 };

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "zarn/cmdline/record.hpp"
+#include "zarn/cmdline/declare.hpp"
 
 namespace zarn::cli {
 
@@ -28,16 +28,14 @@ struct List {
             "for the full info.json dump and pending counts. Use --all to include offline, "
             "--offline for offline-only, --here to filter by current repo (matched via "
             "info.json.project_history overlap)"),
-        cmdline::flag<&List::all>("all", "all").help("Include offline perches alongside online ones"),
-        cmdline::flag<&List::offline>("offline", "offline")
-            .conflicts_with("all")
-            .help("Show only offline perches (mutually exclusive with --all)"),
-        cmdline::flag<&List::here>("here", "here")
-            .help("Filter perches by current-cwd repo-name overlap (project_history)"),
-        cmdline::flag<&List::verbose>("verbose", "verbose")
-            .help(
-                "Show full per-agent info.json dump and pending count. Default emits one terse `{TAG}:{id}` "
-                "line per agent"));
+        cmdline::flag<&List::all>().help("Include offline perches alongside online ones"),
+        cmdline::flag<&List::offline>().conflicts_with("all").help(
+            "Show only offline perches (mutually exclusive with --all)"),
+        cmdline::flag<&List::here>().help(
+            "Filter perches by current-cwd repo-name overlap (project_history)"),
+        cmdline::flag<&List::verbose>().help(
+            "Show full per-agent info.json dump and pending count. Default emits one terse `{TAG}:{id}` "
+            "line per agent"));
   }
   friend bool operator==(const List&, const List&) = default;
 };
@@ -60,7 +58,7 @@ struct Stop {
   static constexpr auto declaration() {
     // `id` and `--all` are deliberately independent: the command decides what both together mean.
     return cmdline::record(cmdline::command("stop", "Stop a perch or all perches"),
-                           cmdline::positional<&Stop::id>("id"), cmdline::flag<&Stop::all>("all", "all"));
+                           cmdline::positional<&Stop::id>(), cmdline::flag<&Stop::all>());
   }
   friend bool operator==(const Stop&, const Stop&) = default;
 };
@@ -72,7 +70,7 @@ struct CleanupSession {
 
   static constexpr auto declaration() {
     return cmdline::record(cmdline::command("cleanup-session", "Clean up a session"),
-                           cmdline::positional<&CleanupSession::session_id>("session_id"));
+                           cmdline::positional<&CleanupSession::session_id>());
   }
   friend bool operator==(const CleanupSession&, const CleanupSession&) = default;
 };
@@ -92,8 +90,7 @@ struct Reboot {
   std::optional<std::string> id;
 
   static constexpr auto declaration() {
-    return cmdline::record(cmdline::command("reboot", "Reboot an agent"),
-                           cmdline::positional<&Reboot::id>("id"));
+    return cmdline::record(cmdline::command("reboot", "Reboot an agent"), cmdline::positional<&Reboot::id>());
   }
   friend bool operator==(const Reboot&, const Reboot&) = default;
 };
@@ -108,8 +105,7 @@ struct Signoff {
 
   static constexpr auto declaration() {
     return cmdline::record(cmdline::command("signoff", "Deprecated: use `live signoff` instead").hide(),
-                           cmdline::positional<&Signoff::id>("id"),
-                           cmdline::positional<&Signoff::has_psyche>("has_psyche"));
+                           cmdline::positional<&Signoff::id>(), cmdline::positional<&Signoff::has_psyche>());
   }
   friend bool operator==(const Signoff&, const Signoff&) = default;
 };
@@ -120,8 +116,7 @@ struct Stash {
 
   static constexpr auto declaration() {
     return cmdline::record(cmdline::command("stash", "Deprecated: use signoff instead").hide(),
-                           cmdline::positional<&Stash::id>("id"),
-                           cmdline::positional<&Stash::has_psyche>("has_psyche"));
+                           cmdline::positional<&Stash::id>(), cmdline::positional<&Stash::has_psyche>());
   }
   friend bool operator==(const Stash&, const Stash&) = default;
 };

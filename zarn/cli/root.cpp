@@ -2,12 +2,16 @@
 
 #include "zarn/cmdline/check.hpp"
 #include "zarn/cmdline/matches.hpp"
+#include "zarn/cmdline/record.hpp"
 
 namespace zarn::cli {
 
 // Each record's declaration is checked where its command is derived; the whole tree adds the
 // depth of nesting and the version that only the root may have.
-static_assert(cmdline::sound<root_command>, "the zarn grammar has a definition fault (named above)");
+static_assert(cmdline::sound_records<cmdline::command_of<Cli>>);
+
+// Bound while the program is loaded, as the tables it names are: no code runs to set it up.
+constinit const cmdline::Command& root_command = cmdline::command_of<Cli>;
 
 bool is_command_word(std::string_view word) { return root_command.has_subcommand_named(word); }
 

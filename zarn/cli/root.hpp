@@ -1,5 +1,7 @@
 // The root of the `zarn` grammar: the `Cli` record, the `Commands` it holds, the parse entry
 // that turns an argument vector into a `Cli`, and the dump and argument vector of a command.
+// Including it evaluates nothing: the grammar's tables are derived and checked once, in
+// root.cpp, and reached here through `root_command`.
 //
 //   cmdline::Result<Cli> cli = zarn::cli::parse({"zarn", "send", "target", "--deferred"});
 //   if (cli) std::puts(zarn::cli::dump(*cli->command).c_str());
@@ -21,7 +23,7 @@
 #include "zarn/cli/perch.hpp"
 #include "zarn/cmdline/argv.hpp"
 #include "zarn/cmdline/command.hpp"
-#include "zarn/cmdline/record.hpp"
+#include "zarn/cmdline/declare.hpp"
 #include "zarn/cmdline/result.hpp"
 #include "zarn/version.hpp"
 
@@ -42,14 +44,15 @@ struct Cli {
     return cmdline::record(cmdline::command("zarn", "Carrier zarn messaging for Claude Code")
                                .with_version(zarn::version)
                                .help_when_empty(),
-                           cmdline::subcommands<&Cli::command>("command"))
+                           cmdline::subcommands<&Cli::command>())
         .named("Cli");
   }
   friend bool operator==(const Cli&, const Cli&) = default;
 };
 
-// The whole grammar, as the matcher, the help and the generators read it.
-inline constexpr cmdline::Command root_command = cmdline::command_of<Cli>;
+// The whole grammar, as the matcher, the help and the generators read it: the one
+// `cmdline::command_of<Cli>`, constant data defined in root.cpp.
+extern const cmdline::Command& root_command;
 
 // Whether `word` is one of the 29 primary command words (aliases are not).
 bool is_command_word(std::string_view word);

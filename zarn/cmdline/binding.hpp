@@ -1,15 +1,7 @@
-// Bindings: how a record's member type is given on the command line, read from the matches,
-// written in the dump and written back as words. A field's value type and presence follow from
-// its member's type alone, so a declaration never states them.
-//
-//   std::string, std::uint64_t, std::uint32_t, std::filesystem::path   one value, required unless
-//                                                                      it has a default
-//   std::optional<one of those>                                        one value or none
-//   bool                                                               a flag
-//   std::vector<std::string>                                           the trailing list
-//   std::variant<records...>                                           a subcommand
-//   std::optional<std::variant<records...>>                            a subcommand, absent when
-//                                                                      none or not one of them
+// Bindings: how a record's member is read from the matches, written in the dump and written
+// back as words, one `Binding` per member type that cmdline/declare.hpp supports. This is the
+// run-time side of a record; what the member's type means on the command line is its
+// `FieldType`, known to declarations without any of this.
 #pragma once
 
 #include <cstddef>
@@ -18,25 +10,17 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <variant>
 #include <vector>
 
 #include "zarn/cmdline/command.hpp"
+#include "zarn/cmdline/declare.hpp"
+#include "zarn/cmdline/declare_path.hpp"
 #include "zarn/cmdline/error.hpp"
 #include "zarn/cmdline/matches.hpp"
 #include "zarn/cmdline/text.hpp"
 
 namespace zarn::cmdline {
-
-// How a field is given, as its member type says.
-enum class FieldKind : std::uint8_t {
-  Value,       // one value; required unless declared with a default
-  Optional,    // one value or none
-  Flag,        // no value; true when given
-  List,        // the trailing list of texts
-  Subcommand,  // the chosen subcommand's record
-};
 
 // The canonical words of a record, gathered apart and joined when the record is complete:
 // options first, then `--` when a positional value begins with a hyphen, then the positional
@@ -74,10 +58,8 @@ inline void append_value_word(ArgvWriter& w, const Arg& arg, std::string word) {
 }
 
 // A binding of one value: read through `ArgMatches`, missing when it has none.
-template <class T, ValueType Type>
+template <class T>
 struct ValueBinding {
-  static constexpr FieldKind kind = FieldKind::Value;
-  static constexpr ValueType type = Type;
   static std::optional<Error> read(const CommandMatches& m, std::size_t index, std::string_view id, T& out) {
     if (!Binding<T>::read_value(m.arg(index, id), out)) return missing_field_error(m, id);
     return std::nullopt;
@@ -90,7 +72,7 @@ struct ValueBinding {
 }  // namespace detail
 
 template <>
-struct Binding<std::string> : detail::ValueBinding<std::string, ValueType::Text> {
+struct Binding<std::string> : detail::ValueBinding<std::string> {
   static bool read_value(const ArgMatches& m, std::string& out) {
     auto v = m.text();
     if (!v) return false;
@@ -106,7 +88,7 @@ struct Binding<std::string> : detail::ValueBinding<std::string, ValueType::Text>
 };
 
 template <class Int, ValueType Type>
-struct IntBinding : detail::ValueBinding<Int, Type> {
+struct IntBinding : detail::ValueBinding<Int> {
   static bool read_value(const ArgMatches& m, Int& out) {
     std::optional<Int> v;
     if constexpr (Type == ValueType::U64)
@@ -126,7 +108,7 @@ template <>
 struct Binding<std::uint32_t> : IntBinding<std::uint32_t, ValueType::U32> {};
 
 template <>
-struct Binding<std::filesystem::path> : detail::ValueBinding<std::filesystem::path, ValueType::Path> {
+struct Binding<std::filesystem::path> : detail::ValueBinding<std::filesystem::path> {
   static bool read_value(const ArgMatches& m, std::filesystem::path& out) {
     auto v = m.path();
     if (!v) return false;
@@ -138,9 +120,7 @@ struct Binding<std::filesystem::path> : detail::ValueBinding<std::filesystem::pa
 };
 
 template <class T>
-requires(Binding<T>::kind == FieldKind::Value) struct Binding<std::optional<T>> {
-  static constexpr FieldKind kind = FieldKind::Optional;
-  static constexpr ValueType type = Binding<T>::type;
+requires(FieldType<T>::kind == FieldKind::Value) struct Binding<std::optional<T>> {
   static std::optional<Error> read(const CommandMatches& m, std::size_t index, std::string_view id,
                                    std::optional<T>& out) {
     // Read into the record's own storage: a value built aside and moved in costs a second copy.
@@ -165,8 +145,6 @@ requires(Binding<T>::kind == FieldKind::Value) struct Binding<std::optional<T>> 
 
 template <>
 struct Binding<bool> {
-  static constexpr FieldKind kind = FieldKind::Flag;
-  static constexpr ValueType type = ValueType::Flag;
   static std::optional<Error> read(const CommandMatches& m, std::size_t index, std::string_view id,
                                    bool& out) {
     out = m.arg(index, id).flag();
@@ -183,8 +161,6 @@ struct Binding<bool> {
 
 template <>
 struct Binding<std::vector<std::string>> {
-  static constexpr FieldKind kind = FieldKind::List;
-  static constexpr ValueType type = ValueType::Text;
   static std::optional<Error> read(const CommandMatches& m, std::size_t index, std::string_view id,
                                    std::vector<std::string>& out) {
     ValueList values = m.arg(index, id).list();
@@ -228,8 +204,6 @@ void append_variant(std::vector<std::string>& out, const V& value, const Command
 template <class... Rs>
 struct Binding<std::variant<Rs...>> {
   using Variant = std::variant<Rs...>;
-  static constexpr FieldKind kind = FieldKind::Subcommand;
-  static constexpr bool required = true;
   static std::optional<Error> read(const CommandMatches& m, std::size_t, std::string_view, Variant& out) {
     return detail::fill_variant<Variant>(m, out);
   }
@@ -242,8 +216,6 @@ struct Binding<std::variant<Rs...>> {
 template <class... Rs>
 struct Binding<std::optional<std::variant<Rs...>>> {
   using Variant = std::variant<Rs...>;
-  static constexpr FieldKind kind = FieldKind::Subcommand;
-  static constexpr bool required = false;
   static std::optional<Error> read(const CommandMatches& m, std::size_t, std::string_view,
                                    std::optional<Variant>& out) {
     // No subcommand, or one the variant has no alternative for: the field is absent.

@@ -1,9 +1,9 @@
 // The definition check: faults of a grammar that no command line should ever be the one to
 // find. `constexpr`, so a grammar declared as constant data is checked when it is compiled:
 //
-//   static_assert(zarn::cmdline::sound<root>, "the grammar has a fault (named above)");
+//   static_assert(zarn::cmdline::sound<root>);
 //
-// fails the build with a message that names the fault, the command and the argument, and a test
+// fails the build with one error that names the fault, the command and the argument, and a test
 // can read them: `zarn::cmdline::check(root).what`, `.where`, `.command`.
 #pragma once
 
@@ -147,11 +147,14 @@ constexpr Fault check_own(const Command& c, bool is_root) {
   return f;
 }
 
-constexpr Fault check_tree(const Command& c, std::size_t depth, bool is_root) {
+// `own` false leaves out each command's own faults, which a grammar of records has checked
+// record by record: only the depth and the versions below the root remain.
+constexpr Fault check_tree(const Command& c, std::size_t depth, bool is_root, bool own) {
   if (depth > max_depth) return {"subcommands are nested deeper than max_depth", c.name, c.name};
-  if (Fault f = check_own(c, is_root); !f.ok()) return f;
+  if (!own && !is_root && !c.version.empty()) return {"only the root command has a version", c.name, c.name};
+  if (Fault f = own ? check_own(c, is_root) : Fault{}; !f.ok()) return f;
   for (const Command* sub : c.subcommands) {
-    if (Fault f = check_tree(*sub, depth + 1, false); !f.ok()) return f;
+    if (Fault f = check_tree(*sub, depth + 1, false, own); !f.ok()) return f;
   }
   return Fault{};
 }
@@ -183,22 +186,39 @@ constexpr FaultText fault_text(const Fault& f) {
   return t;
 }
 
-// Never defined: calling it stops the compiler, whose message then shows the fault twice, as
-// the template argument of `fault_free` (g++) and as the argument of the call (clang).
-void the_declaration_has_this_fault(Fault fault);
+// Never true: the requirement that fails names where the fault is and what it is.
+template <auto Where, FaultText Text>
+inline constexpr bool declaration_is_sound = false;
 
-template <FaultText Text>
-constexpr bool fault_free(Fault fault) {
-  if (!fault.ok()) the_declaration_has_this_fault(fault);
+// Instantiated for a fault only, it fails the build once, with `Where` (`whole_grammar`, a
+// record's field `&Record::member` or `whole_record<Record>`) and the fault's text in the
+// template arguments the compiler shows. Nothing else depends on it, so the error stays one.
+template <auto Where, FaultText Text>
+struct DeclarationFault {
+  static_assert(declaration_is_sound<Where, Text>,
+                "a declaration has a fault: what it is and where are named in the requirement");
+};
+
+struct whole_grammar {};
+
+template <const Command& Root, bool Own>
+constexpr bool report_grammar_fault() {
+  constexpr Fault fault = check_tree(Root, 1, true, Own);
+  if constexpr (!fault.ok()) (void)DeclarationFault<whole_grammar{}, fault_text(fault)>{};
   return true;
 }
 
 }  // namespace detail
 
-constexpr Fault check(const Command& root) { return detail::check_tree(root, 1, true); }
+constexpr Fault check(const Command& root) { return detail::check_tree(root, 1, true, true); }
 
-// True for a sound grammar; a fault fails the build with a message that names it.
+// Always true: a fault fails the build where it is computed, with a message that names it.
 template <const Command& Root>
-inline constexpr bool sound = detail::fault_free<detail::fault_text(check(Root))>(check(Root));
+inline constexpr bool sound = detail::report_grammar_fault<Root, true>();
+
+// The same for a grammar of records, whose commands were checked one by one where they were
+// derived (cmdline/derive.hpp): what remains is the depth and the versions below the root.
+template <const Command& Root>
+inline constexpr bool sound_records = detail::report_grammar_fault<Root, false>();
 
 }  // namespace zarn::cmdline

@@ -14,7 +14,7 @@
 #include <variant>
 
 #include "zarn/cmdline/binding.hpp"
-#include "zarn/cmdline/declare.hpp"
+#include "zarn/cmdline/derive.hpp"
 #include "zarn/cmdline/error.hpp"
 #include "zarn/cmdline/matches.hpp"
 #include "zarn/cmdline/result.hpp"
@@ -32,8 +32,9 @@ std::optional<Error> fill_record(const CommandMatches& m, R& record) {
     return std::nullopt;
   } else {
     using F = field_type<R, I>;
-    constexpr std::string_view id = std::get<I>(declaration_of<R>.fields).arg.id;
-    if (std::optional<Error> error = F::binding::read(m, arg_index<R, I>, id, record.*(F::pointer))) {
+    constexpr std::string_view id = zarn::cmdline::get<I>(declaration_of<R>.fields).arg.id;
+    if (std::optional<Error> error =
+            Binding<typename F::member>::read(m, arg_index<R, I>, id, record.*(F::pointer))) {
       return error;
     }
     return fill_record<R, I + 1>(m, record);

@@ -1,9 +1,11 @@
 // Typed records bound to a grammar, in one include: the declaration form (cmdline/declare.hpp),
-// the bindings of member types (cmdline/binding.hpp), extraction (cmdline/extract.hpp) and the
-// dump and canonical argument vector (cmdline/dump.hpp).
+// what it derives at compile time (cmdline/derive.hpp), the bindings of member types
+// (cmdline/binding.hpp), extraction (cmdline/extract.hpp) and the dump and canonical argument
+// vector (cmdline/dump.hpp). A unit that only holds records includes cmdline/declare.hpp alone.
 #pragma once
 
 #include "zarn/cmdline/binding.hpp"
 #include "zarn/cmdline/declare.hpp"
+#include "zarn/cmdline/derive.hpp"
 #include "zarn/cmdline/dump.hpp"
 #include "zarn/cmdline/extract.hpp"

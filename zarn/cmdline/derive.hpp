@@ -1,0 +1,272 @@
+// What a record's declaration gives at compile time: the command its fields make (arguments,
+// groups and the subcommands of a variant field), checked; the record's name in the dump; and the
+// walk over its fields that extraction, the dump and the argument vector share.
+//
+//   zarn::cmdline::command_of<Copy>    // the `Command` that the matcher and the help read
+//   zarn::cmdline::variant_name<Copy>  // "Copy"
+//
+// Evaluating a grammar costs the compiler seconds, so a program defines its tables in one unit
+// and other units reach them through a declaration of their own (zarn/cli/root.hpp does).
+// `command_of<R>` is one object however many units name it.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+#include "zarn/cmdline/check.hpp"
+#include "zarn/cmdline/command.hpp"
+#include "zarn/cmdline/declare.hpp"
+
+namespace zarn::cmdline {
+
+template <Record R>
+inline constexpr auto declaration_of = R::declaration();
+
+template <Record R>
+inline constexpr std::size_t field_count = decltype(declaration_of<R>)::size;
+
+template <Record R, std::size_t I>
+using field_type = std::remove_cvref_t<decltype(zarn::cmdline::get<I>(declaration_of<R>.fields))>;
+
+// Where field `I` of `R` stands among the command's arguments (the subcommand field has none).
+template <Record R, std::size_t I>
+inline constexpr std::size_t arg_index = []<std::size_t... J>(std::index_sequence<J...>) {
+  return (std::size_t{0} + ... + (field_type<R, J>::is_argument ? 1 : 0));
+}
+(std::make_index_sequence<I>());
+
+template <Record R>
+inline constexpr std::size_t arg_count = arg_index<R, field_count<R>>;
+
+// Calls `f` with each field of `R` and its index, in declaration order.
+template <Record R, class F>
+constexpr void for_each_field(F&& f) {
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    (f(zarn::cmdline::get<I>(declaration_of<R>.fields), std::integral_constant<std::size_t, I>()), ...);
+  }
+  (std::make_index_sequence<field_count<R>>());
+}
+
+template <Record R>
+inline constexpr std::array<Arg, arg_count<R>> args_of = [] {
+  std::array<Arg, arg_count<R>> args{};
+  std::size_t n = 0;
+  for_each_field<R>([&](const auto& f, auto) {
+    if constexpr (std::remove_cvref_t<decltype(f)>::is_argument) args[n++] = f.declared_arg();
+  });
+  return args;
+}();
+
+namespace detail {
+
+template <class T>
+struct variant_of {
+  using type = void;
+};
+template <class... Rs>
+struct variant_of<std::variant<Rs...>> {
+  using type = std::variant<Rs...>;
+};
+template <class... Rs>
+struct variant_of<std::optional<std::variant<Rs...>>> {
+  using type = std::variant<Rs...>;
+};
+
+template <Record R>
+constexpr std::size_t subcommand_fields() {
+  std::size_t n = 0;
+  for_each_field<R>([&](const auto& f, auto) { n += std::remove_cvref_t<decltype(f)>::is_argument ? 0 : 1; });
+  return n;
+}
+
+// The index of `R`'s subcommand field, or `field_count<R>` when it has none.
+template <Record R>
+constexpr std::size_t subcommand_field() {
+  std::size_t at = field_count<R>;
+  for_each_field<R>([&](const auto& f, auto i) {
+    if (!std::remove_cvref_t<decltype(f)>::is_argument) at = i;
+  });
+  return at;
+}
+
+template <Record R, std::size_t I>
+struct subcommand_variant_at {
+  using type = typename variant_of<typename field_type<R, I>::member>::type;
+};
+
+// The variant of `R`'s subcommand field, or void.
+template <Record R>
+using subcommand_variant = typename std::conditional_t<(subcommand_field<R>() < field_count<R>),
+                                                       subcommand_variant_at<R, subcommand_field<R>()>,
+                                                       std::type_identity<void>>::type;
+
+template <Record R>
+constexpr bool subcommand_required() {
+  bool required = false;
+  for_each_field<R>([&](const auto& f, auto) {
+    using F = std::remove_cvref_t<decltype(f)>;
+    if constexpr (!F::is_argument) required = F::type::required;
+  });
+  return required;
+}
+
+template <Record R>
+struct CommandOf;
+template <Record R>
+struct GroupsOf;
+
+}  // namespace detail
+
+// The subcommands of a variant's alternatives, in order.
+template <class V>
+inline constexpr auto subcommands_of = []<std::size_t... I>(std::index_sequence<I...>) {
+  return std::array<const Command*, sizeof...(I)>{
+      &detail::CommandOf<std::variant_alternative_t<I, V>>::value...};
+}
+(std::make_index_sequence<std::variant_size_v<V>>());
+
+namespace detail {
+
+// The command of `R` before it is checked.
+template <Record R>
+constexpr Command assemble() {
+  Command c = declaration_of<R>.command.with_args(args_of<R>).with_groups(GroupsOf<R>::value);
+  using V = subcommand_variant<R>;
+  if constexpr (!std::is_void_v<V>) {
+    c = c.with_subcommands(subcommands_of<V>);
+    if (subcommand_required<R>()) c = c.require_subcommand();
+  }
+  return c;
+}
+
+}  // namespace detail
+
+// The faults of `R`'s declaration that the grammar check cannot see, then those it sees in
+// `R`'s own command (its arguments and the words of its subcommands).
+template <Record R>
+constexpr Fault record_fault() {
+  const Command& declared = declaration_of<R>.command;
+  if (!declared.args.empty() || !declared.subcommands.empty() || declared.subcommand_required) {
+    return {"a record's command takes its arguments and subcommands from the fields", "", declared.name};
+  }
+  if (detail::subcommand_fields<R>() > 1) {
+    return {"a record has more than one subcommand field", "", declared.name};
+  }
+  return detail::check_own(detail::assemble<R>(), true);
+}
+
+namespace detail {
+
+// Stands for the whole record in a fault that no one field has.
+template <class R>
+struct whole_record {};
+
+// The first field whose own declaration is wrong (a member type no field can have, a default on
+// a field that is not one value), or `field_count<R>`.
+template <Record R>
+constexpr std::size_t field_at_fault() {
+  std::size_t at = field_count<R>;
+  for_each_field<R>([&](const auto& f, auto i) {
+    using F = std::remove_cvref_t<decltype(f)>;
+    const bool wrong = !supported_member<F::pointer> || (f.arg.has_default && !takes_default<F::pointer>);
+    if (at == field_count<R> && wrong) at = i;
+  });
+  return at;
+}
+
+// Instantiates the report of `R`'s first fault, if any, against the field it concerns.
+template <Record R, const Fault& F>
+constexpr auto report_fault() {
+  if constexpr (constexpr std::size_t wrong = field_at_fault<R>(); wrong < field_count<R>) {
+    constexpr auto pointer = field_type<R, wrong>::pointer;
+    if constexpr (!supported_member<pointer>) {
+      (void)UnsupportedMember<pointer>{};
+    } else {
+      (void)RefusedDefault<pointer>{};
+    }
+  } else if constexpr (!F.ok()) {
+    constexpr std::size_t at = [] {
+      std::size_t i = field_count<R>;
+      for_each_field<R>([&](const auto& f, auto k) {
+        if (i == field_count<R> && f.arg.id == F.where) i = k;
+      });
+      return i;
+    }();
+    if constexpr (at < field_count<R>) {
+      (void)DeclarationFault<field_type<R, at>::pointer, fault_text(F)>{};
+    } else {
+      (void)DeclarationFault<whole_record<R>{}, fault_text(F)>{};
+    }
+  }
+  return true;
+}
+
+template <Record R>
+struct CommandOf {
+  static constexpr Fault fault = record_fault<R>();
+  static constexpr Command value = assemble<R>();
+  // Reported apart from the value, in an unevaluated `decltype`, so that a fault is one error:
+  // the command is still made, and every command above it is made and checked without it.
+  using reported = decltype(report_fault<R, fault>());
+};
+
+// Capitals for the first letter and each one after a hyphen; hyphens and leading underscores
+// dropped. A name the declaration gives is kept as it is.
+template <Record R>
+struct VariantName {
+  static constexpr std::string_view word =
+      declaration_of<R>.name.empty() ? declaration_of<R>.command.name : declaration_of<R>.name;
+  static constexpr auto spelled = [] {
+    struct {
+      std::array<char, word.size()> chars{};
+      std::size_t size = 0;
+    } out;
+    bool capital = true;
+    for (char c : word) {
+      if (c == '-' || (c == '_' && out.size == 0)) {
+        capital = true;
+        continue;
+      }
+      out.chars[out.size++] = capital && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+      capital = false;
+    }
+    return out;
+  }();
+  static constexpr std::string_view value{spelled.chars.data(), spelled.size};
+};
+
+// The command's groups: those it declares, then, for a record with fields, the group named after
+// the record that holds its argument ids (`Live { command }` registers an empty `Live`). Such a
+// group adds no constraint; it names the record's arguments as one set, for a conflict to name.
+template <Record R>
+struct GroupsOf {
+  static constexpr std::span<const Group> declared = declaration_of<R>.command.groups;
+  static constexpr auto ids = [] {
+    std::array<std::string_view, arg_count<R>> out{};
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = args_of<R>[i].id;
+    return out;
+  }();
+  static constexpr auto value = [] {
+    std::array<Group, declared.size() + (field_count<R> != 0 ? 1 : 0)> out{};
+    for (std::size_t i = 0; i < declared.size(); ++i) out[i] = declared[i];
+    if constexpr (field_count<R> != 0) out.back() = Group{VariantName<R>::value, ids};
+    return out;
+  }();
+};
+
+}  // namespace detail
+
+// The command of `R`: its declared settings, an argument per field and its subcommands.
+template <Record R>
+inline constexpr const Command& command_of = detail::CommandOf<R>::value;
+
+// The record's name in the dump.
+template <Record R>
+inline constexpr std::string_view variant_name = detail::VariantName<R>::value;
+
+}  // namespace zarn::cmdline
