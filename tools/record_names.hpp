@@ -1,4 +1,4 @@
-// The dump names of a grammar of records (zarn/cmdline/declare.hpp), in the shape of its
+// The dump names of a grammar of records (zarn/cmdline/declare.hpp, derive.hpp), in the shape of its
 // commands, for the generator to write beside each command.
 #pragma once
 
@@ -8,7 +8,7 @@
 #include <variant>
 
 #include "tools/docs.hpp"
-#include "zarn/cmdline/declare.hpp"
+#include "zarn/cmdline/derive.hpp"
 
 namespace docs {
 
