@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
+#include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -74,5 +77,68 @@ inline Arguments arguments(int argc, char** argv) {
   a.argv.push_back(nullptr);
   return a;
 }
+
+// The console report, keeping each benchmark's figures for the targets that a program states
+// after it: its times (the median of its repetitions when only aggregates are reported) and its
+// counters. A program derives from it and states its targets in `Finalize`.
+class TargetReporter : public benchmark::ConsoleReporter {
+ public:
+  TargetReporter(OutputOptions options, bool counts_only)
+      : ConsoleReporter(options), counts_only_(counts_only) {}
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      const bool median_run = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+      if (r.error_occurred || (r.run_type != Run::RT_Iteration && !median_run)) continue;
+      Figures& f = figures_[r.run_name.str()];
+      const double unit = to_ns(r.time_unit);
+      if (median_run) {
+        f.ns.assign(1, r.GetAdjustedRealTime() * unit);
+        f.cpu_ns.assign(1, r.GetAdjustedCPUTime() * unit);
+        f.from_median = true;
+      } else if (!f.from_median) {
+        f.ns.push_back(r.GetAdjustedRealTime() * unit);
+        f.cpu_ns.push_back(r.GetAdjustedCPUTime() * unit);
+      }
+      for (const auto& [name, counter] : r.counters) f.counters[name] = counter.value;
+    }
+  }
+
+  // Whether every target that was measured was met.
+  bool all_met() const { return all_met_; }
+
+ protected:
+  struct Figures {
+    std::vector<double> ns;
+    std::vector<double> cpu_ns;
+    bool from_median = false;
+    std::map<std::string, double> counters;
+    double counter(const std::string& name) const {
+      const auto it = counters.find(name);
+      return it == counters.end() ? 0 : it->second;
+    }
+  };
+
+  // The median of each benchmark whose name begins with `prefix`, in real or CPU time.
+  std::vector<double> medians(const std::string& prefix, std::vector<double> Figures::*times) const {
+    std::vector<double> out;
+    for (const auto& [name, f] : figures_) {
+      if (name.rfind(prefix, 0) == 0) out.push_back(median(f.*times));
+    }
+    return out;
+  }
+
+  void target(const char* what, bool met) {
+    std::printf("%s: %s\n", met ? "met" : "MISSED", what);
+    all_met_ = all_met_ && met;
+  }
+
+  std::map<std::string, Figures> figures_;
+  bool counts_only_;
+
+ private:
+  bool all_met_ = true;
+};
 
 }  // namespace zarn::bench

@@ -58,29 +58,9 @@ void zarn_parse(benchmark::State& state, Words words) {
   });
 }
 
-class SummaryReporter : public benchmark::ConsoleReporter {
+class SummaryReporter : public zarn::bench::TargetReporter {
  public:
-  SummaryReporter(OutputOptions options, bool counts_only)
-      : ConsoleReporter(options), counts_only_(counts_only) {}
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      const bool median_run = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-      if (r.error_occurred || (r.run_type != Run::RT_Iteration && !median_run)) continue;
-      Figures& f = figures_[r.run_name.str()];
-      const double unit = zarn::bench::to_ns(r.time_unit);
-      if (median_run) {
-        f.ns.assign(1, r.GetAdjustedRealTime() * unit);
-        f.cpu_ns.assign(1, r.GetAdjustedCPUTime() * unit);
-        f.from_median = true;
-      } else if (!f.from_median) {
-        f.ns.push_back(r.GetAdjustedRealTime() * unit);
-        f.cpu_ns.push_back(r.GetAdjustedCPUTime() * unit);
-      }
-      if (auto it = r.counters.find("allocs"); it != r.counters.end()) f.allocs = it->second.value;
-    }
-  }
+  using TargetReporter::TargetReporter;
 
   void Finalize() override {
     ConsoleReporter::Finalize();
@@ -109,40 +89,13 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     }
     double match_allocs = -1;
     for (const auto& [name, f] : figures_) {
-      if (name.rfind("large_grammar/match/", 0) == 0) match_allocs = std::max(match_allocs, f.allocs);
+      if (name.rfind("large_grammar/match/", 0) == 0)
+        match_allocs = std::max(match_allocs, f.counter("allocs"));
     }
     if (match_allocs >= 0)
       target("matching an accepted line of the large grammar allocates nothing", match_allocs == 0);
     std::fflush(stdout);
   }
-
-  bool all_met() const { return all_met_; }
-
- private:
-  struct Figures {
-    std::vector<double> ns;
-    std::vector<double> cpu_ns;
-    bool from_median = false;
-    double allocs = 0;
-  };
-
-  // The median of each benchmark whose name begins with `prefix`, in real or CPU time.
-  std::vector<double> medians(const std::string& prefix, std::vector<double> Figures::*times) const {
-    std::vector<double> out;
-    for (const auto& [name, f] : figures_) {
-      if (name.rfind(prefix, 0) == 0) out.push_back(zarn::bench::median(f.*times));
-    }
-    return out;
-  }
-
-  void target(const char* what, bool met) {
-    std::printf("%s: %s\n", met ? "met" : "MISSED", what);
-    all_met_ = all_met_ && met;
-  }
-
-  std::map<std::string, Figures> figures_;
-  bool counts_only_;
-  bool all_met_ = true;
 };
 
 }  // namespace

@@ -244,58 +244,37 @@ void scale_unexpected_words(benchmark::State& state) {
 // -- the summary ---------------------------------------------------------------------------------------
 
 // The console report, and after it the figures that the targets are stated in.
-class SummaryReporter : public benchmark::ConsoleReporter {
+class SummaryReporter : public zarn::bench::TargetReporter {
  public:
-  SummaryReporter(OutputOptions options, bool counts_only)
-      : ConsoleReporter(options), counts_only_(counts_only) {}
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    // With repetitions, a benchmark's figure is the median of its repetitions; the median
-    // aggregate stands for them when only aggregates are reported.
-    for (const Run& r : runs) {
-      const bool median_run = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-      if (r.error_occurred || (r.run_type != Run::RT_Iteration && !median_run)) continue;
-      Figures& f = figures_[r.run_name.str()];
-      if (median_run) {
-        f.ns.assign(1, r.GetAdjustedRealTime() * to_ns(r.time_unit));
-        f.from_median = true;
-      } else if (!f.from_median) {
-        f.ns.push_back(r.GetAdjustedRealTime() * to_ns(r.time_unit));
-      }
-      for (const char* name : {"allocs", "bytes", "alloc_budget", "per_word", "per_byte"}) {
-        if (auto it = r.counters.find(name); it != r.counters.end()) f.counters[name] = it->second.value;
-      }
-    }
-  }
+  using TargetReporter::TargetReporter;
 
   void Finalize() override {
     ConsoleReporter::Finalize();
     std::printf("\n");
 
-    std::vector<double> medians;
+    std::vector<double> case_medians;
     double max_allocs = 0;
     double max_bytes = 0;
     for (const zarn::cases::SuiteCase& c : suite) {
       auto it = figures_.find("parse/" + std::string(c.name));
       if (it == figures_.end()) continue;
-      medians.push_back(median(it->second.ns));
-      max_allocs = std::max(max_allocs, it->second.counters.at("allocs"));
-      max_bytes = std::max(max_bytes, it->second.counters.at("bytes"));
+      case_medians.push_back(median(it->second.ns));
+      max_allocs = std::max(max_allocs, it->second.counter("allocs"));
+      max_bytes = std::max(max_bytes, it->second.counter("bytes"));
     }
-    if (!medians.empty() && !counts_only_) {
-      const double m = median(medians);
+    if (!case_medians.empty() && !counts_only_) {
+      const double m = median(case_medians);
       std::printf(
           "parse over %zu suite cases: median %.1f ns (fastest %.1f, slowest %.1f); heap per parse: "
           "at most %.0f allocations, %.0f bytes\n",
-          medians.size(), m, *std::min_element(medians.begin(), medians.end()),
-          *std::max_element(medians.begin(), medians.end()), max_allocs, max_bytes);
+          case_medians.size(), m, *std::min_element(case_medians.begin(), case_medians.end()),
+          *std::max_element(case_medians.begin(), case_medians.end()), max_allocs, max_bytes);
       target("median parse over the suite cases at most 250 ns", m <= 250);
     }
 
     double match_allocs = -1;
     for (const auto& [name, f] : figures_) {
-      if (name.rfind("match/", 0) == 0) match_allocs = std::max(match_allocs, f.counters.at("allocs"));
+      if (name.rfind("match/", 0) == 0) match_allocs = std::max(match_allocs, f.counter("allocs"));
     }
     if (match_allocs >= 0) target("matching allocates nothing", match_allocs == 0);
 
@@ -305,9 +284,8 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       const auto budget = f.counters.find("alloc_budget");
       if (budget == f.counters.end()) continue;
       any_budget = true;
-      if (f.counters.at("allocs") <= budget->second) continue;
-      std::printf("  %s: %.0f allocations, budget %.0f\n", name.c_str(), f.counters.at("allocs"),
-                  budget->second);
+      if (f.counter("allocs") <= budget->second) continue;
+      std::printf("  %s: %.0f allocations, budget %.0f\n", name.c_str(), f.counter("allocs"), budget->second);
       within = false;
     }
     if (any_budget) target("records allocate one per text beyond the small buffer and one per list", within);
@@ -321,7 +299,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
         if (auto it = f.counters.find(unit); it != f.counters.end()) {
           families[name.substr(0, name.rfind('/'))].emplace_back(name, it->second * 1e9);
           std::printf("  %-46s %12.3f ns %-8s %6.0f allocs\n", name.c_str(), it->second * 1e9, unit,
-                      f.counters.at("allocs"));
+                      f.counter("allocs"));
         }
       }
     }
@@ -335,27 +313,8 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     std::fflush(stdout);
   }
 
-  // Whether every target that was measured was met.
-  bool all_met() const { return all_met_; }
-
  private:
-  struct Figures {
-    std::vector<double> ns;
-    bool from_median = false;
-    std::map<std::string, double> counters;
-  };
-
-  static double to_ns(benchmark::TimeUnit unit) { return zarn::bench::to_ns(unit); }
   static double median(const std::vector<double>& v) { return zarn::bench::median(v); }
-
-  void target(const char* what, bool met) {
-    std::printf("%s: %s\n", met ? "met" : "MISSED", what);
-    all_met_ = all_met_ && met;
-  }
-
-  std::map<std::string, Figures> figures_;
-  bool counts_only_;
-  bool all_met_ = true;
 };
 
 void register_all() {
