@@ -1,7 +1,8 @@
 // What a parse allocates, counted by a global operator new of this program's own: matching
 // allocates nothing, and extraction no more than the record's budget (one allocation per text
-// longer than the string's small buffer, one per list), for the 42 suite vectors (refusals
-// included, for matching) and the accepted lines of the grammar's tests.
+// longer than the string's small buffer, one per list, and what a path's components cost: see
+// allocation_budget.hpp), for the 42 suite vectors (refusals included, for matching) and the
+// accepted lines of the grammar's tests.
 #include <gtest/gtest.h>
 
 #include <cstddef>
