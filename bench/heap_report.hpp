@@ -4,10 +4,12 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <string_view>
@@ -140,5 +142,24 @@ class TargetReporter : public benchmark::ConsoleReporter {
  private:
   bool all_met_ = true;
 };
+
+// A benchmark program's main: reads the command line (`--allocations` and Google Benchmark's
+// own), registers the benchmarks, runs them under `Reporter` (a `TargetReporter`), in colour on a
+// terminal unless NO_COLOR is set, and exits with 1 when a target is missed.
+template <class Reporter, class Register>
+int run_benchmarks(int argc, char** argv, Register register_benchmarks) {
+  Arguments args = arguments(argc, argv);
+  int n = static_cast<int>(args.argv.size()) - 1;
+  benchmark::Initialize(&n, args.argv.data());
+  if (benchmark::ReportUnrecognizedArguments(n, args.argv.data())) return 1;
+  register_benchmarks();
+  const char* no_color = std::getenv("NO_COLOR");
+  const bool color = isatty(STDOUT_FILENO) != 0 && (no_color == nullptr || *no_color == '\0');
+  Reporter reporter(color ? benchmark::ConsoleReporter::OO_Color : benchmark::ConsoleReporter::OO_None,
+                    args.counts_only);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return reporter.all_met() ? 0 : 1;
+}
 
 }  // namespace zarn::bench

@@ -10,7 +10,6 @@
 //   build/bin/large_grammar_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 //   build/bin/large_grammar_bench --allocations     # the allocation target alone, no timing target
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -98,15 +97,7 @@ class SummaryReporter : public zarn::bench::TargetReporter {
   }
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  zarn::bench::Arguments args = zarn::bench::arguments(argc, argv);
-  const bool counts_only = args.counts_only;
-  int n = static_cast<int>(args.argv.size()) - 1;
-  benchmark::Initialize(&n, args.argv.data());
-  if (benchmark::ReportUnrecognizedArguments(n, args.argv.data())) return 1;
-
+void register_all() {
   for (const zarn::large_grammar::Line& line : zarn::large_grammar::lines) {
     benchmark::RegisterBenchmark(("large_grammar/parse/" + std::string(line.name)).c_str(), large_parse,
                                  line);
@@ -121,12 +112,10 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("large_grammar/zarn_suite/" + std::string(c.name)).c_str(), zarn_parse,
                                  Words(c.words));
   }
+}
 
-  const char* no_color = std::getenv("NO_COLOR");
-  const bool color = isatty(STDOUT_FILENO) != 0 && (no_color == nullptr || *no_color == '\0');
-  SummaryReporter reporter(color ? benchmark::ConsoleReporter::OO_Color : benchmark::ConsoleReporter::OO_None,
-                           counts_only);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return reporter.all_met() ? 0 : 1;
+}  // namespace
+
+int main(int argc, char** argv) {
+  return zarn::bench::run_benchmarks<SummaryReporter>(argc, argv, register_all);
 }

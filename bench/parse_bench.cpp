@@ -16,7 +16,6 @@
 // With `--allocations` only the targets that are counts are stated (no allocation in matching,
 // the records' budgets): CI gates on them.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -374,17 +373,5 @@ void register_all() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  zarn::bench::Arguments args = zarn::bench::arguments(argc, argv);
-  const bool counts_only = args.counts_only;
-  int n = static_cast<int>(args.argv.size()) - 1;
-  benchmark::Initialize(&n, args.argv.data());
-  if (benchmark::ReportUnrecognizedArguments(n, args.argv.data())) return 1;
-  register_all();
-  const char* no_color = std::getenv("NO_COLOR");
-  const bool color = isatty(STDOUT_FILENO) != 0 && (no_color == nullptr || *no_color == '\0');
-  SummaryReporter reporter(color ? benchmark::ConsoleReporter::OO_Color : benchmark::ConsoleReporter::OO_None,
-                           counts_only);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return reporter.all_met() ? 0 : 1;
+  return zarn::bench::run_benchmarks<SummaryReporter>(argc, argv, register_all);
 }
