@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "zarn/cli/root.hpp"
+#include "zarn/cli/root_declarations.hpp"
 #include "zarn/cmdline/dump.hpp"
 #include "zarn/cmdline/text.hpp"
 

@@ -12,6 +12,7 @@
 #include "tests/round_trip.hpp"
 #include "tests/zarn_line.hpp"
 #include "zarn/cli/root.hpp"
+#include "zarn/cli/root_declarations.hpp"
 #include "zarn/cmdline/derive.hpp"
 #include "zarn/cmdline/help.hpp"
 

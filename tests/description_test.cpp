@@ -16,6 +16,7 @@
 #include "tools/docs.hpp"
 #include "tools/json.hpp"
 #include "zarn/cli/root.hpp"
+#include "zarn/cli/root_declarations.hpp"
 #include "zarn/cmdline/derive.hpp"
 #include "zarn/cmdline/help.hpp"
 

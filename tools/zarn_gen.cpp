@@ -4,6 +4,7 @@
 #include "tools/docs.hpp"
 #include "tools/record_names.hpp"
 #include "zarn/cli/root.hpp"
+#include "zarn/cli/root_declarations.hpp"
 
 namespace {
 

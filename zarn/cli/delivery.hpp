@@ -6,8 +6,6 @@
 #include <optional>
 #include <string>
 
-#include "zarn/cmdline/declare.hpp"
-
 namespace zarn::cli {
 
 // -- send -----------------------------------------------------------------------------------------
@@ -18,15 +16,7 @@ struct Send {
   std::optional<std::string> reply_to;
   bool deferred = false;
 
-  static constexpr auto declaration() {
-    // A hidden alias: accepted like the word itself, reported as `send`, never listed in help.
-    return cmdline::record(
-        cmdline::command("send", "Send a message to a target perch (fire-and-forget)").alias("deliver"),
-        cmdline::positional<&Send::target>(), cmdline::positional<&Send::from>(),
-        cmdline::option<&Send::reply_to>().help("Reply to a sender (formerly standalone reply command)"),
-        cmdline::flag<&Send::deferred>().help(
-            "Deferred delivery: spool only, no TCP wake. Hooks deliver on natural cadence"));
-  }
+  static constexpr auto declaration();
   friend bool operator==(const Send&, const Send&) = default;
 };
 
@@ -36,12 +26,7 @@ struct Ring {
   std::string target;
   std::optional<std::string> from;
 
-  static constexpr auto declaration() {
-    // The about text names `ask` itself, so the alias stays out of the generated help.
-    return cmdline::record(
-        cmdline::command("ring", "Send a message and wait for reply (alias: ask)").alias("ask"),
-        cmdline::positional<&Ring::target>(), cmdline::positional<&Ring::from>());
-  }
+  static constexpr auto declaration();
   friend bool operator==(const Ring&, const Ring&) = default;
 };
 
@@ -53,10 +38,7 @@ struct Reply {
   std::string sender;
   std::optional<std::string> my_id;
 
-  static constexpr auto declaration() {
-    return cmdline::record(cmdline::command("reply", "Deprecated: use `send --reply-to` instead").hide(),
-                           cmdline::positional<&Reply::sender>(), cmdline::positional<&Reply::my_id>());
-  }
+  static constexpr auto declaration();
   friend bool operator==(const Reply&, const Reply&) = default;
 };
 

@@ -1,5 +1,6 @@
 #include "zarn/cli/root.hpp"
 
+#include "zarn/cli/root_declarations.hpp"
 #include "zarn/cmdline/check.hpp"
 #include "zarn/cmdline/matches.hpp"
 #include "zarn/cmdline/record.hpp"

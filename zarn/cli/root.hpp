@@ -23,7 +23,6 @@
 #include "zarn/cli/perch.hpp"
 #include "zarn/cmdline/argv.hpp"
 #include "zarn/cmdline/command.hpp"
-#include "zarn/cmdline/declare.hpp"
 #include "zarn/cmdline/result.hpp"
 #include "zarn/version.hpp"
 
@@ -40,13 +39,7 @@ struct Cli {
   // Absent only when the matches hold no command word of the grammar.
   std::optional<Commands> command;
 
-  static constexpr auto declaration() {
-    return cmdline::record(cmdline::command("zarn", "Carrier zarn messaging for Claude Code")
-                               .with_version(zarn::version)
-                               .help_when_empty(),
-                           cmdline::subcommands<&Cli::command>())
-        .named("Cli");
-  }
+  static constexpr auto declaration();
   friend bool operator==(const Cli&, const Cli&) = default;
 };
 

@@ -1,0 +1,26 @@
+// The whole grammar's declarations: the root's here, and each command group's from its own
+// header. Only the units that derive or read the grammar include this: root.cpp, which derives
+// and checks it once, the generator and the tests that look into the records' fields. A unit
+// that parses and visits records includes zarn/cli/root.hpp alone.
+#pragma once
+
+#include "zarn/cli/delivery_declarations.hpp"
+#include "zarn/cli/hooks_declarations.hpp"
+#include "zarn/cli/listener_declarations.hpp"
+#include "zarn/cli/live_declarations.hpp"
+#include "zarn/cli/perch_declarations.hpp"
+#include "zarn/cli/root.hpp"
+#include "zarn/cmdline/declare.hpp"
+#include "zarn/version.hpp"
+
+namespace zarn::cli {
+
+constexpr auto Cli::declaration() {
+  return cmdline::record(cmdline::command("zarn", "Carrier zarn messaging for Claude Code")
+                             .with_version(zarn::version)
+                             .help_when_empty(),
+                         cmdline::subcommands<&Cli::command>())
+      .named("Cli");
+}
+
+}  // namespace zarn::cli
