@@ -73,8 +73,9 @@ void prepare_heap_for(int argc) {
   std::free(block);
   constexpr std::size_t chunk_overhead = sizeof(std::size_t);
   if (first - at > 4 * chunk_overhead) {
-    void* const below_first = std::malloc(first - at - chunk_overhead);
-    static_cast<void>(below_first);  // held to the end, never touched
+    // Held to the end and never touched; kept where the optimiser cannot drop the allocation.
+    [[maybe_unused]] static void* volatile below_first = nullptr;
+    below_first = std::malloc(first - at - chunk_overhead);
   }
 }
 
