@@ -69,6 +69,15 @@ Block load_block(const char* p) {
   return b;
 }
 
+// Four to seven bytes as one block: two halves that overlap, read without passing either end.
+Block load_short_block(const char* p, const char* end) {
+  std::uint32_t low;
+  std::uint32_t high;
+  std::memcpy(&low, p, sizeof low);
+  std::memcpy(&high, end - sizeof high, sizeof high);
+  return low | (Block{high} << 32);
+}
+
 constexpr bool any_non_ascii(Block b) { return (b & kHighs) != 0; }
 
 // Any byte that the debug form does not keep as it is: below the space, from DEL up, `"`, `\`.
@@ -83,9 +92,9 @@ constexpr bool any_escaped(Block b) {
 }
 
 // Skips the bytes from `p` that `keep` accepts: eight at a time while `any_stop` finds none of
-// the others in a block, then one by one (a word shorter than a block costs no more than that).
+// the others in a block, then one by one.
 template <class AnyStop, class Keep>
-const char* skip(const char* p, const char* end, AnyStop any_stop, Keep keep) {
+[[gnu::always_inline]] inline const char* skip(const char* p, const char* end, AnyStop any_stop, Keep keep) {
   while (end - p >= 8) {
     if (any_stop(load_block(p))) break;
     p += 8;
@@ -94,7 +103,9 @@ const char* skip(const char* p, const char* end, AnyStop any_stop, Keep keep) {
   return p;
 }
 
-const char* skip_ascii(const char* p, const char* end) {
+[[gnu::always_inline]] inline const char* skip_ascii(const char* p, const char* end) {
+  // A word of four to seven bytes, the most common kind, in one step.
+  if (end - p >= 4 && end - p < 8 && !any_non_ascii(load_short_block(p, end))) return end;
   return skip(
       p, end, [](Block b) { return any_non_ascii(b); },
       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -138,7 +149,7 @@ constexpr std::array<bool, 256> kept_bytes = [] {
 
 constexpr bool kept_as_is(char c) { return kept_bytes[static_cast<unsigned char>(c)]; }
 
-const char* skip_kept(const char* p, const char* end) {
+[[gnu::always_inline]] inline const char* skip_kept(const char* p, const char* end) {
   return skip(
       p, end, [](Block b) { return any_escaped(b); }, [](char c) { return kept_as_is(c); });
 }
@@ -214,7 +225,7 @@ void put_escaped(Out& out, std::string_view text, bool escape_double_quote) {
   }
 }
 
-bool all_kept(std::string_view text) {
+[[gnu::always_inline]] inline bool all_kept(std::string_view text) {
   const char* const end = text.data() + text.size();
   return skip_kept(text.data(), end) == end;
 }
