@@ -171,7 +171,11 @@ TEST(QuotedList, IsItsTextsQuotedAndJoined) {
       {"plain", "tab\there", "plain again"},
       {"\xC3\xA9t\xC3\xA9", "say \"hi\"", "back\\slash", "\xFF"},
   };
-  for (const std::vector<std::string>& list : lists) {
+  std::vector<std::vector<std::string>> all = lists;
+  std::vector<std::string> every_length;  // a copy takes a different path by length
+  for (std::size_t n = 0; n <= 20; ++n) every_length.push_back(std::string(n, static_cast<char>('a' + n)));
+  all.push_back(every_length);
+  for (const std::vector<std::string>& list : all) {
     std::string want = "head: [";
     for (std::size_t i = 0; i < list.size(); ++i)
       want += (i == 0 ? "" : ", ") + zarn::cmdline::quoted(list[i]);

@@ -247,6 +247,29 @@ char* write_escaped(char* out, std::string_view text, bool escape_double_quote =
   return writer.at;
 }
 
+// Copies `text` to `out` and returns the end: a word of four to sixteen bytes, the common kind,
+// by two moves that may overlap rather than by a call.
+[[gnu::always_inline]] inline char* copy_text(char* out, std::string_view text) {
+  const char* const s = text.data();
+  const std::size_t n = text.size();
+  if (n >= 8 && n <= 16) {
+    Block head = load_block(s);
+    Block tail = load_block(s + n - 8);
+    std::memcpy(out, &head, sizeof head);
+    std::memcpy(out + n - 8, &tail, sizeof tail);
+  } else if (n >= 4 && n < 8) {
+    std::uint32_t head;
+    std::uint32_t tail;
+    std::memcpy(&head, s, sizeof head);
+    std::memcpy(&tail, s + n - 4, sizeof tail);
+    std::memcpy(out, &head, sizeof head);
+    std::memcpy(out + n - 4, &tail, sizeof tail);
+  } else {
+    std::memcpy(out, s, n);
+  }
+  return out + n;
+}
+
 }  // namespace
 
 void append_escaped(std::string& out, std::string_view text, bool escape_double_quote) {
@@ -288,8 +311,7 @@ void append_quoted_list(std::string& out, std::span<const std::string> texts) {
     }
     *p++ = '"';
     if (verbatim) {
-      std::memcpy(p, texts[i].data(), texts[i].size());
-      p += texts[i].size();
+      p = copy_text(p, texts[i]);
     } else {
       p = write_escaped(p, texts[i]);
     }
