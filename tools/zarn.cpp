@@ -110,5 +110,7 @@ int main(int argc, char** argv) {
   // all of it leaves in one write.
   std::string out = cli->command ? zarn::cli::dump(*cli->command) : std::string("Cli { command: None }");
   out += '\n';
-  return emit(STDOUT_FILENO, out, "the parsed command", 0);
+  // The process ends here: the record and its dump (a long line's are a hundred thousand strings
+  // and megabytes) are left to the system, not taken apart word by word on the way out.
+  std::exit(emit(STDOUT_FILENO, out, "the parsed command", 0));
 }
