@@ -160,6 +160,20 @@ TEST(Utf8, LongTextsAreCheckedToTheirLastByte) {
   }
 }
 
+// Long ASCII text is read several blocks at a time: a character past ASCII is found, and
+// judged, wherever it falls.
+TEST(Utf8, ACharacterPastAsciiCountsAtEveryOffsetOfALongText) {
+  for (std::size_t at = 0; at + 1 < 100; ++at) {
+    std::string text(100, 'a');
+    text[at] = '\x80';
+    EXPECT_FALSE(zarn::cmdline::is_valid_utf8(text)) << at;
+    text[at] = '\xC3';
+    text[at + 1] = '\xA9';
+    EXPECT_TRUE(zarn::cmdline::is_valid_utf8(text)) << at;
+    EXPECT_EQ(escaped(text), text) << at;
+  }
+}
+
 // A list is written in one piece: copied whole when no text needs an escape, escaped text by
 // text when one does; either way as its texts quoted one by one, joined.
 TEST(QuotedList, IsItsTextsQuotedAndJoined) {

@@ -104,8 +104,12 @@ template <class AnyStop, class Keep>
 }
 
 [[gnu::always_inline]] inline const char* skip_ascii(const char* p, const char* end) {
-  // A word of four to seven bytes, the most common kind, in one step.
+  // A word of four to seven bytes, the most common kind, in one step; a long text four blocks at
+  // a time (a byte's high bit survives their union).
   if (end - p >= 4 && end - p < 8 && !any_non_ascii(load_short_block(p, end))) return end;
+  while (end - p >= 32 &&
+         !any_non_ascii(load_block(p) | load_block(p + 8) | load_block(p + 16) | load_block(p + 24)))
+    p += 32;
   return skip(
       p, end, [](Block b) { return any_non_ascii(b); },
       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
