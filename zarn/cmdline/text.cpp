@@ -277,6 +277,10 @@ char* write_escaped(char* out, std::string_view text, bool escape_double_quote =
 }  // namespace
 
 void append_escaped(std::string& out, std::string_view text, bool escape_double_quote) {
+  if (all_kept(text)) {
+    out.append(text);
+    return;
+  }
   const std::size_t at = out.size();
   out.resize(at + escaped_size(text, escape_double_quote));
   write_escaped(out.data() + at, text, escape_double_quote);
@@ -302,9 +306,9 @@ void append_quoted_list(std::string& out, std::span<const std::string> texts) {
     }
   }
   const std::size_t at = out.size();
-  // Room for what closes the records around the list and for a line end, so that megabytes are
-  // not copied again for a few bytes after them.
-  out.reserve(at + size + 64);
+  // Grown as a string grows, and with room for what closes the records around the list and for
+  // a line end, so that megabytes are not copied again for a few bytes after them.
+  if (out.capacity() < at + size) out.reserve(std::max(at + size + 64, 2 * out.capacity()));
   out.resize(at + size);
   char* p = out.data() + at;
   *p++ = '[';
