@@ -53,10 +53,6 @@ std::size_t decode(std::string_view s, char32_t& cp) {
 
 constexpr char hex_digits[] = "0123456789abcdef";
 
-}  // namespace
-
-namespace {
-
 // Eight bytes at a time: tests on a block of eight bytes that tell exactly whether any of them
 // is of a kind (which one, the byte-by-byte loop that follows finds).
 using Block = std::uint64_t;
@@ -114,10 +110,6 @@ template <class AnyStop, class Keep>
       p, end, [](Block b) { return any_non_ascii(b); },
       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
-
-}  // namespace
-
-namespace {
 
 // From the first byte that is not ASCII on: the general check, apart so that the common case
 // stays a short loop.
