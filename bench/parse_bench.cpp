@@ -184,6 +184,15 @@ void scale_new_alarm_words(benchmark::State& state) {
   report_per(state, "per_word", n);
 }
 
+// The dump of the record of `zarn new-alarm self 10m w w w ...`: N message words written out.
+void scale_new_alarm_words_dump(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  LongLine line({"zarn", "new-alarm", "self", "10m"});
+  line.repeat("word", n);
+  dump_record(state, line.argv());
+  report_per(state, "per_word", n);
+}
+
 // `zarn new-alarm self 10m <N bytes>`: one long argument, checked as UTF-8 and copied once.
 void scale_new_alarm_one_argument(benchmark::State& state) {
   const auto n = static_cast<std::size_t>(state.range(0));
@@ -362,6 +371,7 @@ void register_all() {
     b->Arg(1)->Arg(1'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
   };
   words(benchmark::RegisterBenchmark("scale/new_alarm_words", scale_new_alarm_words));
+  words(benchmark::RegisterBenchmark("scale/new_alarm_words_dump", scale_new_alarm_words_dump));
   bytes(benchmark::RegisterBenchmark("scale/new_alarm_one_argument_bytes", scale_new_alarm_one_argument));
   words(benchmark::RegisterBenchmark("scale/invalid_text_after_words", scale_invalid_text_after_words));
   words(benchmark::RegisterBenchmark("scale/unexpected_words", scale_unexpected_words));

@@ -95,6 +95,25 @@ TEST(FrontEnd, PrintsTheDumpOfAParsedCommand) {
   EXPECT_EQ(o.err, "");
 }
 
+// A line of many words takes the heap the front end prepares for it: the dump is still exact,
+// whether every word is copied whole or one needs an escape.
+TEST(FrontEnd, ALineOfManyWordsIsDumpedWhole) {
+  for (const char* last : {"plain", "tab\there \xC3\xA9"}) {
+    std::vector<std::string> words = {"new-alarm", "a", "10m"};
+    std::string want = "NewAlarm { self_id: \"a\", time_spec: \"10m\", message_file: None, message: [";
+    for (int i = 0; i < 40'000; ++i) {
+      words.push_back("w" + std::to_string(i % 1000));
+      want += zarn::cmdline::quoted(words.back()) + ", ";
+    }
+    words.emplace_back(last);
+    want += zarn::cmdline::quoted(last) + "] }\n";
+    const Outcome o = run(words);
+    EXPECT_EQ(o.status, 0) << last;
+    EXPECT_TRUE(o.out == want) << last << ": " << o.out.size() << " bytes against " << want.size();
+    EXPECT_EQ(o.err, "") << last;
+  }
+}
+
 TEST(FrontEnd, HelpAndVersionAskedForGoToStdout) {
   const Outcome version = run({"--version"});
   EXPECT_EQ(version.status, 0);

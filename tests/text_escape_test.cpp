@@ -1,10 +1,12 @@
-// The debug escaping of text: runs of plain ASCII are copied whole, everything else escaped one
-// character at a time, and the two must join without a seam: a character escapes the same
-// alone, at either end of a run or between two.
+// The debug escaping of text and the UTF-8 check: runs of plain ASCII are found eight bytes at a
+// time and copied whole, everything else is escaped one character at a time, and the two must
+// join without a seam: a character escapes (and checks) the same alone, at either end of a run
+// or between two, wherever it falls in a block of eight.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "zarn/cmdline/text.hpp"
 
@@ -101,6 +103,101 @@ TEST(Escaping, AppendsAfterWhatIsThere) {
   zarn::cmdline::append_escaped(out, "a\tb");
   EXPECT_EQ(out, "head:a\\tb");
   EXPECT_EQ(zarn::cmdline::quoted("a\"b"), "\"a\\\"b\"");
+}
+
+// Short texts (under eight bytes) are read one byte at a time; placed in runs of plain text at
+// every offset of a block of eight and across its end, each pair of bytes must escape as it
+// does alone, and be valid UTF-8 exactly when it is alone.
+TEST(Escaping, EveryPairOfBytesAtEveryOffsetInABlockMatchesItAlone) {
+  const std::string run(17, 'a');
+  for (int first = 0; first < 0x100; ++first) {
+    for (int second = 0; second < 0x100; ++second) {
+      const std::string pair{static_cast<char>(first), static_cast<char>(second)};
+      const std::string want = escaped(pair);
+      const bool valid = zarn::cmdline::is_valid_utf8(pair);
+      for (std::size_t at : {0U, 3U, 6U, 7U, 8U, 15U}) {
+        const std::string text = run.substr(0, at) + pair + run;
+        ASSERT_EQ(escaped(text), run.substr(0, at) + want + run)
+            << "bytes " << first << ", " << second << " at " << at;
+        ASSERT_EQ(zarn::cmdline::is_valid_utf8(text), valid)
+            << "bytes " << first << ", " << second << " at " << at;
+      }
+    }
+  }
+}
+
+// Characters of every length, and the bytes that end the fast path, at every offset of two
+// blocks, alone and two at once: the result is the one of each character alone, joined.
+TEST(Escaping, MixedTextAtEveryOffsetIsEachCharacterAloneJoined) {
+  const std::vector<std::string> odd = {
+      "\xC3\xA9", "\xE2\x80\x8B", "\xF0\x9F\x90\x9F",  "\xCC\x81", "\xFF", "\x80", "\"", "\\", "\x1F",
+      "\x7F",     "\t",           std::string(1, '\0')};
+  for (const std::string& c : odd) {
+    for (const std::string& d : odd) {
+      for (std::size_t at = 0; at < 16; ++at) {
+        for (std::size_t gap : {0U, 1U, 5U, 8U}) {
+          const std::string head(at, 'x');
+          const std::string mid(gap, 'y');
+          const std::string text = head + c + mid + d + "tail text";
+          EXPECT_EQ(escaped(text), head + escaped(c) + mid + escaped(d) + "tail text") << text;
+          EXPECT_EQ(zarn::cmdline::is_valid_utf8(text),
+                    zarn::cmdline::is_valid_utf8(c) && zarn::cmdline::is_valid_utf8(d))
+              << text;
+        }
+      }
+    }
+  }
+}
+
+TEST(Utf8, LongTextsAreCheckedToTheirLastByte) {
+  for (std::size_t n : {7U, 8U, 9U, 16U, 63U, 64U, 1000U}) {
+    std::string text(n, 'a');
+    EXPECT_TRUE(zarn::cmdline::is_valid_utf8(text)) << n;
+    text.back() = '\xC3';
+    EXPECT_FALSE(zarn::cmdline::is_valid_utf8(text)) << n;
+    text += '\xA9';
+    EXPECT_TRUE(zarn::cmdline::is_valid_utf8(text)) << n;
+  }
+}
+
+// Long ASCII text is read several blocks at a time: a character past ASCII is found, and
+// judged, wherever it falls.
+TEST(Utf8, ACharacterPastAsciiCountsAtEveryOffsetOfALongText) {
+  for (std::size_t at = 0; at + 1 < 100; ++at) {
+    std::string text(100, 'a');
+    text[at] = '\x80';
+    EXPECT_FALSE(zarn::cmdline::is_valid_utf8(text)) << at;
+    text[at] = '\xC3';
+    text[at + 1] = '\xA9';
+    EXPECT_TRUE(zarn::cmdline::is_valid_utf8(text)) << at;
+    EXPECT_EQ(escaped(text), text) << at;
+  }
+}
+
+// A list is written in one piece: copied whole when no text needs an escape, escaped text by
+// text when one does; either way as its texts quoted one by one, joined.
+TEST(QuotedList, IsItsTextsQuotedAndJoined) {
+  const std::vector<std::vector<std::string>> lists = {
+      {},
+      {""},
+      {"word"},
+      {"word", "word", "a longer word than a block"},
+      {"plain", "tab\there", "plain again"},
+      {"\xC3\xA9t\xC3\xA9", "say \"hi\"", "back\\slash", "\xFF"},
+  };
+  std::vector<std::vector<std::string>> all = lists;
+  std::vector<std::string> every_length;  // a copy takes a different path by length
+  for (std::size_t n = 0; n <= 20; ++n) every_length.push_back(std::string(n, static_cast<char>('a' + n)));
+  all.push_back(every_length);
+  for (const std::vector<std::string>& list : all) {
+    std::string want = "head: [";
+    for (std::size_t i = 0; i < list.size(); ++i)
+      want += (i == 0 ? "" : ", ") + zarn::cmdline::quoted(list[i]);
+    want += "]";
+    std::string out = "head: ";
+    zarn::cmdline::append_quoted_list(out, list);
+    EXPECT_EQ(out, want);
+  }
 }
 
 }  // namespace

@@ -2,9 +2,13 @@
 // It carries out no command. On success the dump of the command goes to stdout (exit 0); help
 // and version that were asked for go to stdout (exit 0); every refusal, the help shown because
 // nothing was given included, goes to stderr with nothing on stdout (exit 2).
+#include <malloc.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -42,6 +46,39 @@ int emit(int fd, std::string_view text, std::string_view what, int status) {
   return 1;
 }
 
+// A line of many words makes megabytes of record and dump (some 40 bytes a word), all of it
+// fresh memory, and a fault for every 4 KiB page of it costs more than parsing the words on it
+// (some 4 us a fault in a virtual machine, against some 30 ns a word). For such a line the heap
+// is grown once, up front, and advised as huge pages (a fault for every 2 MiB wherever
+// transparent huge pages are on, in `always` or `madvise` mode), and what is freed stays in it
+// to the end. A short line, the common case, leaves the allocator as it is: a huge page is 2 MiB
+// to clear.
+void prepare_heap_for(int argc) {
+  constexpr std::size_t huge_page = std::size_t{2} << 20;
+  constexpr std::size_t per_word = 64;                    // a word's share, with room to spare
+  constexpr std::size_t largest = std::size_t{32} << 20;  // the most glibc lets the heap serve
+  const std::size_t words = static_cast<std::size_t>(argc);
+  if (words < huge_page / per_word || words > largest / per_word) return;
+  const std::size_t reserve = words * per_word + huge_page;  // and what lies below the first
+  mallopt(M_MMAP_THRESHOLD, static_cast<int>(largest));
+  mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * largest));
+  char* const block = static_cast<char*>(std::malloc(reserve));
+  if (block == nullptr) return;
+  const auto at = reinterpret_cast<std::uintptr_t>(block);
+  const std::uintptr_t first = (at + huge_page - 1) & ~(huge_page - 1);
+  const std::uintptr_t last = (at + reserve) & ~(huge_page - 1);
+  if (last > first) static_cast<void>(madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE));
+  // Freed, the block returns to the heap's top, where the parse's blocks are cut from; the part
+  // below the first huge page is taken aside for good, so that they begin on it.
+  std::free(block);
+  constexpr std::size_t chunk_overhead = sizeof(std::size_t);
+  if (first - at > 4 * chunk_overhead) {
+    // Held to the end and never touched; kept where the optimiser cannot drop the allocation.
+    [[maybe_unused]] static void* volatile below_first = nullptr;
+    below_first = std::malloc(first - at - chunk_overhead);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,6 +93,7 @@ int main(int argc, char** argv) {
     return emit(STDOUT_FILENO, answer.text, request ? "the completion" : "the completion script", 0);
   }
 
+  prepare_heap_for(argc);
   const zarn::cmdline::Result<zarn::cli::Cli> cli = zarn::cli::parse(zarn::cmdline::Argv(argc, argv));
   if (!cli) {
     const zarn::cmdline::Error& error = cli.error();
@@ -72,5 +110,7 @@ int main(int argc, char** argv) {
   // all of it leaves in one write.
   std::string out = cli->command ? zarn::cli::dump(*cli->command) : std::string("Cli { command: None }");
   out += '\n';
-  return emit(STDOUT_FILENO, out, "the parsed command", 0);
+  // The process ends here: the record and its dump (a long line's are a hundred thousand strings
+  // and megabytes) are left to the system, not taken apart word by word on the way out.
+  std::exit(emit(STDOUT_FILENO, out, "the parsed command", 0));
 }

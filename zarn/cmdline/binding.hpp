@@ -169,19 +169,7 @@ struct Binding<std::vector<std::string>> {
     for (std::string_view v : values) out.emplace_back(v);
     return std::nullopt;
   }
-  static void dump(std::string& out, const std::vector<std::string>& v) {
-    // Sized once for the texts as they are, quotes and separators included (escapes may add
-    // more): a list of many words would otherwise regrow, and recopy, the dump many times.
-    std::size_t size = out.size() + 2;
-    for (const std::string& s : v) size += s.size() + 4;
-    out.reserve(size);
-    out += '[';
-    for (std::size_t i = 0; i < v.size(); ++i) {
-      if (i != 0) out += ", ";
-      Binding<std::string>::dump(out, v[i]);
-    }
-    out += ']';
-  }
+  static void dump(std::string& out, const std::vector<std::string>& v) { append_quoted_list(out, v); }
   static void append(ArgvWriter& w, const std::vector<std::string>& value, const Command&, std::size_t) {
     if (!value.empty() && !value.front().empty() && value.front()[0] == '-') w.needs_escape = true;
     w.positionals.insert(w.positionals.end(), value.begin(), value.end());

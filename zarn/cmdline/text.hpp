@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,9 @@ void append_escaped(std::string& out, std::string_view text, bool escape_double_
 
 // `text` between double quotes, escaped as above: the dump form of a string.
 std::string quoted(std::string_view text);
+
+// Appends the dump form of a list of texts, each quoted as above: `["a", "b\tc"]`.
+void append_quoted_list(std::string& out, std::span<const std::string> texts);
 
 // Columns that `text` takes in a terminal: combining and format characters take none, wide
 // East Asian characters two, everything else one.

@@ -69,12 +69,12 @@ class Walk {
   // Returns false when the reader stopped the walk.
   bool run() {
     while (i_ < end_) {
-      const std::string_view w = words_[i_];
       if (list_ != nullptr) {
         if (!reader_.list_more(*list_, i_)) return false;
         ++i_;
         continue;
       }
+      const std::string_view w = words_[i_];
       if (!escaped_) {
         switch (classify(w)) {
           case WordKind::Escape:
