@@ -105,7 +105,8 @@ class Error {
   ErrorKind kind() const { return kind_; }
   const Command& command() const { return *command_; }
   std::string command_path() const;
-  std::string offending_word() const { return word_.substr(0, shown_size_); }
+  // A view into this error: valid as long as it is.
+  std::string_view offending_word() const { return std::string_view(word_).substr(0, shown_size_); }
   std::string argument() const;
   // What the word may have meant, "--timeout" or "start", in the order of the command's words.
   std::vector<std::string> suggestions() const;

@@ -22,8 +22,6 @@ std::string shown(std::string_view word) {
 
 // The message, styled for a terminal when `s` colours: the one place where an error's text is made.
 std::string compose(const Error& e, const std::string& path, const Styles& s) {
-  const std::string detail = e.detail();
-  const std::vector<std::string> items = e.items();
   const std::string word = s.invalid(shown(e.offending_word()));
   const std::string arg = s.literal(e.argument());
   switch (e.kind()) {
@@ -32,13 +30,16 @@ std::string compose(const Error& e, const std::string& path, const Styles& s) {
     case ErrorKind::InvalidSubcommand:
       if (e.is_from_record()) return "the subcommand '" + word + "' wasn't recognized";
       return "unrecognized subcommand '" + word + "'";
-    case ErrorKind::ValueValidation: return "invalid value '" + word + "' for '" + arg + "': " + detail;
+    case ErrorKind::ValueValidation: return "invalid value '" + word + "' for '" + arg + "': " + e.detail();
     case ErrorKind::TooManyValues:
       return "unexpected value '" + word + "' for '" + arg + "' found; no more were expected";
-    case ErrorKind::ArgumentConflict:
+    case ErrorKind::ArgumentConflict: {
+      const std::string detail = e.detail();
       if (detail.empty()) return "the argument '" + arg + "' cannot be used multiple times";
       return "the argument '" + arg + "' cannot be used with '" + s.literal(detail) + "'";
+    }
     case ErrorKind::MissingRequiredArgument: {
+      const std::vector<std::string> items = e.items();
       if (items.size() == 1) return "the following required argument was not provided: " + s.valid(items[0]);
       std::string m = "the following required arguments were not provided:";
       for (const std::string& item : items) m += "\n  " + s.valid(item);
@@ -146,7 +147,7 @@ std::vector<std::string> Error::suggestions() const {
       names[k++] = help_flag().long_name;
       if (!c.version.empty()) names[k++] = version_flag().long_name;
       // The offending word is "--name": the name is what is compared.
-      const std::string_view written = std::string_view(word_).substr(0, shown_size_);
+      const std::string_view written = offending_word();
       if (written.size() <= 2) return out;
       n = closest(written.substr(2), std::span(names.data(), k), best);
       dashes = "--";
