@@ -98,13 +98,14 @@ std::string Error::argument() const { return arg_ != nullptr ? arg_spec(*arg_) :
 std::string Error::detail() const { return other_ != nullptr ? arg_spec(*other_) : std::string(problem_); }
 
 std::vector<std::string> Error::items() const {
-  std::vector<std::string> out = items_;
+  // Extraction names its items; matching leaves them to be read from the arguments' bits.
+  if (kind_ != ErrorKind::MissingRequiredArgument || !items_.empty()) return items_;
+  std::vector<std::string> out;
   const Command& c = *command_;
   const auto bit = [](std::uint32_t bits, std::size_t i) { return i < 32 && ((bits >> i) & 1U) != 0; };
-  for (std::size_t i = 0; i < c.args.size() && missing_ != 0; ++i) {
+  for (std::size_t i = 0; i < c.args.size(); ++i) {
     if (bit(missing_, i)) out.push_back(arg_spec(c.args[i]));
   }
-  if (kind_ != ErrorKind::MissingRequiredArgument || !items_.empty()) return out;
   for (const Group& g : c.groups) {
     if (!g.required) continue;
     bool any = false;
