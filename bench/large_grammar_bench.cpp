@@ -6,6 +6,11 @@
 // zarn's, and no allocation while matching an accepted line — and the exit status is 1 when one
 // is missed.
 //
+// The fixed set's lines are longer than zarn's vectors and half of them are refusals, so its
+// median mixes the lines' shapes with the grammar's size. Beside it, pairs of lines of one shape
+// (one command word and two positional values, an unknown option, ...), one line in each
+// grammar, isolate the size: the summary gives each pair's ratio.
+//
 //   build/bin/large_grammar_bench
 //   build/bin/large_grammar_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 //   build/bin/large_grammar_bench --allocations     # the allocation target alone, no timing target
@@ -17,6 +22,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "large_grammar.hpp"
@@ -50,7 +56,29 @@ void large_match(benchmark::State& state, Words words) {
   });
 }
 
-void zarn_parse(benchmark::State& state, Words words) {
+// zarn's lines of the shapes of the large grammar's `shape_lines`, by the same names.
+struct ZarnShape {
+  std::string_view name;
+  std::vector<std::string_view> words;
+};
+const std::vector<ZarnShape>& zarn_shapes() {
+  static const std::vector<ZarnShape> shapes = {
+      {"one_command_two_positionals", {"zarn", "setup", "testid", "wait"}},
+      {"one_command_positional_two_options", {"zarn", "poll", "myid", "--timeout", "7", "--setup"}},
+      {"unknown_option", {"zarn", "poll", "myid", "--no-such-option"}},
+      {"invalid_number", {"zarn", "poll", "myid", "--timeout", "12x"}},
+      {"missing_positional", {"zarn", "poll"}},
+      {"two_commands_positional_option", {"zarn", "live", "start", "waffle", "--period", "7"}},
+      {"unknown_command", {"zarn", "pxll", "myid"}},
+  };
+  return shapes;
+}
+
+void zarn_parse(benchmark::State& state, Words words, bool accepted) {
+  if (zarn::cli::parse(zarn::cmdline::Argv(words)).ok() != accepted) {
+    state.SkipWithError(accepted ? "the line is refused" : "the line is accepted");
+    return;
+  }
   zarn::bench::run(state, [words] {
     auto cli = zarn::cli::parse(zarn::cmdline::Argv(words));
     benchmark::DoNotOptimize(cli);
@@ -85,6 +113,7 @@ class SummaryReporter : public zarn::bench::TargetReporter {
       std::printf("large grammar, %zu accepted lines: median %.1f ns, %.2f times zarn's\n", accepted.size(),
                   a, a / zarn);
       target("the large grammar's parse median at most 1.5 times zarn's", l <= 1.5 * zarn);
+      shapes();
     }
     double match_allocs = -1;
     for (const auto& [name, f] : figures_) {
@@ -94,6 +123,26 @@ class SummaryReporter : public zarn::bench::TargetReporter {
     if (match_allocs >= 0)
       target("matching an accepted line of the large grammar allocates nothing", match_allocs == 0);
     std::fflush(stdout);
+  }
+
+ private:
+  // Each shape's pair, and the median of their ratios: what the grammar's size costs a line.
+  void shapes() {
+    std::vector<double> ratios;
+    std::printf("\nlines of one shape, parse median in each grammar (CPU):\n");
+    for (const zarn::large_grammar::Line& line : zarn::large_grammar::shape_lines) {
+      const auto large = figures_.find("large_grammar/shape/" + std::string(line.name) + "/large");
+      const auto zarn = figures_.find("large_grammar/shape/" + std::string(line.name) + "/zarn");
+      if (large == figures_.end() || zarn == figures_.end()) continue;
+      const double l = zarn::bench::median(large->second.cpu_ns);
+      const double z = zarn::bench::median(zarn->second.cpu_ns);
+      if (z <= 0) continue;
+      ratios.push_back(l / z);
+      std::printf("  %-36s large %7.1f ns, zarn %7.1f ns: %.2f times\n", std::string(line.name).c_str(), l, z,
+                  l / z);
+    }
+    if (!ratios.empty())
+      std::printf("  median ratio over %zu shapes: %.2f\n", ratios.size(), zarn::bench::median(ratios));
   }
 };
 
@@ -110,7 +159,15 @@ void register_all() {
   }
   for (const zarn::cases::SuiteCase& c : zarn::cases::suite_cases()) {
     benchmark::RegisterBenchmark(("large_grammar/zarn_suite/" + std::string(c.name)).c_str(), zarn_parse,
-                                 Words(c.words));
+                                 Words(c.words), !std::holds_alternative<zarn::cases::Refusal>(c.expected));
+  }
+  for (const zarn::large_grammar::Line& line : zarn::large_grammar::shape_lines) {
+    for (const ZarnShape& z : zarn_shapes()) {
+      if (z.name != line.name) continue;
+      const std::string name = "large_grammar/shape/" + std::string(line.name);
+      benchmark::RegisterBenchmark((name + "/large").c_str(), large_parse, line);
+      benchmark::RegisterBenchmark((name + "/zarn").c_str(), zarn_parse, Words(z.words), line.accepted);
+    }
   }
 }
 

@@ -2,6 +2,8 @@
 // version. It holds a kind and structured context; the text is made only when rendered.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,35 +32,65 @@ enum class ErrorKind : std::uint8_t {
 // The kind's name in lower case with hyphens, e.g. "invalid-value".
 std::string_view kind_name(ErrorKind kind);
 
+// An error keeps what is cheap to keep when it is raised — pointers into the grammar, which
+// outlives it, and one copy of the word the line went wrong at — and makes its texts (the
+// command's path, the argument as written, the suggestions, the missing items) only when they
+// are read. A refusal then costs about what matching its words costs, and it never refers to
+// the caller's argument vector once the parse has returned.
 class Error {
  public:
-  // An error of `kind` about `command`, which is reached by `command_path` ("zarn live start").
+  // An error of `kind` about `command`, reached by `command_path` ("zarn live start"), or by the
+  // program's name alone and then each `within()` call.
   Error(ErrorKind kind, const Command& command, std::string command_path)
-      : kind_(kind), command_(&command), command_path_(std::move(command_path)) {}
+      : kind_(kind), command_(&command), path_head_(std::move(command_path)) {}
 
   // Structured context, set by whoever raises the error.
-  Error& word(std::string_view w) {
+  //
+  // One more command on the path, below the ones before it.
+  Error& within(const Command& sub);
+  // The word the line went wrong at. Only its first `shown` bytes are the offending word; the
+  // whole of it is what a tip quotes ("--name=value", of which "--name" is unknown).
+  Error& word(std::string_view w, std::size_t shown = std::string_view::npos) {
     word_.assign(w.data(), w.size());
+    shown_size_ = shown < w.size() ? shown : w.size();
     return *this;
   }
-  Error& arg(std::string a) {
-    arg_ = std::move(a);
+  // The argument the error is about, written as usage lines write it, or a built-in option.
+  Error& arg(const Arg& a) {
+    arg_ = &a;
     return *this;
   }
-  Error& detail(std::string d) {
-    detail_ = std::move(d);
+  // The argument that `arg` cannot be given with.
+  Error& conflicts_with(const Arg& other) {
+    other_ = &other;
     return *this;
   }
-  // A word that may be what was meant, `what` naming its sort ("subcommand"); each call adds one.
-  Error& suggest(std::string what, std::string s) {
-    suggestion_kind_ = std::move(what);
-    suggestions_.push_back(std::move(s));
+  // Why the value was refused: a text that lives as long as the program (a literal).
+  Error& problem(std::string_view static_text) {
+    problem_ = static_text;
     return *this;
   }
-  Error& tip(std::string t) {
-    tip_ = std::move(t);
+  // Which of its command's words may be what `word` meant: the suggestions are sought when read.
+  enum class Similar : std::uint8_t { None, Subcommands, LongOptions };
+  Error& similar_among(Similar s) {
+    similar_ = s;
     return *this;
   }
+  // How the word could have been given as a value: after `--` (unless a similar word is
+  // suggested), or attached to the option `arg` with `=` in its long or short spelling.
+  enum class Tip : std::uint8_t { None, Escape, EscapeUnlessSimilar, AttachLong, AttachShort };
+  Error& tip(Tip t) {
+    tip_ = t;
+    return *this;
+  }
+  // A missing-required-argument error of matching: bit i of `missing` marks the command's
+  // argument i as required and absent, bit i of `given` as given on the line, for its groups.
+  Error& missing(std::uint32_t missing, std::uint32_t given) {
+    missing_ = missing;
+    given_ = given;
+    return *this;
+  }
+  // A missing item named in the record's terms; each call adds one.
   Error& item(std::string i) {
     items_.push_back(std::move(i));
     return *this;
@@ -72,12 +104,14 @@ class Error {
 
   ErrorKind kind() const { return kind_; }
   const Command& command() const { return *command_; }
-  const std::string& command_path() const { return command_path_; }
-  const std::string& offending_word() const { return word_; }
-  const std::string& argument() const { return arg_; }
-  const std::vector<std::string>& suggestions() const { return suggestions_; }
-  const std::string& detail() const { return detail_; }
-  const std::vector<std::string>& items() const { return items_; }
+  std::string command_path() const;
+  // A view into this error: valid as long as it is.
+  std::string_view offending_word() const { return std::string_view(word_).substr(0, shown_size_); }
+  std::string argument() const;
+  // What the word may have meant, "--timeout" or "start", in the order of the command's words.
+  std::vector<std::string> suggestions() const;
+  std::string detail() const;
+  std::vector<std::string> items() const;
   bool is_from_record() const { return from_record_; }
 
   // The message alone, without prefix or usage: "unexpected argument '--x' found". For the
@@ -96,17 +130,24 @@ class Error {
   int exit_code() const { return is_requested_output() ? 0 : 2; }
 
  private:
+  static_assert(max_args <= 32, "the missing and given arguments are kept as bits");
+
   ErrorKind kind_;
-  const Command* command_;
-  std::string command_path_;
-  std::string word_;
-  std::string arg_;
-  std::string detail_;
-  std::string suggestion_kind_;
-  std::vector<std::string> suggestions_;
-  std::string tip_;
-  std::vector<std::string> items_;
+  Similar similar_ = Similar::None;
+  Tip tip_ = Tip::None;
   bool from_record_ = false;
+  std::uint8_t path_depth_ = 0;
+  std::size_t shown_size_ = 0;
+  std::uint32_t missing_ = 0;
+  std::uint32_t given_ = 0;
+  const Command* command_;
+  const Arg* arg_ = nullptr;
+  const Arg* other_ = nullptr;
+  std::string_view problem_;
+  std::array<const Command*, max_depth - 1> path_{};  // below the head, outermost first
+  std::string path_head_;
+  std::string word_;
+  std::vector<std::string> items_;
 };
 
 }  // namespace zarn::cmdline

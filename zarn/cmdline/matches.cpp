@@ -6,9 +6,7 @@
 #include <string>
 
 #include "zarn/cmdline/internal/number.hpp"
-#include "zarn/cmdline/internal/similar.hpp"
 #include "zarn/cmdline/internal/walk.hpp"
-#include "zarn/cmdline/spelling.hpp"
 #include "zarn/cmdline/text.hpp"
 
 namespace zarn::cmdline {
@@ -79,13 +77,6 @@ std::string_view basename_of(std::string_view path) {
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-// A word shown inside quotes in an error: controls and invalid bytes escaped.
-std::string shown(std::string_view word) {
-  std::string out;
-  append_escaped(out, word, false);
-  return out;
-}
-
 std::string_view number_problem(NumberError e, ValueType t) {
   switch (e) {
     case NumberError::Empty: return "a number is required, but the value is empty";
@@ -117,11 +108,12 @@ class Matcher {
     }
   }
 
-  std::optional<Error> run(const Command& root) {
+  // False when the line is refused (or asks for help or the version): `error()` then says why.
+  bool run(const Command& root) {
     Walk<Matcher> walk(root, m_.argv_, m_.argv_.size(), *this);
-    if (!walk.run()) return std::move(error_);
-    return finish();
+    return walk.run() && finish();
   }
+  Error&& error() && { return std::move(*error_); }
 
   // -- what the walk finds -----------------------------------------------------------------------
 
@@ -177,8 +169,14 @@ class Matcher {
     return true;
   }
 
-  bool help_asked() { return fail(error(ErrorKind::DisplayHelp)); }
-  bool version_asked() { return fail(error(ErrorKind::DisplayVersion)); }
+  bool help_asked() {
+    raise(ErrorKind::DisplayHelp);
+    return false;
+  }
+  bool version_asked() {
+    raise(ErrorKind::DisplayVersion);
+    return false;
+  }
 
   bool help_names(const Command& target) {
     if (help_path_.empty()) help_path_ = command_path(m_, m_.depth_);
@@ -187,83 +185,72 @@ class Matcher {
     return true;
   }
   bool help_end(const Command& target) {
-    return fail(Error(ErrorKind::DisplayHelp, target,
-                      help_path_.empty() ? command_path(m_, m_.depth_) : std::move(help_path_)));
+    error_.emplace(ErrorKind::DisplayHelp, target,
+                   help_path_.empty() ? command_path(m_, m_.depth_) : std::move(help_path_));
+    return false;
   }
   bool help_unknown(const Command& target, std::string_view w) {
-    Error e(ErrorKind::InvalidSubcommand, target,
-            help_path_.empty() ? command_path(m_, m_.depth_) : std::move(help_path_));
-    e.word(w);
-    return fail(std::move(e));
+    error_.emplace(ErrorKind::InvalidSubcommand, target,
+                   help_path_.empty() ? command_path(m_, m_.depth_) : std::move(help_path_));
+    error_->word(w);
+    return false;
   }
 
+  // The suggestions and the tip are made when the error is read; the word is all that is kept.
   bool unknown_long(std::string_view w, const LongWord& l) {
-    const std::string_view written = l.name.empty() || !l.has_value ? w : w.substr(0, l.name.size() + 2);
-    Error e = unexpected(written);
-    if (!l.name.empty()) {
-      std::array<std::string_view, max_args + 2> names{};
-      std::size_t n = 0;
-      for (const Arg& x : cmd().args) {
-        if (!x.long_name.empty()) names[n++] = x.long_name;
-      }
-      names[n++] = help_flag().long_name;
-      if (!cmd().version.empty()) names[n++] = version_flag().long_name;
-      suggest(e, "argument", "--", l.name, std::span(names.data(), n));
-    }
-    if (e.suggestions().empty() && has_positionals()) {
-      e.tip("to pass '" + shown(w) + "' as a value, use '-- " + shown(w) + "'");
-    }
-    return fail(std::move(e));
+    Error& e = raise(ErrorKind::UnexpectedArgument);
+    e.word(w, l.name.empty() || !l.has_value ? w.size() : l.name.size() + 2);
+    if (!l.name.empty()) e.similar_among(Error::Similar::LongOptions);
+    if (has_positionals()) e.tip(Error::Tip::EscapeUnlessSimilar);
+    return false;
   }
 
   bool builtin_value(std::string_view option, std::string_view value) {
-    Error e = error(ErrorKind::TooManyValues);
-    e.word(value).arg(std::string(option));
-    return fail(std::move(e));
+    const bool help = option.substr(2) == help_flag().long_name;
+    raise(ErrorKind::TooManyValues).word(value).arg(help ? help_flag() : version_flag());
+    return false;
   }
 
   bool flag_value(const Arg& a, std::string_view value) {
-    Error e = error(ErrorKind::TooManyValues);
-    e.word(value).arg(arg_spec(a));
-    return fail(std::move(e));
+    raise(ErrorKind::TooManyValues).word(value).arg(a);
+    return false;
   }
 
   bool value_missing(const Arg& a) {
-    Error e = error(ErrorKind::InvalidValue);
-    e.arg(arg_spec(a));
-    return fail(std::move(e));
+    raise(ErrorKind::InvalidValue).arg(a);
+    return false;
   }
 
-  bool value_is_option(const Arg& a, std::string_view dashes, std::string_view name, std::string_view next) {
-    Error e = error(ErrorKind::InvalidValue);
-    e.arg(arg_spec(a));
-    e.tip("to pass '" + shown(next) + "' as the value, use '" + std::string(dashes) + std::string(name) +
-          "=" + shown(next) + "'");
-    return fail(std::move(e));
+  // `word` holds the next word, which the tip quotes; none of it is the offending word.
+  bool value_is_option(const Arg& a, std::string_view dashes, std::string_view, std::string_view next) {
+    raise(ErrorKind::InvalidValue)
+        .arg(a)
+        .word(next, 0)
+        .tip(dashes.size() == 2 ? Error::Tip::AttachLong : Error::Tip::AttachShort);
+    return false;
   }
 
   bool unknown_short(std::string_view w, std::size_t j) {
     std::size_t len = 1;
     while (j + len < w.size() && (static_cast<unsigned char>(w[j + len]) & 0xC0) == 0x80) ++len;
-    Error e = unexpected("-" + std::string(w.substr(j, len)));
-    if (j == 1 && has_positionals()) {
-      e.tip("to pass '" + shown(w) + "' as a value, use '-- " + shown(w) + "'");
+    Error& e = raise(ErrorKind::UnexpectedArgument);
+    if (j == 1) {
+      // "-x" begins the word, which a tip may quote whole.
+      e.word(w, 1 + len);
+      if (has_positionals()) e.tip(Error::Tip::Escape);
+    } else {
+      e.word("-" + std::string(w.substr(j, len)));
     }
-    return fail(std::move(e));
+    return false;
   }
 
   bool extra_word(std::string_view w, bool command_position) {
-    if (!command_position) return fail(unexpected(w));
-    Error e = error(ErrorKind::InvalidSubcommand);
-    e.word(w);
-    std::array<std::string_view, 64> names{};
-    std::size_t n = 0;
-    for (const Command* sub : cmd().subcommands) {
-      if (!sub->hidden && n < names.size() - 1) names[n++] = sub->name;
+    if (!command_position) {
+      raise(ErrorKind::UnexpectedArgument).word(w);
+      return false;
     }
-    names[n++] = "help";
-    suggest(e, "subcommand", "", w, std::span(names.data(), n));
-    return fail(std::move(e));
+    raise(ErrorKind::InvalidSubcommand).word(w).similar_among(Error::Similar::Subcommands);
+    return false;
   }
 
  private:
@@ -279,8 +266,9 @@ class Matcher {
     Matches::Level& l = level();
     l.first_slot = static_cast<std::uint32_t>(m_.used_);
     // `check()` bounds every command by max_args and the nesting by max_depth, so an unchecked
-    // grammar is the only way here.
-    if (c.args.size() > m_.slots_.size() - m_.used_) {
+    // grammar is the only way here. (An error keeps the arguments it names as bits, one per
+    // argument of a command, so the bound is per command.)
+    if (c.args.size() > max_args || c.args.size() > m_.slots_.size() - m_.used_) {
       std::fputs("cmdline: a command has more than max_args arguments; see zarn::cmdline::check\n", stderr);
       std::abort();
     }
@@ -288,14 +276,12 @@ class Matcher {
     m_.used_ += c.args.size();
   }
 
-  bool fail(Error e) {
-    error_.emplace(std::move(e));
-    return false;
-  }
-
-  Error error(ErrorKind kind) { return error_at(kind, m_.depth_); }
-  Error error_at(ErrorKind kind, std::size_t depth) {
-    return Error(kind, *m_.levels_[depth - 1].command, command_path(m_, depth));
+  // The error of the line, made where it is kept: about the command at `depth`, on its path.
+  Error& raise(ErrorKind kind) { return raise_at(kind, m_.depth_); }
+  Error& raise_at(ErrorKind kind, std::size_t depth) {
+    Error& e = error_.emplace(kind, *m_.levels_[depth - 1].command, std::string(m_.bin_name_));
+    for (std::size_t i = 1; i < depth; ++i) e.within(*m_.levels_[i].command);
+    return e;
   }
 
   bool has_positionals() {
@@ -305,33 +291,16 @@ class Matcher {
     return false;
   }
 
-  Error unexpected(std::string_view shown_word) {
-    Error e = error(ErrorKind::UnexpectedArgument);
-    e.word(shown_word);
-    return e;
-  }
-
-  // Suggests each of `names` that is as close to `word` as the closest, spelled with `dashes`.
-  static void suggest(Error& e, std::string_view what, std::string_view dashes, std::string_view word,
-                      std::span<const std::string_view> names) {
-    std::array<std::string_view, 8> best{};
-    const std::size_t n = closest(word, names, best);
-    for (std::size_t i = 0; i < n; ++i)
-      e.suggest(std::string(what), std::string(dashes) + std::string(best[i]));
-  }
-
   bool used_twice(const Arg& a) {
-    Error e = error(ErrorKind::ArgumentConflict);
-    e.arg(arg_spec(a));
-    return fail(std::move(e));
+    raise(ErrorKind::ArgumentConflict).arg(a);
+    return false;
   }
 
   // Refuses a value its type does not accept; sets `number` to the value of a number.
   bool check_value(const Arg& a, std::string_view value, std::uint64_t& number) {
     if (a.type != ValueType::Path && !is_valid_utf8(value)) {
-      Error e = error(ErrorKind::InvalidText);
-      e.arg(arg_spec(a)).word(value);
-      return fail(std::move(e));
+      raise(ErrorKind::InvalidText).arg(a).word(value);
+      return false;
     }
     NumberError problem = NumberError::None;
     if (a.type == ValueType::U64) {
@@ -342,22 +311,27 @@ class Matcher {
       number = n;
     }
     if (problem == NumberError::None) return true;
-    Error e = error(ErrorKind::ValueValidation);
-    e.word(value).arg(arg_spec(a)).detail(std::string(number_problem(problem, a.type)));
-    return fail(std::move(e));
+    raise(ErrorKind::ValueValidation).word(value).arg(a).problem(number_problem(problem, a.type));
+    return false;
   }
 
   // Checks that need the whole line, outer command first, and the defaults. One pass over each
   // level's arguments sets the defaults and notes what could fail; the checks that make the
   // errors run only then. (A default never hides a missing argument: the grammar check keeps
   // required arguments without one.)
-  std::optional<Error> finish() {
+  bool finish() {
     for (std::size_t d = 1; d <= m_.depth_; ++d) {
       Matches::Level& l = m_.levels_[d - 1];
       const Command& c = *l.command;
       if (d == m_.depth_ && !c.subcommands.empty()) {
-        if (c.help_on_empty && l.given == 0) return error_at(ErrorKind::DisplayHelpOnMissing, d);
-        if (c.subcommand_required) return error_at(ErrorKind::MissingSubcommand, d);
+        if (c.help_on_empty && l.given == 0) {
+          raise_at(ErrorKind::DisplayHelpOnMissing, d);
+          return false;
+        }
+        if (c.subcommand_required) {
+          raise_at(ErrorKind::MissingSubcommand, d);
+          return false;
+        }
       }
       bool may_conflict = false;
       bool may_miss = false;
@@ -384,17 +358,13 @@ class Matcher {
         may_conflict = may_conflict || !g.multiple;
         may_miss = may_miss || g.required;
       }
-      if (may_conflict) {
-        if (auto e = check_conflicts(l, d)) return e;
-      }
-      if (may_miss) {
-        if (auto e = check_required(l, d)) return e;
-      }
+      if (may_conflict && !check_conflicts(l, d)) return false;
+      if (may_miss && !check_required(l, d)) return false;
     }
-    return std::nullopt;
+    return true;
   }
 
-  std::optional<Error> check_conflicts(const Matches::Level& l, std::size_t d) {
+  bool check_conflicts(const Matches::Level& l, std::size_t d) {
     const Command& c = *l.command;
     const auto given = [&](std::size_t k) { return slot_at(l, k).source == ValueSource::CommandLine; };
     for (std::size_t i = 0; i < c.args.size(); ++i) {
@@ -413,39 +383,32 @@ class Matcher {
         break;
       }
     }
-    return std::nullopt;
+    return true;
   }
 
   // Names the later of the two first: it is the one that broke the line.
-  Error conflict(const Matches::Level& l, std::size_t d, std::size_t i, std::size_t k) {
+  bool conflict(const Matches::Level& l, std::size_t d, std::size_t i, std::size_t k) {
     const Command& c = *l.command;
     const bool i_later = slot_at(l, i).word_index > slot_at(l, k).word_index;
-    Error e = error_at(ErrorKind::ArgumentConflict, d);
-    e.arg(arg_spec(c.args[i_later ? i : k])).detail(arg_spec(c.args[i_later ? k : i]));
-    return e;
+    raise_at(ErrorKind::ArgumentConflict, d)
+        .arg(c.args[i_later ? i : k])
+        .conflicts_with(c.args[i_later ? k : i]);
+    return false;
   }
 
-  std::optional<Error> check_required(const Matches::Level& l, std::size_t d) {
-    // Looked for before any error is made, so that a complete line builds nothing.
-    if (!any_missing(l)) return std::nullopt;
+  // The error names what is missing when it is read, from which arguments were given.
+  bool check_required(const Matches::Level& l, std::size_t d) {
+    if (!any_missing(l)) return true;
     const Command& c = *l.command;
-    std::optional<Error> e(error_at(ErrorKind::MissingRequiredArgument, d));
+    std::uint32_t missing = 0;
+    std::uint32_t given = 0;
     for (std::size_t i = 0; i < c.args.size(); ++i) {
-      if (c.args[i].is_required && slot_at(l, i).source == ValueSource::Absent) e->item(arg_spec(c.args[i]));
+      const ValueSource source = slot_at(l, i).source;
+      if (c.args[i].is_required && source == ValueSource::Absent) missing |= std::uint32_t{1} << i;
+      if (source == ValueSource::CommandLine) given |= std::uint32_t{1} << i;
     }
-    for (const Group& g : c.groups) {
-      if (!g.required) continue;
-      bool any = false;
-      std::string specs;
-      for (std::size_t i = 0; i < c.args.size(); ++i) {
-        if (!c.arg_named_by(i, g.name)) continue;
-        any = any || slot_at(l, i).source == ValueSource::CommandLine;
-        specs += specs.empty() ? "<" : "|";
-        specs += arg_spec(c.args[i]);
-      }
-      if (!any) e->item(specs + ">");
-    }
-    return e;
+    raise_at(ErrorKind::MissingRequiredArgument, d).missing(missing, given);
+    return false;
   }
 
   bool any_missing(const Matches::Level& l) {
@@ -472,7 +435,8 @@ class Matcher {
 
 Result<Matches> match(const Command& root, Argv argv) {
   Result<Matches> result(Matches{argv});
-  if (std::optional<Error> error = Matcher(root, *result).run(root)) result = std::move(*error);
+  Matcher matcher(root, *result);
+  if (!matcher.run(root)) result = std::move(matcher).error();
   return result;
 }
 

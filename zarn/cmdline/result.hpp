@@ -19,8 +19,12 @@ namespace detail {
 template <class T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}      // NOLINT: implicit by design
-  Result(Error error) : state_(std::in_place_index<1>, std::move(error)) {}  // NOLINT
+  // Implicit by design. By reference, not by value: a record or an error is moved once, into
+  // its place, and a record can be large.
+  Result(T&& value) : state_(std::in_place_index<0>, std::move(value)) {}      // NOLINT
+  Result(const T& value) : state_(std::in_place_index<0>, value) {}            // NOLINT
+  Result(Error&& error) : state_(std::in_place_index<1>, std::move(error)) {}  // NOLINT
+  Result(const Error& error) : state_(std::in_place_index<1>, error) {}        // NOLINT
 
   bool ok() const { return state_.index() == 0; }
   explicit operator bool() const { return ok(); }

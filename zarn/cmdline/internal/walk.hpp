@@ -157,9 +157,10 @@ class Walk {
     return {};
   }
 
+  // An empty name names no option.
   const Arg* find_long(std::string_view name) const {
     for (const Arg& a : cmd_->args) {
-      if (!a.long_name.empty() && a.long_name == name) return &a;
+      if (!name.empty() && same_text(a.long_name, name)) return &a;
     }
     return nullptr;
   }
