@@ -32,3 +32,5 @@ std::vector<std::string> to_argv(const Commands& command, std::string_view progr
 }
 
 }  // namespace zarn::cli
+
+template class zarn::cmdline::Result<zarn::cli::Cli>;

@@ -66,3 +66,7 @@ std::string dump(const LiveCommands& command);
 std::vector<std::string> to_argv(const Commands& command, std::string_view program = "zarn");
 
 }  // namespace zarn::cli
+
+// Holding a `Result<Cli>` would make every unit that includes this compile the destruction of
+// all of zarn's records (half a second of its time); root.cpp instantiates it, once.
+extern template class zarn::cmdline::Result<zarn::cli::Cli>;

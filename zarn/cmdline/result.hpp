@@ -26,6 +26,15 @@ class [[nodiscard]] Result {
   Result(Error&& error) : state_(std::in_place_index<1>, std::move(error)) {}  // NOLINT
   Result(const Error& error) : state_(std::in_place_index<1>, error) {}        // NOLINT
 
+  // The destructor is defined below the class, not inline, so that a program may instantiate
+  // the `Result` of a large record once, in one unit (`extern template`), and spare every unit
+  // that only holds one the destruction of all the record's alternatives.
+  ~Result();
+  Result(Result&&) = default;
+  Result(const Result&) = default;
+  Result& operator=(Result&&) = default;
+  Result& operator=(const Result&) = default;
+
   bool ok() const { return state_.index() == 0; }
   explicit operator bool() const { return ok(); }
 
@@ -63,5 +72,8 @@ class [[nodiscard]] Result {
 
   std::variant<T, Error> state_;
 };
+
+template <class T>
+Result<T>::~Result() = default;
 
 }  // namespace zarn::cmdline
