@@ -346,6 +346,40 @@ TEST(Matching, DefaultsAreMarkedAsDefaults) {
   EXPECT_FALSE(run.flag("fast"));
 }
 
+// A default's number is derived with the declaration, whichever of the type and the default
+// was set last; the slot of an argument left out is never written, and reads as its default.
+TEST(Matching, ADefaultNumberIsDerivedOnceAndReadAsTheDefault) {
+  namespace cl = zarn::cmdline;
+  static constexpr cl::Arg args[] = {
+      cl::option("wide", "wide").u64().default_value("500"),
+      cl::option("late", "late").default_value("+0042").u64(),
+      cl::option("small", "small").u32().default_value("-0"),
+      cl::option("top", "top").default_value("18446744073709551615").u64(),
+      cl::option("word", "word").default_value("500"),
+      cl::option("moved", "moved").u64().default_value("7").path(),
+  };
+  static_assert(args[0].default_number == 500 && args[1].default_number == 42 && args[2].default_number == 0);
+  static_assert(args[3].default_number == 18446744073709551615U);
+  static_assert(args[4].default_number == 0 && args[5].default_number == 0);
+  static constexpr cl::Command numbers = cl::command("numbers", "").with_args(args);
+  static_assert(cl::sound<numbers>);
+
+  const char* words[] = {"numbers", "--late", "9"};
+  const auto m = cl::match(numbers, cl::Argv(3, words));
+  ASSERT_TRUE(m.ok());
+  const cl::CommandMatches root = m->root();
+  EXPECT_EQ(root.u64("wide"), 500U);
+  EXPECT_EQ(root.source("wide"), cl::ValueSource::Default);
+  EXPECT_EQ(root.arg("wide").source(), cl::ValueSource::Default);
+  EXPECT_EQ(m->slot(0).source, cl::ValueSource::Absent);
+  EXPECT_EQ(root.u64("late"), 9U);
+  EXPECT_EQ(root.source("late"), cl::ValueSource::CommandLine);
+  EXPECT_EQ(root.u32("small"), 0U);
+  EXPECT_EQ(root.u64("top"), 18446744073709551615U);
+  EXPECT_EQ(root.text("word"), "500");
+  EXPECT_EQ(root.path("moved"), "7");
+}
+
 TEST(MatchingDeathTest, ReadingUnderTheWrongTypeIsAProgrammingError) {
   const char* words[] = {"tool", "run", "t"};
   const auto m = zarn::cmdline::match(tool, zarn::cmdline::Argv(3, words));
@@ -375,6 +409,30 @@ constexpr zarn::cmdline::Command other_command = zarn::cmdline::command("other",
 constexpr const zarn::cmdline::Command* two_subcommands[] = {&loose_command, &other_command};
 constexpr zarn::cmdline::Command strict_root =
     zarn::cmdline::command("root", "").with_subcommands(two_subcommands).require_subcommand();
+
+// Matches of a table other than the record's own, with the same ids in another order, are read
+// by id: every field still lands in its member.
+constexpr zarn::cmdline::Arg reordered_run_args[] = {
+    run_command.args[7], run_command.args[6], run_command.args[5], run_command.args[4],
+    run_command.args[3], run_command.args[2], run_command.args[0], run_command.args[1],
+};
+constexpr zarn::cmdline::Command reordered_run =
+    zarn::cmdline::command("run", "").with_args(reordered_run_args);
+
+TEST(Extraction, ARecordIsReadByIdFromAnotherTable) {
+  const char* words[] = {"run", "t", "--level", "4", "-n", "L", "--slow", "--file", "f.txt"};
+  const auto own = zarn::cmdline::match(run_command, zarn::cmdline::Argv(9, words));
+  const auto other = zarn::cmdline::match(reordered_run, zarn::cmdline::Argv(9, words));
+  ASSERT_TRUE(own.ok());
+  ASSERT_TRUE(other.ok());
+  const auto from_own = zarn::cmdline::extract_record<Launch>(own->root());
+  const auto from_other = zarn::cmdline::extract_record<Launch>(other->root());
+  ASSERT_TRUE(from_own.ok());
+  ASSERT_TRUE(from_other.ok());
+  const Launch expected{"t", "x", 3, 4, false, true, std::filesystem::path("f.txt"), "L"};
+  EXPECT_EQ(*from_own, expected);
+  EXPECT_EQ(*from_other, expected);
+}
 
 TEST(Extraction, MissingFieldsAndSubcommandsAreRefusedAgainstTheRoot) {
   const char* words[] = {"root", "loose"};

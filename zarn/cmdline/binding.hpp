@@ -57,13 +57,10 @@ inline void append_value_word(ArgvWriter& w, const Arg& arg, std::string word) {
   w.positionals.push_back(std::move(word));
 }
 
-// A binding of one value: read through `ArgMatches`, missing when it has none.
+// A binding of one value: read through `ArgMatches`; false when it has none.
 template <class T>
 struct ValueBinding {
-  static std::optional<Error> read(const CommandMatches& m, std::size_t index, std::string_view id, T& out) {
-    if (!Binding<T>::read_value(m.arg(index, id), out)) return missing_field_error(m, id);
-    return std::nullopt;
-  }
+  static bool read(const ArgMatches& arg, T& out) { return Binding<T>::read_value(arg, out); }
   static void append(ArgvWriter& w, const T& value, const Command& command, std::size_t index) {
     append_value_word(w, command.args[index], Binding<T>::word(value));
   }
@@ -121,12 +118,10 @@ struct Binding<std::filesystem::path> : detail::ValueBinding<std::filesystem::pa
 
 template <class T>
 requires(FieldType<T>::kind == FieldKind::Value) struct Binding<std::optional<T>> {
-  static std::optional<Error> read(const CommandMatches& m, std::size_t index, std::string_view id,
-                                   std::optional<T>& out) {
+  static bool read(const ArgMatches& arg, std::optional<T>& out) {
     // Read into the record's own storage: a value built aside and moved in costs a second copy.
-    const ArgMatches arg = m.arg(index, id);
     if (arg.source() == ValueSource::Absent || !Binding<T>::read_value(arg, out.emplace())) out.reset();
-    return std::nullopt;
+    return true;
   }
   static void dump(std::string& out, const std::optional<T>& v) {
     if (!v) {
@@ -145,10 +140,9 @@ requires(FieldType<T>::kind == FieldKind::Value) struct Binding<std::optional<T>
 
 template <>
 struct Binding<bool> {
-  static std::optional<Error> read(const CommandMatches& m, std::size_t index, std::string_view id,
-                                   bool& out) {
-    out = m.arg(index, id).flag();
-    return std::nullopt;
+  static bool read(const ArgMatches& arg, bool& out) {
+    out = arg.flag();
+    return true;
   }
   static void dump(std::string& out, bool v) { out += v ? "true" : "false"; }
   static void append(ArgvWriter& w, bool value, const Command& command, std::size_t index) {
@@ -161,13 +155,12 @@ struct Binding<bool> {
 
 template <>
 struct Binding<std::vector<std::string>> {
-  static std::optional<Error> read(const CommandMatches& m, std::size_t index, std::string_view id,
-                                   std::vector<std::string>& out) {
-    ValueList values = m.arg(index, id).list();
+  static bool read(const ArgMatches& arg, std::vector<std::string>& out) {
+    ValueList values = arg.list();
     out.clear();
     out.reserve(values.size());
     for (std::string_view v : values) out.emplace_back(v);
-    return std::nullopt;
+    return true;
   }
   static void dump(std::string& out, const std::vector<std::string>& v) { append_quoted_list(out, v); }
   static void append(ArgvWriter& w, const std::vector<std::string>& value, const Command&, std::size_t) {
@@ -182,7 +175,7 @@ struct Binding<std::vector<std::string>> {
 // cmdline/dump.hpp).
 namespace detail {
 template <class V, class Holder>
-std::optional<Error> fill_variant(const CommandMatches& m, Holder& out);
+bool fill_variant(const CommandMatches& m, Holder& out, std::optional<Error>& error);
 template <class V>
 void dump_variant(std::string& out, const V& value);
 template <class V>
@@ -192,8 +185,8 @@ void append_variant(std::vector<std::string>& out, const V& value, const Command
 template <class... Rs>
 struct Binding<std::variant<Rs...>> {
   using Variant = std::variant<Rs...>;
-  static std::optional<Error> read(const CommandMatches& m, std::size_t, std::string_view, Variant& out) {
-    return detail::fill_variant<Variant>(m, out);
+  static bool read(const CommandMatches& m, Variant& out, std::optional<Error>& error) {
+    return detail::fill_variant<Variant>(m, out, error);
   }
   static void dump(std::string& out, const Variant& v) { detail::dump_variant(out, v); }
   static void append(ArgvWriter& w, const Variant& value, const Command& command, std::size_t) {
@@ -204,17 +197,16 @@ struct Binding<std::variant<Rs...>> {
 template <class... Rs>
 struct Binding<std::optional<std::variant<Rs...>>> {
   using Variant = std::variant<Rs...>;
-  static std::optional<Error> read(const CommandMatches& m, std::size_t, std::string_view,
-                                   std::optional<Variant>& out) {
+  static bool read(const CommandMatches& m, std::optional<Variant>& out, std::optional<Error>& error) {
     // No subcommand, or one the variant has no alternative for: the field is absent.
     const auto sub = m.subcommand();
     if (!sub || sub->position() >= sizeof...(Rs)) {
       out.reset();
-      return std::nullopt;
+      return true;
     }
-    std::optional<Error> error = detail::fill_variant<Variant>(m, out);
-    if (error) out.reset();
-    return error;
+    if (detail::fill_variant<Variant>(m, out, error)) return true;
+    out.reset();
+    return false;
   }
   static void dump(std::string& out, const std::optional<Variant>& v) {
     if (!v) {

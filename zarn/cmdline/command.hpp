@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "zarn/cmdline/internal/cxx20.hpp"
+#include "zarn/cmdline/internal/number.hpp"
 
 namespace zarn::cmdline {
 
@@ -44,6 +45,9 @@ struct Arg {
   // Ids of arguments or groups; empty slots are "". (Spelled out: GCC 12 cannot copy the
   // elements of a value-initialised array of string_view in a constant expression.)
   std::array<std::string_view, max_conflicts> conflicts{"", "", "", ""};
+  // The value of `default_text` for a number, derived with the declaration so that no parse
+  // reads the text again; 0 otherwise (and for a default that `check()` refuses).
+  std::uint64_t default_number = 0;
 
   constexpr bool is_positional() const { return long_name.empty() && short_name == '\0'; }
   constexpr bool is_flag() const { return type == ValueType::Flag; }
@@ -51,17 +55,17 @@ struct Arg {
   constexpr Arg u64() const {
     Arg c = *this;
     c.type = ValueType::U64;
-    return c;
+    return c.with_default_number();
   }
   constexpr Arg u32() const {
     Arg c = *this;
     c.type = ValueType::U32;
-    return c;
+    return c.with_default_number();
   }
   constexpr Arg path() const {
     Arg c = *this;
     c.type = ValueType::Path;
-    return c;
+    return c.with_default_number();
   }
   constexpr Arg required() const {
     Arg c = *this;
@@ -92,6 +96,19 @@ struct Arg {
     Arg c = *this;
     c.has_default = true;
     c.default_text = v;
+    return c.with_default_number();
+  }
+  // Brings `default_number` in line with the type and the default text, whichever was set last.
+  constexpr Arg with_default_number() const {
+    Arg c = *this;
+    c.default_number = 0;
+    if (!c.has_default) return c;
+    if (c.type == ValueType::U64) {
+      if (parse_u64(c.default_text, c.default_number) != NumberError::None) c.default_number = 0;
+    } else if (c.type == ValueType::U32) {
+      std::uint32_t n = 0;
+      if (parse_u32(c.default_text, n) == NumberError::None) c.default_number = n;
+    }
     return c;
   }
   // Refuses a command line that gives both this argument and `other` (an argument or a group),
@@ -152,15 +169,24 @@ struct Command {
   std::span<const Arg> args;
   std::span<const Group> groups;
   std::span<const Command* const> subcommands;
+  // How many of `args` are required, counted when they are set, so that a line that gives them
+  // all is known complete without looking at each argument again.
+  std::size_t required_args = 0;
+  // Whether a group is required or takes one member only, noted when the groups are set.
+  bool groups_constrain = false;
 
   constexpr Command with_args(std::span<const Arg> a) const {
     Command c = *this;
     c.args = a;
+    c.required_args = 0;
+    for (const Arg& arg : a) c.required_args += arg.is_required ? 1 : 0;
     return c;
   }
   constexpr Command with_groups(std::span<const Group> g) const {
     Command c = *this;
     c.groups = g;
+    c.groups_constrain = false;
+    for (const Group& group : g) c.groups_constrain = c.groups_constrain || group.required || !group.multiple;
     return c;
   }
   constexpr Command with_subcommands(std::span<const Command* const> s) const {

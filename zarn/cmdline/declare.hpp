@@ -210,7 +210,7 @@ struct Field {
     a.has_default = a.has_default && kind == FieldKind::Value;
     a.is_required = kind == FieldKind::Value && !a.has_default;
     a.is_trailing = kind == FieldKind::List;
-    return a;
+    return a.with_default_number();
   }
 };
 

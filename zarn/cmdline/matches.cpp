@@ -47,7 +47,7 @@ ValueSource CommandMatches::source(std::string_view id) const {
   const Matches::Level& l = all_->level(level_);
   const Command& c = *l.command;
   for (std::size_t i = 0; i < c.args.size(); ++i) {
-    if (detail::same_word(c.args[i].id, id)) return all_->slot(l.first_slot + i).source;
+    if (detail::same_word(c.args[i].id, id)) return ArgMatches(*all_, c.args[i], l.first_slot + i).source();
   }
   return ValueSource::Absent;
 }
@@ -121,7 +121,7 @@ class Matcher {
     const Command& sub = *cmd().subcommands[position];
     ++level().given;
     ++m_.depth_;
-    level() = Matches::Level{&sub, 0, static_cast<std::uint32_t>(position), 0};
+    level() = Matches::Level{&sub, 0, static_cast<std::uint32_t>(position), 0, 0, false};
     enter(sub);
   }
 
@@ -130,7 +130,7 @@ class Matcher {
     if (s.source == ValueSource::CommandLine) return used_twice(a);
     s.source = ValueSource::CommandLine;
     s.word_index = static_cast<std::uint32_t>(at);
-    ++level().given;
+    note_given(a);
     return true;
   }
 
@@ -143,7 +143,7 @@ class Matcher {
     s.source = ValueSource::CommandLine;
     s.set_text(value);
     s.word_index = static_cast<std::uint32_t>(at);
-    ++level().given;
+    note_given(a);
     return true;
   }
 
@@ -157,7 +157,7 @@ class Matcher {
     s.set_text(w);
     s.list_first = static_cast<std::uint32_t>(at);
     s.list_count = 1;
-    ++level().given;
+    note_given(a);
     list_ = &s;
     return true;
   }
@@ -261,6 +261,14 @@ class Matcher {
   }
   Matches::Slot& slot_at(const Matches::Level& l, std::size_t i) { return m_.slots_[l.first_slot + i]; }
 
+  // What `finish()` needs to know of the line without looking at every argument again.
+  void note_given(const Arg& a) {
+    Matches::Level& l = level();
+    ++l.given;
+    if (a.is_required) ++l.required_given;
+    for (std::string_view other : a.conflicts) l.conflicts_given = l.conflicts_given || !other.empty();
+  }
+
   // Gives the current level's command its slots, all absent.
   void enter(const Command& c) {
     Matches::Level& l = level();
@@ -315,10 +323,10 @@ class Matcher {
     return false;
   }
 
-  // Checks that need the whole line, outer command first, and the defaults. One pass over each
-  // level's arguments sets the defaults and notes what could fail; the checks that make the
-  // errors run only then. (A default never hides a missing argument: the grammar check keeps
-  // required arguments without one.)
+  // Checks that need the whole line, outer command first. What was noted as each argument was
+  // given says what could fail; the checks that make the errors run only then. Defaults are
+  // not written: a slot left absent reads as its default (a default never hides a missing
+  // argument: the grammar check keeps required arguments without one).
   bool finish() {
     for (std::size_t d = 1; d <= m_.depth_; ++d) {
       Matches::Level& l = m_.levels_[d - 1];
@@ -333,30 +341,13 @@ class Matcher {
           return false;
         }
       }
-      bool may_conflict = false;
-      bool may_miss = false;
-      for (std::size_t i = 0; i < c.args.size(); ++i) {
-        const Arg& a = c.args[i];
-        Matches::Slot& s = slot_at(l, i);
-        if (s.source == ValueSource::CommandLine) {
-          for (std::string_view other : a.conflicts) may_conflict = may_conflict || !other.empty();
-          continue;
+      bool may_conflict = l.conflicts_given;
+      bool may_miss = l.required_given < c.required_args;
+      if (c.groups_constrain) {
+        for (const Group& g : c.groups) {
+          may_conflict = may_conflict || !g.multiple;
+          may_miss = may_miss || g.required;
         }
-        if (a.is_required) may_miss = true;
-        if (!a.has_default) continue;
-        s.source = ValueSource::Default;
-        s.set_text(a.default_text);
-        if (a.type == ValueType::U64) {
-          parse_u64(a.default_text, s.number);
-        } else if (a.type == ValueType::U32) {
-          std::uint32_t n = 0;
-          parse_u32(a.default_text, n);
-          s.number = n;
-        }
-      }
-      for (const Group& g : c.groups) {
-        may_conflict = may_conflict || !g.multiple;
-        may_miss = may_miss || g.required;
       }
       if (may_conflict && !check_conflicts(l, d)) return false;
       if (may_miss && !check_required(l, d)) return false;

@@ -93,6 +93,8 @@ class ArgMatches {
     }
   }
   [[noreturn]] void mistyped(ValueType type, bool list) const;
+  inline std::optional<std::string_view> single_text() const;
+  inline std::optional<std::uint64_t> number() const;
   const Matches* all_;
   const Arg* arg_;
   std::size_t slot_;
@@ -118,6 +120,9 @@ class CommandMatches {
   // the declaration there has that id no search is made.
   ArgMatches arg(std::string_view id) const;
   inline ArgMatches arg(std::size_t expected_index, std::string_view id) const;
+  // The argument declared at `index`, unchecked: for a caller that knows the command's table,
+  // as extraction does for a record read against its own.
+  inline ArgMatches arg_at(std::size_t index) const;
 
   // Where the value of `id` came from; `Absent` also for an id the command does not declare.
   ValueSource source(std::string_view id) const;
@@ -145,7 +150,8 @@ class Matches {
   // Trivially constructible (the text is not a `string_view`, whose constructor writes), so
   // that an array of unused slots costs nothing. Only `source` is set when a command is
   // entered; the rest is written when a value is, and read only then. A flag is true exactly
-  // when it was given.
+  // when it was given. A slot is never written for a default: an argument left out reads as
+  // `Absent` here and as `Default` through `ArgMatches`, which knows its declaration.
   struct Slot {
     ValueSource source;
     std::uint32_t word_index;  // where it was given, for ordering conflicts
@@ -164,9 +170,11 @@ class Matches {
   // Levels past `depth()` are not initialised either.
   struct Level {
     const Command* command;
-    std::uint32_t first_slot;  // its arguments' slots start here
-    std::uint32_t position;    // among the parent's subcommands
-    std::uint32_t given;       // arguments and subcommands matched at this level
+    std::uint32_t first_slot;      // its arguments' slots start here
+    std::uint32_t position;        // among the parent's subcommands
+    std::uint32_t given;           // arguments and subcommands matched at this level
+    std::uint16_t required_given;  // required arguments among them
+    bool conflicts_given;          // whether one of them declares a conflict
   };
 
   Matches(const Matches& other) : argv_(other.argv_) { copy_from(other); }
@@ -186,7 +194,7 @@ class Matches {
  private:
   friend class Matcher;
   friend Result<Matches> match(const Command& root, Argv argv);
-  explicit Matches(Argv argv) : argv_(argv) { levels_[0] = Level{nullptr, 0, 0, 0}; }
+  explicit Matches(Argv argv) : argv_(argv) { levels_[0] = Level{nullptr, 0, 0, 0, 0, false}; }
   // Bytes, not members: a slot in use may still hold unset fields, which a member-wise copy
   // would read.
   void copy_from(const Matches& other) {
@@ -243,34 +251,52 @@ inline ArgMatches CommandMatches::arg(std::size_t expected_index, std::string_vi
   return arg(id);
 }
 
-inline ValueSource ArgMatches::source() const { return all_->slot(slot_).source; }
+// A defaulted argument left out of the line keeps its slot absent: its value is read from the
+// declaration, which holds the text and the number already derived.
+inline ArgMatches CommandMatches::arg_at(std::size_t index) const {
+  const Matches::Level& l = all_->level(level_);
+  return ArgMatches(*all_, l.command->args[index], l.first_slot + index);
+}
+
+inline ValueSource ArgMatches::source() const {
+  const ValueSource s = all_->slot(slot_).source;
+  return s == ValueSource::Absent && arg_->has_default ? ValueSource::Default : s;
+}
+
+inline std::optional<std::string_view> ArgMatches::single_text() const {
+  const Matches::Slot& slot = all_->slot(slot_);
+  if (slot.source != ValueSource::Absent) return slot.text();
+  if (arg_->has_default) return arg_->default_text;
+  return std::nullopt;
+}
+
+inline std::optional<std::uint64_t> ArgMatches::number() const {
+  const Matches::Slot& slot = all_->slot(slot_);
+  if (slot.source != ValueSource::Absent) return slot.number;
+  if (arg_->has_default) return arg_->default_number;
+  return std::nullopt;
+}
 
 inline std::optional<std::string_view> ArgMatches::text() const {
   expect(ValueType::Text, false);
-  const Matches::Slot& slot = all_->slot(slot_);
-  if (slot.source == ValueSource::Absent) return std::nullopt;
-  return slot.text();
+  return single_text();
 }
 
 inline std::optional<std::string_view> ArgMatches::path() const {
   expect(ValueType::Path, false);
-  const Matches::Slot& slot = all_->slot(slot_);
-  if (slot.source == ValueSource::Absent) return std::nullopt;
-  return slot.text();
+  return single_text();
 }
 
 inline std::optional<std::uint64_t> ArgMatches::u64() const {
   expect(ValueType::U64, false);
-  const Matches::Slot& slot = all_->slot(slot_);
-  if (slot.source == ValueSource::Absent) return std::nullopt;
-  return slot.number;
+  return number();
 }
 
 inline std::optional<std::uint32_t> ArgMatches::u32() const {
   expect(ValueType::U32, false);
-  const Matches::Slot& slot = all_->slot(slot_);
-  if (slot.source == ValueSource::Absent) return std::nullopt;
-  return static_cast<std::uint32_t>(slot.number);
+  const std::optional<std::uint64_t> n = number();
+  if (!n) return std::nullopt;
+  return static_cast<std::uint32_t>(*n);
 }
 
 inline bool ArgMatches::flag() const {
