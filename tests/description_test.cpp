@@ -170,7 +170,9 @@ TEST(Description, CheckedInFileHoldsTheWholeGrammarAndNothingElse) {
   std::size_t next = 0;
   expect_command(commands, next, zarn::cli::root_command, "zarn", records);
   EXPECT_EQ(next, commands.size()) << "the description holds commands the grammar does not";
-  EXPECT_EQ(next, 1u + 29u + 15u);
+  EXPECT_EQ(next, 1u + 29u + 15u)
+      << "the root, its commands and those of `live`: a command added or removed\n"
+         "changes this count, which is kept here so that the change shows in review";
 }
 
 // -- JSON -----------------------------------------------------------------------------------------
