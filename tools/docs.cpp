@@ -11,6 +11,7 @@
 #include "tools/json.hpp"
 #include "zarn/cmdline/complete_shell.hpp"
 #include "zarn/cmdline/help.hpp"
+#include "zarn/cmdline/listing.hpp"
 
 namespace docs {
 namespace {
@@ -37,30 +38,10 @@ std::vector<Entry> shown_commands(const zarn::cmdline::Command& root) {
       [&](const zarn::cmdline::Command& c, std::vector<std::string_view> path) {
         path.push_back(c.name);
         out.push_back(Entry{&c, path});
-        for (const zarn::cmdline::Command* sub : c.subcommands) {
-          if (!sub->hidden) visit(*sub, path);
-        }
+        zarn::cmdline::Listing(c).shown_subcommands(
+            [&](const zarn::cmdline::Command& sub) { visit(sub, path); });
       };
   visit(root, {});
-  return out;
-}
-
-std::vector<const zarn::cmdline::Command*> shown_subcommands(const zarn::cmdline::Command& c) {
-  std::vector<const zarn::cmdline::Command*> out;
-  for (const zarn::cmdline::Command* sub : c.subcommands) {
-    if (!sub->hidden) out.push_back(sub);
-  }
-  return out;
-}
-
-// The options a command's help lists: its own, then the built-in help and version.
-std::vector<const zarn::cmdline::Arg*> options_of(const zarn::cmdline::Command& c) {
-  std::vector<const zarn::cmdline::Arg*> out;
-  for (const zarn::cmdline::Arg& a : c.args) {
-    if (!a.is_positional()) out.push_back(&a);
-  }
-  out.push_back(&zarn::cmdline::help_flag());
-  if (!c.version.empty()) out.push_back(&zarn::cmdline::version_flag());
   return out;
 }
 
@@ -123,17 +104,6 @@ void tagged(std::string& out, const std::string& tag, std::string_view text, std
   if (!facts.empty()) out += roff(facts) + "\n";
 }
 
-std::string value_kind(zarn::cmdline::ValueType type) {
-  switch (type) {
-    case zarn::cmdline::ValueType::Flag: return "a flag, taking no value";
-    case zarn::cmdline::ValueType::Text: return "text";
-    case zarn::cmdline::ValueType::Path: return "a file path";
-    case zarn::cmdline::ValueType::U64: return "a whole number from 0 to 18446744073709551615";
-    case zarn::cmdline::ValueType::U32: return "a whole number from 0 to 4294967295";
-  }
-  return {};
-}
-
 // The arguments of `c` that cannot be given with its argument `i`: those it names and those
 // that name it, since the parser refuses a conflict either way round.
 std::string conflicts_of(const zarn::cmdline::Command& c, std::size_t i) {
@@ -160,7 +130,7 @@ std::string arg_facts(const zarn::cmdline::Command& c, const zarn::cmdline::Arg&
   const bool helped = !a.help_text.empty();
   std::vector<std::string> facts;
   if (!helped || (a.type != zarn::cmdline::ValueType::Text && !a.is_flag()))
-    facts.push_back(value_kind(a.type));
+    facts.push_back(std::string(zarn::cmdline::words_of(a.type).accepts));
   if (a.is_trailing) {
     // How many values a list takes says whether it must be given, too.
     facts.push_back(std::string(a.is_required ? "one or more" : "any number of") +
@@ -175,9 +145,9 @@ std::string arg_facts(const zarn::cmdline::Command& c, const zarn::cmdline::Arg&
     if (a.help_text.find(stated) == std::string_view::npos) facts.push_back(stated);
   }
   // The built-in help and version flags are no arguments of `c`, and conflict with nothing.
-  const bool own = !c.args.empty() && &a >= c.args.data() && &a < c.args.data() + c.args.size();
-  if (const std::string others = own ? conflicts_of(c, static_cast<std::size_t>(&a - c.args.data())) : "";
-      !others.empty()) {
+  std::size_t own = 0;
+  while (own < c.args.size() && &c.args[own] != &a) ++own;
+  if (const std::string others = own < c.args.size() ? conflicts_of(c, own) : ""; !others.empty()) {
     facts.push_back("cannot be given with " + others);
   }
   std::string out;
@@ -190,10 +160,11 @@ std::string arg_facts(const zarn::cmdline::Command& c, const zarn::cmdline::Arg&
 }
 
 std::string option_tag(const zarn::cmdline::Arg& a) {
+  const zarn::cmdline::OptionSpelling spelled = zarn::cmdline::spell_option(a);
   std::string tag;
-  if (a.short_name != '\0') tag = bold(std::string{'-', a.short_name});
-  if (!a.long_name.empty()) tag += (tag.empty() ? "" : ", ") + bold("--" + std::string(a.long_name));
-  if (!a.is_flag()) tag += " " + italic("<" + zarn::cmdline::value_name_of(a) + ">");
+  if (!spelled.short_form.empty()) tag = bold(spelled.short_form);
+  if (!spelled.long_form.empty()) tag += (tag.empty() ? "" : ", ") + bold(spelled.long_form);
+  if (!spelled.value.empty()) tag += " " + italic(spelled.value);
   return tag;
 }
 
@@ -215,27 +186,20 @@ std::string man_page(const Entry& e, std::string_view date, std::string_view sou
   out += ".SH SYNOPSIS\n" + bold(e.joined(' ')) + roff(usage_tail(e)) + "\n";
   out += ".SH DESCRIPTION\n" + roff(c.about) + "\n";
 
-  const std::vector<const zarn::cmdline::Command*> subs = shown_subcommands(c);
-  if (c.has_help_subcommand()) {
+  const zarn::cmdline::Listing listing(c);
+  if (listing.has_commands()) {
     out += ".SH COMMANDS\n";
-    for (const zarn::cmdline::Command* sub : subs) {
-      tagged(out, bold(sub->name), sub->about);
-    }
-    tagged(out, bold("help"), zarn::cmdline::help_subcommand().about);
+    listing.commands([&](const zarn::cmdline::Command& sub) { tagged(out, bold(sub.name), sub.about); });
   }
-
-  bool any_positional = false;
-  for (const zarn::cmdline::Arg& a : c.args) any_positional = any_positional || a.is_positional();
-  if (any_positional) {
+  if (listing.has_arguments()) {
     out += ".SH ARGUMENTS\n";
-    for (const zarn::cmdline::Arg& a : c.args) {
-      if (a.is_positional()) tagged(out, italic(zarn::cmdline::arg_spec(a)), a.help_text, arg_facts(c, a));
-    }
+    listing.arguments([&](const zarn::cmdline::Arg& a) {
+      tagged(out, italic(zarn::cmdline::arg_spec(a)), a.help_text, arg_facts(c, a));
+    });
   }
-
   out += ".SH OPTIONS\n";
-  for (const zarn::cmdline::Arg* a : options_of(c))
-    tagged(out, option_tag(*a), a->help_text, arg_facts(c, *a));
+  listing.options(
+      [&](const zarn::cmdline::Arg& a) { tagged(out, option_tag(a), a.help_text, arg_facts(c, a)); });
 
   if (notes != nullptr) {
     const auto section = [&](std::string_view title, const std::vector<Note>& items, bool literal_terms) {
@@ -256,7 +220,8 @@ std::string man_page(const Entry& e, std::string_view date, std::string_view sou
     Entry parent{nullptr, std::vector<std::string_view>(e.path.begin(), e.path.end() - 1)};
     see.push_back(page_name(parent));
   }
-  for (const zarn::cmdline::Command* sub : subs) see.push_back(name + "-" + std::string(sub->name));
+  listing.shown_subcommands(
+      [&](const zarn::cmdline::Command& sub) { see.push_back(name + "-" + std::string(sub.name)); });
   if (!see.empty()) {
     out += ".SH SEE ALSO\n";
     for (std::size_t i = 0; i < see.size(); ++i) {
@@ -299,33 +264,35 @@ std::string markdown_section(const Entry& e) {
   const zarn::cmdline::Command& c = *e.command;
   std::string out = "## " + e.joined(' ') + "\n\n" + markdown(c.about) + "\n\n";
   out += "```text\n" + e.joined(' ') + usage_tail(e) + "\n```\n";
-  if (c.has_help_subcommand()) {
+  const zarn::cmdline::Listing listing(c);
+  if (listing.has_commands()) {
     out += "\nCommands:\n\n";
-    for (const zarn::cmdline::Command* sub : shown_subcommands(c)) {
-      Entry child{sub, e.path};
-      child.path.push_back(sub->name);
-      markdown_item(out, "[`" + std::string(sub->name) + "`](#" + anchor(child) + ")", sub->about, nullptr);
-    }
-    markdown_item(out, "`help`", zarn::cmdline::help_subcommand().about, nullptr);
+    listing.commands([&](const zarn::cmdline::Command& sub) {
+      // The built-in `help` has no section of its own to link to.
+      if (zarn::cmdline::is_builtin(sub)) {
+        markdown_item(out, "`" + std::string(sub.name) + "`", sub.about, nullptr);
+        return;
+      }
+      Entry child{&sub, e.path};
+      child.path.push_back(sub.name);
+      markdown_item(out, "[`" + std::string(sub.name) + "`](#" + anchor(child) + ")", sub.about, nullptr);
+    });
   }
-  bool any_positional = false;
-  for (const zarn::cmdline::Arg& a : c.args) any_positional = any_positional || a.is_positional();
-  if (any_positional) {
+  if (listing.has_arguments()) {
     out += "\nArguments:\n\n";
-    for (const zarn::cmdline::Arg& a : c.args) {
-      if (a.is_positional()) markdown_item(out, "`" + zarn::cmdline::arg_spec(a) + "`", a.help_text, &a);
-    }
+    listing.arguments([&](const zarn::cmdline::Arg& a) {
+      markdown_item(out, "`" + zarn::cmdline::arg_spec(a) + "`", a.help_text, &a);
+    });
   }
   out += "\nOptions:\n\n";
-  for (const zarn::cmdline::Arg* a : options_of(c)) {
-    std::vector<std::string> names;
-    if (a->short_name != '\0') names.push_back(std::string{'-', a->short_name});
-    if (!a->long_name.empty()) names.push_back("--" + std::string(a->long_name));
-    if (!a->is_flag()) names.back() += " <" + zarn::cmdline::value_name_of(*a) + ">";
+  listing.options([&](const zarn::cmdline::Arg& a) {
+    const zarn::cmdline::OptionSpelling spelled = zarn::cmdline::spell_option(a);
     std::string term;
-    for (const std::string& n : names) term += (term.empty() ? "`" : ", `") + n + "`";
-    markdown_item(out, term, a->help_text, a);
-  }
+    if (!spelled.short_form.empty()) term = "`" + spelled.short_form;
+    if (!spelled.long_form.empty()) term += (term.empty() ? "`" : "`, `") + spelled.long_form;
+    if (!spelled.value.empty()) term += " " + spelled.value;
+    markdown_item(out, term + "`", a.help_text, &a);
+  });
   if (!c.version.empty()) out += "\nVersion: " + markdown(c.version) + "\n";
   return out;
 }
@@ -334,17 +301,6 @@ std::string markdown_section(const Entry& e) {
 
 json::Value text_or_null(std::string_view text) {
   return text.empty() ? json::Value::null() : json::Value::of(text);
-}
-
-std::string_view type_name(zarn::cmdline::ValueType type) {
-  switch (type) {
-    case zarn::cmdline::ValueType::Flag: return "flag";
-    case zarn::cmdline::ValueType::Text: return "text";
-    case zarn::cmdline::ValueType::Path: return "path";
-    case zarn::cmdline::ValueType::U64: return "u64";
-    case zarn::cmdline::ValueType::U32: return "u32";
-  }
-  return {};
 }
 
 // `position` is the argument's place among the positional ones, or negative for an option.
@@ -360,7 +316,7 @@ json::Value json_arg(const zarn::cmdline::Arg& a, std::int64_t position) {
   out.set("short",
           a.short_name == '\0' ? json::Value::null() : json::Value::of(std::string_view(&a.short_name, 1)));
   out.set("value_name", a.is_flag() ? json::Value::null() : json::Value::of(zarn::cmdline::value_name_of(a)));
-  out.set("type", json::Value::of(type_name(a.type)));
+  out.set("type", json::Value::of(zarn::cmdline::words_of(a.type).id));
   out.set("trailing_list", json::Value::of(a.is_trailing));
   out.set("required", json::Value::of(a.is_required));
   out.set("default", a.has_default ? json::Value::of(a.default_text) : json::Value::null());
@@ -505,14 +461,14 @@ namespace {
 // Every word that the grammar gives a meaning: each command word and hidden alias, `help` where
 // there are subcommands, and each long and short option, the built-in ones included.
 void grammar_words(const zarn::cmdline::Command& c, std::set<std::string>& words) {
-  const auto option_words = [&words](const zarn::cmdline::Arg& a) {
-    if (!a.long_name.empty()) words.insert("--" + std::string(a.long_name));
-    if (a.short_name != '\0') words.insert(std::string("-") + a.short_name);
-  };
-  for (const zarn::cmdline::Arg& a : c.args) option_words(a);
-  option_words(zarn::cmdline::help_flag());
-  if (!c.version.empty()) option_words(zarn::cmdline::version_flag());
-  if (c.has_help_subcommand()) words.insert(std::string(zarn::cmdline::help_subcommand().name));
+  const zarn::cmdline::Listing listing(c);
+  listing.options([&words](const zarn::cmdline::Arg& a) {
+    zarn::cmdline::OptionSpelling spelled = zarn::cmdline::spell_option(a);
+    if (!spelled.long_form.empty()) words.insert(std::move(spelled.long_form));
+    if (!spelled.short_form.empty()) words.insert(std::move(spelled.short_form));
+  });
+  listing.commands([&words](const zarn::cmdline::Command& sub) { words.insert(std::string(sub.name)); });
+  // Hidden subcommands and aliases parse too.
   for (const zarn::cmdline::Command* sub : c.subcommands) {
     words.insert(std::string(sub->name));
     for (std::string_view alias : sub->aliases) {

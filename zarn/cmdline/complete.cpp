@@ -3,6 +3,8 @@
 #include <array>
 
 #include "zarn/cmdline/internal/walk.hpp"
+#include "zarn/cmdline/listing.hpp"
+#include "zarn/cmdline/spelling.hpp"
 
 namespace zarn::cmdline {
 namespace {
@@ -79,23 +81,21 @@ void offer(Completion& out, std::string word, std::string_view description, std:
 }
 
 void offer_commands(Completion& out, const Command& c, std::string_view w) {
-  for (const Command* sub : c.subcommands) {
-    if (!sub->hidden) offer(out, std::string(sub->name), sub->about, w);
-  }
-  if (c.has_help_subcommand()) offer(out, "help", help_subcommand().about, w);
+  Listing(c).commands([&](const Command& sub) { offer(out, std::string(sub.name), sub.about, w); });
 }
 
-void offer_option(Completion& out, const Arg& a, std::string_view w) {
-  if (!a.long_name.empty()) offer(out, "--" + std::string(a.long_name), a.help_text, w);
-  if (a.short_name != '\0') offer(out, std::string{'-', a.short_name}, a.help_text, w);
-}
-
+// The options that the parse would still take: none given twice, none beside one it conflicts
+// with, the built-in help and version once each.
 void offer_options(Completion& out, const Command& c, const Given& given, std::string_view w) {
-  for (const Arg& a : c.args) {
-    if (!a.is_positional() && !given.excluded(a)) offer_option(out, a, w);
-  }
-  if (!given.help_given()) offer_option(out, help_flag(), w);
-  if (!c.version.empty() && !given.version_given()) offer_option(out, version_flag(), w);
+  Listing(c).options([&](const Arg& a) {
+    if (&a == &help_flag()      ? given.help_given()
+        : &a == &version_flag() ? given.version_given()
+                                : given.excluded(a))
+      return;
+    OptionSpelling spelled = spell_option(a);
+    if (!spelled.long_form.empty()) offer(out, std::move(spelled.long_form), a.help_text, w);
+    if (!spelled.short_form.empty()) offer(out, std::move(spelled.short_form), a.help_text, w);
+  });
 }
 
 // Only a path has values to offer, the names of files, and only where the parse would take one:

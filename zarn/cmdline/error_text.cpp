@@ -7,6 +7,7 @@
 #include "zarn/cmdline/help.hpp"
 #include "zarn/cmdline/internal/similar.hpp"
 #include "zarn/cmdline/internal/style.hpp"
+#include "zarn/cmdline/listing.hpp"
 #include "zarn/cmdline/spelling.hpp"
 #include "zarn/cmdline/text.hpp"
 
@@ -51,11 +52,10 @@ std::string compose(const Error& e, const std::string& path, const Styles& s) {
       m += s.literal(path);
       m += "' requires a subcommand but one was not provided";
       std::string names;
-      for (const Command* sub : e.command().subcommands) {
-        if (sub->hidden) continue;
+      Listing(e.command()).shown_subcommands([&](const Command& sub) {
         names += names.empty() ? "" : ", ";
-        names += s.valid(sub->name);
-      }
+        names += s.valid(sub.name);
+      });
       if (!names.empty()) m += "\n  [subcommands: " + names + "]";
       return m;
     }
@@ -123,38 +123,27 @@ std::vector<std::string> Error::items() const {
 
 std::vector<std::string> Error::suggestions() const {
   std::vector<std::string> out;
-  const Command& c = *command_;
-  std::array<std::string_view, 8> best{};
-  std::size_t n = 0;
+  if (similar_ == Similar::None) return out;
+  // The words a person could have meant are the ones the command lists: its commands, or the
+  // long names of its options, the built-in ones among them.
+  const Listing listing(*command_);
+  std::vector<std::string_view> names;
+  std::string_view written = word_;
   std::string_view dashes;
-  switch (similar_) {
-    case Similar::None: return out;
-    case Similar::Subcommands: {
-      std::array<std::string_view, 64> names{};
-      std::size_t k = 0;
-      for (const Command* sub : c.subcommands) {
-        if (!sub->hidden && k < names.size() - 1) names[k++] = sub->name;
-      }
-      names[k++] = "help";
-      n = closest(word_, std::span(names.data(), k), best);
-      break;
-    }
-    case Similar::LongOptions: {
-      std::array<std::string_view, max_args + 2> names{};
-      std::size_t k = 0;
-      for (const Arg& x : c.args) {
-        if (!x.long_name.empty() && k < max_args) names[k++] = x.long_name;
-      }
-      names[k++] = help_flag().long_name;
-      if (!c.version.empty()) names[k++] = version_flag().long_name;
-      // The offending word is "--name": the name is what is compared.
-      const std::string_view written = offending_word();
-      if (written.size() <= 2) return out;
-      n = closest(written.substr(2), std::span(names.data(), k), best);
-      dashes = "--";
-      break;
-    }
+  if (similar_ == Similar::Subcommands) {
+    listing.commands([&](const Command& sub) { names.push_back(sub.name); });
+  } else {
+    listing.options([&](const Arg& a) {
+      if (!a.long_name.empty()) names.push_back(a.long_name);
+    });
+    // The offending word is "--name": the name is what is compared.
+    written = offending_word();
+    if (written.size() <= 2) return out;
+    written.remove_prefix(2);
+    dashes = "--";
   }
+  std::array<std::string_view, 8> best{};
+  const std::size_t n = closest(written, names, best);
   out.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
     std::string s(dashes);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "zarn/cmdline/internal/style.hpp"
+#include "zarn/cmdline/listing.hpp"
 #include "zarn/cmdline/text.hpp"
 
 namespace zarn::cmdline {
@@ -85,16 +86,13 @@ std::string default_note(const Arg& a) {
   return a.has_default ? "[default: " + std::string(a.default_text) + "]" : std::string();
 }
 
-Row option_row(const Arg& a, bool short_column, const Styles& s) {
-  std::string names;
-  if (a.short_name != '\0') {
-    names = std::string{'-', a.short_name};
-    if (!a.long_name.empty()) names += ", ";
-  } else if (short_column) {
-    names = "    ";
-  }
-  if (!a.long_name.empty()) names += "--" + std::string(a.long_name);
-  std::string value = a.is_flag() ? "" : " <" + value_name_of(a) + ">";
+Row option_row(const Arg& a, const Styles& s) {
+  const OptionSpelling spelled = spell_option(a);
+  // Long names line up in a column of their own whether or not an option has a short one.
+  std::string names = spelled.short_form.empty() ? "    " : spelled.short_form;
+  if (!spelled.short_form.empty() && !spelled.long_form.empty()) names += ", ";
+  names += spelled.long_form;
+  const std::string value = spelled.value.empty() ? "" : " " + spelled.value;
   const std::size_t lead = names.find_first_not_of(' ');
   std::string styled = names.substr(0, lead) + s.literal(names.substr(lead)) + value;
   return Row{names + value, std::move(styled), std::string(a.help_text), default_note(a)};
@@ -131,27 +129,18 @@ std::string render_help(const Command& command, std::string_view path, const Ren
   out += usage(command, path, options);
   out += '\n';
 
+  const Listing listing(command);
   std::vector<Row> commands;
-  for (const Command* sub : command.subcommands) {
-    if (!sub->hidden)
-      commands.push_back(Row{std::string(sub->name), s.literal(sub->name), std::string(sub->about), {}});
-  }
-  if (command.has_help_subcommand()) {
-    commands.push_back(Row{"help", s.literal("help"), std::string(help_subcommand().about), {}});
-  }
-
+  listing.commands([&](const Command& sub) {
+    commands.push_back(Row{std::string(sub.name), s.literal(sub.name), std::string(sub.about), {}});
+  });
   std::vector<Row> arguments;
+  listing.arguments([&](const Arg& a) {
+    const std::string spec = arg_spec(a);
+    arguments.push_back(Row{spec, spec, std::string(a.help_text), default_note(a)});
+  });
   std::vector<Row> opts;
-  for (const Arg& a : command.args) {
-    if (a.is_positional()) {
-      const std::string spec = arg_spec(a);
-      arguments.push_back(Row{spec, spec, std::string(a.help_text), default_note(a)});
-    } else {
-      opts.push_back(option_row(a, true, s));
-    }
-  }
-  opts.push_back(option_row(help_flag(), true, s));
-  if (!command.version.empty()) opts.push_back(option_row(version_flag(), true, s));
+  listing.options([&](const Arg& a) { opts.push_back(option_row(a, s)); });
 
   std::size_t command_width = 0;
   for (const Row& r : commands) command_width = std::max(command_width, display_width(r.plain));

@@ -7,6 +7,7 @@
 
 #include "zarn/cmdline/internal/number.hpp"
 #include "zarn/cmdline/internal/walk.hpp"
+#include "zarn/cmdline/spelling.hpp"
 #include "zarn/cmdline/text.hpp"
 
 namespace zarn::cmdline {
@@ -14,17 +15,6 @@ namespace zarn::cmdline {
 // -- reading matches ---------------------------------------------------------------------------
 
 namespace {
-
-std::string_view type_name(ValueType t) {
-  switch (t) {
-    case ValueType::Flag: return "a flag (true or false)";
-    case ValueType::Text: return "text";
-    case ValueType::Path: return "a path";
-    case ValueType::U64: return "an unsigned 64-bit integer";
-    case ValueType::U32: return "an unsigned 32-bit integer";
-  }
-  return "?";
-}
 
 [[noreturn]] void type_guard_failure(std::string_view id, const std::string& explanation) {
   std::fprintf(stderr, "Mismatch between definition and access of `%.*s`. %s\n", static_cast<int>(id.size()),
@@ -54,9 +44,9 @@ ValueSource CommandMatches::source(std::string_view id) const {
 
 void ArgMatches::mistyped(ValueType type, bool list) const {
   const Arg& a = *arg_;
-  type_guard_failure(a.id, "It is declared as " + std::string(type_name(a.type)) +
+  type_guard_failure(a.id, "It is declared as " + std::string(words_of(a.type).noun) +
                                (a.is_trailing ? " list" : "") + " but read as " +
-                               std::string(type_name(type)) + (list ? " list" : "") + ".");
+                               std::string(words_of(type).noun) + (list ? " list" : "") + ".");
 }
 
 std::string command_path(const Matches& m, std::size_t depth) {

@@ -17,16 +17,25 @@ std::string value_name_of(const Arg& arg) {
   return arg.value_label.empty() ? upper(arg.id) : std::string(arg.value_label);
 }
 
+OptionSpelling spell_option(const Arg& arg) {
+  OptionSpelling out;
+  if (arg.short_name != '\0') out.short_form = {'-', arg.short_name};
+  if (!arg.long_name.empty()) out.long_form = "--" + std::string(arg.long_name);
+  if (!arg.is_flag()) out.value = "<" + value_name_of(arg) + ">";
+  return out;
+}
+
 std::string arg_spec(const Arg& arg) {
-  const std::string value = value_name_of(arg);
   if (arg.is_positional()) {
+    const std::string value = value_name_of(arg);
     std::string spec = arg.is_required ? "<" + value + ">" : "[" + value + "]";
     if (arg.is_trailing) spec += "...";
     return spec;
   }
-  std::string spec =
-      arg.long_name.empty() ? std::string{'-', arg.short_name} : "--" + std::string(arg.long_name);
-  if (!arg.is_flag()) spec += " <" + value + ">";
+  // An option is named by its long name where it has one.
+  OptionSpelling s = spell_option(arg);
+  std::string spec = s.long_form.empty() ? std::move(s.short_form) : std::move(s.long_form);
+  if (!s.value.empty()) spec += " " + s.value;
   return spec;
 }
 
