@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -68,7 +70,9 @@ struct Shown {
 
 Shown make_pages() {
   char dir_template[] = "/tmp/zarn_docs_XXXXXX";
-  const std::filesystem::path dir(::mkdtemp(dir_template));
+  const char* made = ::mkdtemp(dir_template);
+  if (made == nullptr) return Shown{"mkdtemp failed: " + std::string(std::strerror(errno)), {}, {}};
+  const std::filesystem::path dir(made);
   for (const docs::Page& p : docs::man_pages(tool, "2026-01-02", notes)) {
     std::ofstream(dir / (p.name + ".1")) << p.text;
   }
