@@ -4,6 +4,7 @@
 // subcommands, aliases, help and version.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -527,6 +528,38 @@ Usage: near [OPTIONS] [COMMAND]
 
 For more information, try '--help'.
 )");
+}
+
+// However many subcommands a command has, each shown one may be suggested: the last of seventy
+// here.
+constexpr auto many_names = [] {
+  std::array<std::array<char, 3>, 69> out{};
+  for (std::size_t i = 0; i < out.size(); ++i)
+    out[i] = {'w', static_cast<char>('0' + i / 10), static_cast<char>('0' + i % 10)};
+  return out;
+}();
+constexpr auto many_commands = [] {
+  std::array<zarn::cmdline::Command, 70> out{};
+  for (std::size_t i = 0; i < many_names.size(); ++i)
+    out[i] = zarn::cmdline::command(std::string_view(many_names[i].data(), 3), "A word");
+  out[69] = zarn::cmdline::command("zebra", "The last word");
+  return out;
+}();
+constexpr auto many_subcommands = [] {
+  std::array<const zarn::cmdline::Command*, 70> out{};
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = &many_commands[i];
+  return out;
+}();
+constexpr zarn::cmdline::Command many_root =
+    zarn::cmdline::command("many", "Many words").with_subcommands(many_subcommands);
+static_assert(zarn::cmdline::check(many_root).ok());
+
+TEST(Matching, AnyShownSubcommandMayBeSuggested) {
+  const std::string_view words[] = {"many", "zebar"};
+  const auto m =
+      zarn::cmdline::match(many_root, zarn::cmdline::Argv(std::span<const std::string_view>(words)));
+  ASSERT_FALSE(m);
+  EXPECT_EQ(m.error().suggestions(), std::vector<std::string>{"zebra"});
 }
 
 }  // namespace engine_test
