@@ -424,6 +424,15 @@ INSTANTIATE_TEST_SUITE_P(
               "additive: tool copy: argument [DEST]: value type changed from text to path: every value is "
               "read "
               "alike"}},
+        Edit{"TextBecomesPathWithoutARecord",
+             [](json::Value& d) {
+               at(d, "/commands/1/record") = json::Value::null();
+               at(d, "/commands/1/arguments/1/type") = json::Value::of("path");
+             },
+             {"breaking: tool copy: record renamed from Copy to (none)",
+              "breaking: tool copy: argument [DEST]: value type changed from text to path: every value is "
+              "read "
+              "alike, but by another accessor"}},
         Edit{"PathBecomesText",
              [](json::Value& d) { at(d, "/commands/1/arguments/1/type") = json::Value::of("path"); },
              {"breaking: tool copy: argument [DEST]: value type changed from path to text: \"\\xFF\" was "

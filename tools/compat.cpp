@@ -545,12 +545,13 @@ class Comparer {
                                 const Command& c) {
     std::string out = "std::variant<";
     const std::vector<std::string> words = texts_of(*c.node, "subcommands");
-    for (std::size_t i = 0; i < words.size(); ++i) {
+    // Three alternatives say which variant it is; a long list would bury the change.
+    for (std::size_t i = 0; i < words.size() && i < 3; ++i) {
       const auto sub = commands.find(c.path + " " + words[i]);
       out += (i == 0 ? "" : ", ") +
              (sub != commands.end() && sub->second.record ? *sub->second.record : words[i]);
     }
-    out += ">";
+    out += words.size() > 3 ? ", ...>" : ">";
     return flag_of(*c.node, "subcommand_required") ? out : "std::optional<" + out + ">";
   }
 
@@ -691,7 +692,7 @@ class Comparer {
       compare_name(at, "--", "long option", was.long_name, now.long_name);
       compare_name(at, "-", "short option", was.short_name, now.short_name);
     }
-    compare_type(at, was, now);
+    compare_type(at, record.has_value(), was, now);
     if (was.trailing != now.trailing) {
       add(Class::Breaking, at + (now.trailing ? " now takes the rest of the line: an option after its first "
                                                 "value is read as another value"
@@ -729,7 +730,8 @@ class Comparer {
     }
   }
 
-  void compare_type(const std::string& at, const Argument& was, const Argument& now) {
+  // `in_record`: a record's member holds the value, and its own line reports the change of type.
+  void compare_type(const std::string& at, bool in_record, const Argument& was, const Argument& now) {
     if (was.type == now.type) return;
     const std::string change = at + ": value type changed from " + std::string(was.type_name()) + " to " +
                                std::string(now.type_name());
@@ -743,7 +745,11 @@ class Comparer {
     }
     const std::optional<std::string_view> word = read_differently(was.type, now.type);
     if (!word) {
-      add(Class::Additive, change + ": every value is read alike");
+      // Without a record the value is read through the matches, whose accessor of the old type
+      // no longer reads it.
+      add(in_record ? Class::Additive : Class::Breaking,
+          change + (in_record ? ": every value is read alike"
+                              : ": every value is read alike, but by another accessor"));
       return;
     }
     const std::optional<std::string> now_read = read(now.type, *word);
