@@ -113,8 +113,8 @@ TEST(Classifier, ReadBackwardsTheAdditiveFixtureBreaks) {
 // -- one edit at a time --------------------------------------------------------------------------------
 
 // A small description of the test's own, written as the generator writes one: `tool copy` with
-// positional values, options of each number type, flags, a group that a conflict names; `tool
-// remote`, which requires one of its two subcommands.
+// positional values, options of each number type, flags, a group that a conflict names and a
+// required one; `tool remote`, which requires one of its two subcommands.
 struct A {
   std::string_view id;
   int position = -1;
@@ -219,7 +219,8 @@ json::Value base() {
        .groups = {group("Copy",
                         {"source", "dest", "level", "period", "mode", "retries", "force", "dry_run", "quiet"},
                         false, true),
-                  group("Out", {"force", "mode"}, false, true)},
+                  group("Out", {"force", "mode"}, false, true),
+                  group("Speed", {"level", "period"}, true, true)},
        .arguments = copy_args}));
   commands.push(command({.path = "tool remote",
                          .record = "Remote",
@@ -376,12 +377,12 @@ INSTANTIATE_TEST_SUITE_P(
             {"additive: tool copy: group Out: a line need no longer give one of flag --force, option --mode"},
             true},
         Edit{"RequiredGroupLosesAMember",
-             [](json::Value& d) {
-               at(d, "/commands/1/groups/1/required") = json::Value::of(true);
-               at(d, "/commands/1/groups/1/members").items.pop_back();
-             },
-             {"breaking: tool copy: group Out: a line must now give one of flag --force",
-              "additive: tool copy: flag --dry-run and option --mode may now be given together"}},
+             [](json::Value& d) { at(d, "/commands/1/groups/2/members").items.pop_back(); },
+             {"breaking: tool copy: group Speed: a line must now give one of option --level"}},
+        Edit{"RequiredGroupGainsAMember",
+             [](json::Value& d) { at(d, "/commands/1/groups/2/members").push(json::Value::of("retries")); },
+             {"additive: tool copy: group Speed: a line need no longer give one of option --level, option "
+              "--period"}},
         Edit{"GroupNamedByAConflictGainsAMember",
              [](json::Value& d) { at(d, "/commands/1/groups/1/members").push(json::Value::of("quiet")); },
              {"breaking: tool copy: flag --dry-run and flag --quiet can no longer be given together (a "
