@@ -31,11 +31,11 @@ std::string_view class_name(Class c) {
 namespace {
 
 constexpr ValueKind kinds[] = {
-    {"flag", cl::ValueType::Flag, "bool"},
-    {"text", cl::ValueType::Text, "std::string"},
-    {"path", cl::ValueType::Path, "std::filesystem::path"},
-    {"u64", cl::ValueType::U64, "std::uint64_t"},
-    {"u32", cl::ValueType::U32, "std::uint32_t"},
+    {"flag", cl::ValueType::Flag, "bool", false},
+    {"text", cl::ValueType::Text, "std::string", true},
+    {"path", cl::ValueType::Path, "std::filesystem::path", true},
+    {"u64", cl::ValueType::U64, "std::uint64_t", false},
+    {"u32", cl::ValueType::U32, "std::uint32_t", false},
 };
 
 constexpr std::string_view edges[] = {
@@ -265,7 +265,8 @@ std::string pointer_token(std::string_view key) {
 // A value as the dump writes it, a number bare and a text quoted; bytes that are not UTF-8 as
 // \xFF, which a report can show.
 std::string shown(cl::ValueType type, std::string_view value) {
-  if (type == cl::ValueType::U64 || type == cl::ValueType::U32) return std::string(value);
+  const auto kind = std::find_if(kinds, std::end(kinds), [&](const ValueKind& k) { return k.type == type; });
+  if (kind != std::end(kinds) && !kind->quoted) return std::string(value);
   if (cl::is_valid_utf8(value)) return json::quote(value);
   std::string out = "\"";
   for (const char c : value) {

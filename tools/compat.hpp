@@ -65,6 +65,7 @@ struct ValueKind {
   std::string_view name;  // "u64"
   zarn::cmdline::ValueType type;
   std::string_view member;  // "std::uint64_t"; "bool" for a flag
+  bool quoted;              // whether the dump writes a value in quotes, as a text
 };
 // Every value type the engine has. A new one is a row here and a case in compat.cpp's reader.
 std::span<const ValueKind> value_kinds();
