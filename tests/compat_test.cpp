@@ -1,6 +1,8 @@
-// The compatibility checker: small descriptions of a grammar of the test's own (tests/compat/),
-// one changed copy per class of difference, each difference classified and worded as a
-// reviewer reads it; the version policy; and descriptions it cannot read.
+// The compatibility checker: small descriptions of a grammar of the test's own (tests/compat/,
+// one changed copy per class of difference), and one built here with a table of single edits,
+// each difference classified and worded as a reviewer reads it; descriptions of the wrong shape;
+// the engine's rules the classifier reads (its readers, the member type of a field); the
+// version policy; and the program's report and exit statuses.
 #include "tools/compat.hpp"
 
 #include <gtest/gtest.h>
