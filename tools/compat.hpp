@@ -14,13 +14,17 @@
 //              reader, an optional argument made required or a required one optional, a
 //              default removed or changed, a new conflict, a positional moved, a shown command
 //              hidden, a subcommand no longer required
-//   additive   every line that worked still works alike and every record keeps its type: a new
+//   additive   every line that worked still works alike and every member keeps its type: a new
 //              command, a new optional option, a new alias, a requirement or conflict dropped
+//              (a new command or member is a policy: see compat.cpp)
 //   text only  what a person reads: about and help texts, value names, the order of listings
 //
-// What a value type's reader accepts is read off the engine's own readers (`reading`), and what
-// member type an argument gets off the engine's own rule (`field_kind`), so that the classifier
-// follows the parser rather than a copy of it.
+// A difference may make two lines, one per promise: text read as a path reads every value alike
+// (additive on the line) but changes the member from std::string (breaking the record).
+//
+// What a value type's reader accepts is read off the engine's own readers (`read`,
+// `read_differently`), and what member type an argument gets off the engine's own rule
+// (`field_kind`), so that the classifier follows the parser rather than a copy of it.
 #pragma once
 
 #include <cstdint>
@@ -77,7 +81,8 @@ const ValueKind* value_kind(std::string_view name);
 std::optional<std::string> read(zarn::cmdline::ValueType type, std::string_view word);
 
 // Words at the edges of the readers: signs, leading zeros, the limits of each integer type and
-// one past them, the empty word, bytes that are not UTF-8.
+// one past them, the empty word, bytes that are not UTF-8. Two readers are judged alike when no
+// word here tells them apart, so a new value type brings the words at its own edges.
 std::span<const std::string_view> edge_words();
 
 // Whether every value that `from`'s reader accepts is accepted by `to`'s and read to the same
