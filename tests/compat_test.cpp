@@ -1,19 +1,32 @@
-// The compatibility checker: small descriptions of a grammar of the test's own (tests/compat/),
-// one changed copy per class of difference, each difference classified and worded as a
-// reviewer reads it; the version policy; and descriptions it cannot read.
+// The compatibility checker: small descriptions of a grammar of the test's own (tests/compat/,
+// one changed copy per class of difference), and one built here with a table of single edits,
+// each difference classified and worded as a reviewer reads it; descriptions of the wrong shape;
+// the engine's rules the classifier reads (its readers, the member type of a field); the
+// version policy; and the program's report and exit statuses.
 #include "tools/compat.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
+#include "tools/docs.hpp"
 #include "tools/json.hpp"
+#include "tools/record_names.hpp"
+#include "zarn/cmdline/declare.hpp"
+#include "zarn/cmdline/declare_path.hpp"
+#include "zarn/cmdline/derive.hpp"
 
 namespace {
 
@@ -55,26 +68,30 @@ INSTANTIATE_TEST_SUITE_P(
                  "breaking: tool copy: alias cp removed",
                  "breaking: tool copy: argument <SOURCE> moved from position 0 to 1",
                  "breaking: tool copy: argument [DEST] moved from position 1 to 0",
-                 "breaking: tool copy: option --mode renamed --method",
+                 "breaking: tool copy: option --mode: long option --mode renamed --method",
                  "breaking: tool copy: option --mode: default changed from \"fast\" to \"slow\"",
-                 "breaking: tool copy: option --level: value type narrowed from u64 to u32",
+                 "breaking: tool copy: option --level: value type changed from u64 to u32: \"4294967296\" "
+                 "was read as "
+                 "4294967296 and is now refused",
                  "breaking: tool copy: option --level: optional argument made required",
+                 "breaking: tool copy: record Copy: member level changes from std::optional<std::uint64_t> "
+                 "to std::uint32_t",
                  "breaking: tool copy: option --retries: default \"3\" removed",
+                 "breaking: tool copy: record Copy: member retries changes from std::uint32_t to "
+                 "std::optional<std::uint32_t>",
                  "breaking: tool copy: flag --verbose removed",
-                 "breaking: tool copy: new conflict between flag --dry-run and flag --force",
+                 "breaking: tool copy: flag --dry-run and flag --force can no longer be given together",
                  "breaking: tool move: command removed",
                  "breaking: tool list: shown command hidden",
              }},
         Pair{"additive",
              {
                  "additive: tool copy: alias duplicate added",
-                 "additive: tool copy: option --level: value type widened from u64 to text",
                  "additive: tool copy: optional flag --quiet added",
                  "additive: tool sync: command added",
              }},
         Pair{"text_only",
              {
-                 "text only: tool: subcommands listed in another order",
                  "text only: tool copy: option --mode: value name changed\n  was: \"MODE\"\n  now: \"HOW\"",
                  "text only: tool copy: flag --force: help text changed\n  was: \"Overwrite what is there\"\n"
                  "  now: \"Overwrite a file that is there\"",
@@ -90,23 +107,595 @@ TEST(Classifier, ReadBackwardsTheAdditiveFixtureBreaks) {
   const compat::Comparison c = compat::compare(fixture("additive"), fixture("released"));
   EXPECT_EQ(lines_of(c), (std::vector<std::string>{
                              "breaking: tool copy: alias duplicate removed",
-                             "breaking: tool copy: option --level: value type narrowed from text to u64",
                              "breaking: tool copy: flag --quiet removed",
                              "breaking: tool sync: command removed",
                          }));
 }
 
-TEST(Classifier, AMalformedDescriptionIsAnErrorNotAComparison) {
-  json::Value broken = fixture("released");
-  broken.members.erase(broken.members.end() - 1);  // "commands"
-  const compat::Comparison c = compat::compare(fixture("released"), broken);
-  EXPECT_EQ(c.error, "no commands where the description needs one");
+// -- one edit at a time --------------------------------------------------------------------------------
+
+// A small description of the test's own, written as the generator writes one: `tool copy` with
+// positional values, options of each number type, flags, a group that a conflict names and a
+// required one; `tool remote`, which requires one of its two subcommands.
+struct A {
+  std::string_view id;
+  int position = -1;
+  std::string_view long_name = {}, short_name = {}, value_name = {}, type = "text";
+  bool trailing = false, required = false;
+  std::optional<std::string_view> default_text = {};
+  std::vector<std::string_view> conflicts = {};
+};
+
+json::Value text_or_null(std::string_view t) { return t.empty() ? json::Value::null() : json::Value::of(t); }
+
+json::Value argument(const A& a) {
+  json::Value conflicts = json::Value::array();
+  for (std::string_view c : a.conflicts) conflicts.push(json::Value::of(c));
+  json::Value out = json::Value::object();
+  out.set("id", json::Value::of(a.id));
+  out.set("position", a.position < 0 ? json::Value::null() : json::Value::of(std::int64_t{a.position}));
+  out.set("long", text_or_null(a.long_name));
+  out.set("short", text_or_null(a.short_name));
+  out.set("value_name", text_or_null(a.value_name));
+  out.set("type", json::Value::of(a.type));
+  out.set("trailing_list", json::Value::of(a.trailing));
+  out.set("required", json::Value::of(a.required));
+  out.set("default", a.default_text ? json::Value::of(*a.default_text) : json::Value::null());
+  out.set("conflicts", std::move(conflicts));
+  out.set("path", json::Value::of(a.type == "path"));
+  out.set("help", json::Value::of(""));
+  out.set("hidden", json::Value::of(false));
+  return out;
+}
+
+json::Value texts(const std::vector<std::string_view>& words) {
+  json::Value out = json::Value::array();
+  for (std::string_view w : words) out.push(json::Value::of(w));
+  return out;
+}
+
+json::Value group(std::string_view name, const std::vector<std::string_view>& members, bool required,
+                  bool multiple) {
+  return json::Value::object()
+      .set("name", json::Value::of(name))
+      .set("members", texts(members))
+      .set("required", json::Value::of(required))
+      .set("multiple", json::Value::of(multiple));
+}
+
+struct C {
+  std::string_view path, record;
+  std::vector<std::string_view> subcommands = {};
+  bool subcommand_required = false, help_on_empty = false;
+  std::vector<json::Value> groups = {};
+  std::vector<A> arguments = {};
+};
+
+json::Value command(const C& c) {
+  json::Value groups = json::Value::array();
+  for (const json::Value& g : c.groups) groups.push(g);
+  json::Value arguments = json::Value::array();
+  for (const A& a : c.arguments) arguments.push(argument(a));
+  json::Value aliases = json::Value::array();
+  if (c.path == "tool copy") {
+    aliases.push(
+        json::Value::object().set("word", json::Value::of("cp")).set("hidden", json::Value::of(true)));
+  }
+  return json::Value::object()
+      .set("path", json::Value::of(c.path))
+      .set("word", json::Value::of(c.path.substr(c.path.rfind(' ') + 1)))
+      .set("about", json::Value::of("About " + std::string(c.path)))
+      .set("hidden", json::Value::of(false))
+      .set("aliases", std::move(aliases))
+      .set("record", json::Value::of(c.record))
+      .set("version", c.path == "tool" ? json::Value::of("2.3.4") : json::Value::null())
+      .set("subcommand_required", json::Value::of(c.subcommand_required))
+      .set("help_on_empty", json::Value::of(c.help_on_empty))
+      .set("subcommands", texts(c.subcommands))
+      .set("groups", std::move(groups))
+      .set("arguments", std::move(arguments));
+}
+
+json::Value base() {
+  const std::vector<A> copy_args = {
+      {.id = "source", .position = 0, .value_name = "SOURCE", .required = true},
+      {.id = "dest", .position = 1, .value_name = "DEST"},
+      {.id = "level", .long_name = "level", .short_name = "l", .value_name = "LEVEL", .type = "u32"},
+      {.id = "period", .long_name = "period", .value_name = "PERIOD", .type = "u64"},
+      {.id = "mode", .long_name = "mode", .value_name = "MODE", .default_text = "fast"},
+      {.id = "retries", .long_name = "retries", .value_name = "RETRIES", .type = "u64", .default_text = "3"},
+      {.id = "force", .long_name = "force", .short_name = "f", .type = "flag"},
+      {.id = "dry_run", .long_name = "dry-run", .type = "flag", .conflicts = {"Out"}},
+      {.id = "quiet", .long_name = "quiet", .type = "flag"},
+  };
+  const json::Value flag_help =
+      argument({.id = "help", .long_name = "help", .short_name = "h", .type = "flag"});
+  const json::Value flag_version =
+      argument({.id = "version", .long_name = "version", .short_name = "V", .type = "flag"});
+  json::Value commands = json::Value::array();
+  commands.push(
+      command({.path = "tool", .record = "Cli", .subcommands = {"copy", "remote"}, .help_on_empty = true}));
+  commands.push(command(
+      {.path = "tool copy",
+       .record = "Copy",
+       .groups = {group("Copy",
+                        {"source", "dest", "level", "period", "mode", "retries", "force", "dry_run", "quiet"},
+                        false, true),
+                  group("Out", {"force", "mode"}, false, true),
+                  group("Speed", {"level", "period"}, true, true)},
+       .arguments = copy_args}));
+  commands.push(command({.path = "tool remote",
+                         .record = "Remote",
+                         .subcommands = {"add", "drop"},
+                         .subcommand_required = true}));
+  commands.push(
+      command({.path = "tool remote add",
+               .record = "Add",
+               .groups = {group("Add", {"name"}, false, true)},
+               .arguments = {{.id = "name", .position = 0, .value_name = "NAME", .required = true}}}));
+  commands.push(command({.path = "tool remote drop", .record = "Drop"}));
+  return json::Value::object()
+      .set("format", json::Value::of(std::int64_t{1}))
+      .set("program", json::Value::of("tool"))
+      .set("version", json::Value::of("2.3.4"))
+      .set("built_in", json::Value::object()
+                           .set("help_flag", flag_help)
+                           .set("version_flag", flag_version)
+                           .set("help_subcommand", json::Value::object()
+                                                       .set("word", json::Value::of("help"))
+                                                       .set("about", json::Value::of("Print help"))))
+      .set("commands", std::move(commands));
+}
+
+// The value at a JSON pointer ("/commands/1/arguments/2/type"); a member not there is added.
+json::Value& at(json::Value& v, std::string_view pointer) {
+  json::Value* here = &v;
+  while (!pointer.empty()) {
+    pointer.remove_prefix(1);
+    const std::size_t slash = pointer.find('/');
+    const std::string token(pointer.substr(0, slash));
+    pointer = slash == std::string_view::npos ? std::string_view() : pointer.substr(slash);
+    if (here->kind == json::Value::Kind::Array) {
+      here = &here->items.at(std::stoul(token));
+      continue;
+    }
+    auto found = std::find_if(here->members.begin(), here->members.end(),
+                              [&](const json::Member& m) { return m.key == token; });
+    if (found == here->members.end()) {
+      here->set(token, json::Value::null());
+      found = here->members.end() - 1;
+    }
+    here = &found->value;
+  }
+  return *here;
+}
+
+void erase_item(json::Value& v, std::string_view array, std::size_t index) {
+  auto& items = at(v, array).items;
+  items.erase(items.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void erase_member(json::Value& v, std::string_view object, std::string_view key) {
+  auto& members = at(v, object).members;
+  members.erase(
+      std::find_if(members.begin(), members.end(), [&](const json::Member& m) { return m.key == key; }));
+}
+
+struct Edit {
+  std::string_view name;
+  void (*edit)(json::Value&);
+  std::vector<std::string> expected;  // the comparison of the base with the edited copy
+  bool backwards = false;             // the edited copy compared with the base instead
+};
+
+class OneEdit : public ::testing::TestWithParam<Edit> {};
+
+TEST_P(OneEdit, IsClassifiedAsTheParserAndTheRecordsImply) {
+  json::Value edited = base();
+  GetParam().edit(edited);
+  const compat::Comparison c =
+      GetParam().backwards ? compat::compare(edited, base()) : compat::compare(base(), edited);
+  EXPECT_EQ(c.error, "");
+  EXPECT_EQ(lines_of(c), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, OneEdit,
+    ::testing::Values(
+        Edit{"Nothing", [](json::Value&) {}, {}},
+        // The five that passed as additive.
+        Edit{
+            "PositionalBecomesATrailingList",
+            [](json::Value& d) { at(d, "/commands/1/arguments/1/trailing_list") = json::Value::of(true); },
+            {"breaking: tool copy: argument [DEST] now takes the rest of the line: an option after its first "
+             "value is read as another value",
+             "breaking: tool copy: record Copy: member dest changes from std::optional<std::string> to "
+             "std::vector<std::string>"}},
+        Edit{"U32BecomesU64",
+             [](json::Value& d) { at(d, "/commands/1/arguments/2/type") = json::Value::of("u64"); },
+             {"breaking: tool copy: option --level: value type changed from u32 to u64: \"-0\" was read as 0 "
+              "and is now refused",
+              "breaking: tool copy: record Copy: member level changes from std::optional<std::uint32_t> to "
+              "std::optional<std::uint64_t>"}},
+        Edit{"U64BecomesText",
+             [](json::Value& d) { at(d, "/commands/1/arguments/3/type") = json::Value::of("text"); },
+             {"breaking: tool copy: option --period: value type changed from u64 to text: \"+5\" was read as "
+              "5 "
+              "and is now read as \"+5\"",
+              "breaking: tool copy: record Copy: member period changes from std::optional<std::uint64_t> to "
+              "std::optional<std::string>"}},
+        Edit{"RequiredPositionalMadeOptional",
+             [](json::Value& d) { at(d, "/commands/1/arguments/0/required") = json::Value::of(false); },
+             {"breaking: tool copy: record Copy: member source changes from std::string to "
+              "std::optional<std::string>",
+              "additive: tool copy: argument <SOURCE> no longer required"}},
+        Edit{"SubcommandNoLongerRequired",
+             [](json::Value& d) { at(d, "/commands/2/subcommand_required") = json::Value::of(false); },
+             {"breaking: tool remote: record Remote: its subcommand's member changes from std::variant<Add, "
+              "Drop> to std::optional<std::variant<Add, Drop>>",
+              "additive: tool remote: a subcommand is no longer required"}},
+        Edit{"SubcommandMadeRequired",
+             [](json::Value& d) { at(d, "/commands/2/subcommand_required") = json::Value::of(false); },
+             {"breaking: tool remote: a subcommand is now required",
+              "breaking: tool remote: record Remote: its subcommand's member changes from "
+              "std::optional<std::variant<Add, Drop>> to std::variant<Add, Drop>"},
+             true},
+        // A command removed with its subcommands is one line, and so is one added.
+        Edit{"CommandRemovedWithItsSubcommands",
+             [](json::Value& d) {
+               for (int i = 0; i < 3; ++i) erase_item(d, "/commands", 2);
+               erase_item(d, "/commands/0/subcommands", 1);
+             },
+             {"breaking: tool remote: command removed"}},
+        Edit{"CommandAddedWithItsSubcommands",
+             [](json::Value& d) {
+               for (int i = 0; i < 3; ++i) erase_item(d, "/commands", 2);
+               erase_item(d, "/commands/0/subcommands", 1);
+             },
+             {"additive: tool remote: command added"},
+             true},
+        Edit{"SubcommandRemoved",
+             [](json::Value& d) {
+               erase_item(d, "/commands", 4);
+               erase_item(d, "/commands/2/subcommands", 1);
+             },
+             {"breaking: tool remote drop: command removed"}},
+        // Groups: what each kind demands of a line, and the conflicts that name one.
+        Edit{
+            "GroupTakesOneMemberOnly",
+            [](json::Value& d) { at(d, "/commands/1/groups/1/multiple") = json::Value::of(false); },
+            {"breaking: tool copy: flag --force and option --mode can no longer be given together (group Out "
+             "takes one member only)"}},
+        Edit{"GroupTakesSeveralMembersAgain",
+             [](json::Value& d) { at(d, "/commands/1/groups/1/multiple") = json::Value::of(false); },
+             {"additive: tool copy: flag --force and option --mode may now be given together"},
+             true},
+        Edit{"GroupMadeRequired",
+             [](json::Value& d) { at(d, "/commands/1/groups/1/required") = json::Value::of(true); },
+             {"breaking: tool copy: group Out: a line must now give one of flag --force, option --mode"}},
+        Edit{
+            "GroupNoLongerRequired",
+            [](json::Value& d) { at(d, "/commands/1/groups/1/required") = json::Value::of(true); },
+            {"additive: tool copy: group Out: a line need no longer give one of flag --force, option --mode"},
+            true},
+        Edit{"RequiredGroupLosesAMember",
+             [](json::Value& d) { at(d, "/commands/1/groups/2/members").items.pop_back(); },
+             {"breaking: tool copy: group Speed: a line must now give one of option --level"}},
+        Edit{"RequiredGroupGainsAMember",
+             [](json::Value& d) { at(d, "/commands/1/groups/2/members").push(json::Value::of("retries")); },
+             {"additive: tool copy: group Speed: a line need no longer give one of option --level, option "
+              "--period"}},
+        Edit{"GroupNamedByAConflictGainsAMember",
+             [](json::Value& d) { at(d, "/commands/1/groups/1/members").push(json::Value::of("quiet")); },
+             {"breaking: tool copy: flag --dry-run and flag --quiet can no longer be given together (a "
+              "conflict with group Out)"}},
+        Edit{
+            "ConflictNamesAGroup",
+            [](json::Value& d) { at(d, "/commands/1/arguments/8/conflicts").push(json::Value::of("Out")); },
+            {"breaking: tool copy: flag --force and flag --quiet can no longer be given together (a conflict "
+             "with group Out)",
+             "breaking: tool copy: option --mode and flag --quiet can no longer be given together (a "
+             "conflict "
+             "with group Out)"}},
+        Edit{"ConflictWithAGroupDropped",
+             [](json::Value& d) { at(d, "/commands/1/arguments/7/conflicts").items.clear(); },
+             {"additive: tool copy: flag --dry-run and flag --force may now be given together",
+              "additive: tool copy: flag --dry-run and option --mode may now be given together"}},
+        Edit{"UnconstrainedGroupAdded",
+             [](json::Value& d) {
+               at(d, "/commands/1/groups").push(group("Loud", {"quiet", "level"}, false, true));
+             },
+             {}},
+        // A flag's kind and the value types.
+        Edit{"FlagBecomesATextOption",
+             [](json::Value& d) { at(d, "/commands/1/arguments/6/type") = json::Value::of("text"); },
+             {"breaking: tool copy: flag --force: value type changed from flag to text: given alone, it is "
+              "now "
+              "refused for want of a value",
+              "breaking: tool copy: record Copy: member force changes from bool to "
+              "std::optional<std::string>"}},
+        Edit{"TextOptionBecomesAFlag",
+             [](json::Value& d) { at(d, "/commands/1/arguments/4/type") = json::Value::of("flag"); },
+             {"breaking: tool copy: option --mode: value type changed from text to flag: it takes no value, "
+              "so "
+              "the word after it is read as something else",
+              "breaking: tool copy: record Copy: member mode changes from std::string to bool"}},
+        Edit{"TextBecomesPath",
+             [](json::Value& d) { at(d, "/commands/1/arguments/1/type") = json::Value::of("path"); },
+             {"breaking: tool copy: record Copy: member dest changes from std::optional<std::string> to "
+              "std::optional<std::filesystem::path>",
+              "additive: tool copy: argument [DEST]: value type changed from text to path: every value is "
+              "read "
+              "alike"}},
+        Edit{"TextBecomesPathWithoutARecord",
+             [](json::Value& d) {
+               at(d, "/commands/1/record") = json::Value::null();
+               at(d, "/commands/1/arguments/1/type") = json::Value::of("path");
+             },
+             {"breaking: tool copy: record renamed from Copy to (none)",
+              "breaking: tool copy: argument [DEST]: value type changed from text to path: every value is "
+              "read "
+              "alike, but by another accessor"}},
+        Edit{"PathBecomesText",
+             [](json::Value& d) { at(d, "/commands/1/arguments/1/type") = json::Value::of("path"); },
+             {"breaking: tool copy: argument [DEST]: value type changed from path to text: \"\\xFF\" was "
+              "read as "
+              "\"\\xFF\" and is now refused",
+              "breaking: tool copy: record Copy: member dest changes from "
+              "std::optional<std::filesystem::path> "
+              "to std::optional<std::string>"},
+             true},
+        // Defaults, read by the value's reader.
+        Edit{"DefaultSpelledAnotherWay",
+             [](json::Value& d) { at(d, "/commands/1/arguments/5/default") = json::Value::of("+3"); },
+             {"text only: tool copy: option --retries: default spelled from \"3\" to \"+3\""}},
+        Edit{"DefaultChanged",
+             [](json::Value& d) { at(d, "/commands/1/arguments/5/default") = json::Value::of("30"); },
+             {"breaking: tool copy: option --retries: default changed from \"3\" to \"30\""}},
+        Edit{"DefaultAddedToAnOptionalValue",
+             [](json::Value& d) { at(d, "/commands/1/arguments/3/default") = json::Value::of("5"); },
+             {"breaking: tool copy: option --period: default \"5\" added",
+              "breaking: tool copy: record Copy: member period changes from std::optional<std::uint64_t> to "
+              "std::uint64_t"}},
+        // The rest of a command.
+        Edit{"SubcommandsReordered",
+             [](json::Value&
+                    d) { std::swap(at(d, "/commands/0/subcommands/0"), at(d, "/commands/0/subcommands/1")); },
+             {"breaking: tool: subcommands listed in another order, and the alternatives of record Cli's "
+              "variant "
+              "with them"}},
+        Edit{"OptionsReordered",
+             [](json::Value&
+                    d) { std::swap(at(d, "/commands/1/arguments/2"), at(d, "/commands/1/arguments/3")); },
+             {"text only: tool copy: options listed in another order"}},
+        Edit{"HelpOnEmptyDropped",
+             [](json::Value& d) { at(d, "/commands/0/help_on_empty") = json::Value::of(false); },
+             {"additive: tool: given nothing, no longer shows its help"}},
+        Edit{"ShortOptionAdded",
+             [](json::Value& d) { at(d, "/commands/1/arguments/8/short") = json::Value::of("q"); },
+             {"additive: tool copy: flag --quiet: short option -q added"}},
+        Edit{"LongNameAddedBesideAShortOne",
+             [](json::Value& d) { at(d, "/commands/1/arguments/6/long") = json::Value::null(); },
+             {"additive: tool copy: flag -f: long option --force added"},
+             true},
+        Edit{"CommandHidden",  // a policy: it parses as before
+             [](json::Value& d) { at(d, "/commands/2/hidden") = json::Value::of(true); },
+             {"breaking: tool remote: shown command hidden"}}),
+    [](const ::testing::TestParamInfo<Edit>& info) { return std::string(info.param.name); });
+
+// -- descriptions of the wrong shape ------------------------------------------------------------------
+
+struct Malformed {
+  std::string_view name;
+  void (*edit)(json::Value&);
+  std::string expected;  // the error when the current description is the edited one
+};
+
+class WrongShape : public ::testing::TestWithParam<Malformed> {};
+
+TEST_P(WrongShape, IsRefusedNamingTheFileAndThePlace) {
+  json::Value edited = base();
+  GetParam().edit(edited);
+  compat::Comparison c = compat::compare(base(), edited, "old.json", "new.json");
+  EXPECT_EQ(c.error, "new.json: " + GetParam().expected);
   EXPECT_TRUE(c.differences.empty());
-  EXPECT_EQ(compat::compare(json::Value::of("x"), broken).error, "a description is a JSON object");
-  json::Value later = fixture("released");
-  later.members.front().value = json::Value::of(std::int64_t{2});  // "format"
-  EXPECT_EQ(compat::compare(fixture("released"), later).error,
-            "the descriptions are of different formats, 1 and 2");
+  c = compat::compare(edited, base(), "old.json", "new.json");
+  EXPECT_EQ(c.error, "old.json: " + GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Descriptions, WrongShape,
+    ::testing::Values(
+        Malformed{"AnArray", [](json::Value& d) { d = json::Value::array().push(base()); },
+                  "the top: expected an object, found an array"},
+        Malformed{
+            "AFieldOfTheWrongKind",
+            [](json::Value& d) { at(d, "/commands/1/arguments/2/type") = json::Value::of(std::int64_t{5}); },
+            "/commands/1/arguments/2/type: expected a string, found a number"},
+        Malformed{"AMissingField",
+                  [](json::Value& d) { erase_member(d, "/commands/1/arguments/0", "required"); },
+                  "/commands/1/arguments/0: no member \"required\""},
+        Malformed{"AMissingList", [](json::Value& d) { erase_member(d, "", "commands"); },
+                  "the top: no member \"commands\""},
+        Malformed{"AnUnknownValueType",
+                  [](json::Value& d) { at(d, "/commands/1/arguments/2/type") = json::Value::of("i64"); },
+                  "/commands/1/arguments/2/type: no value type is named \"i64\""},
+        Malformed{"AFieldTheCheckerDoesNotKnow",
+                  [](json::Value& d) { at(d, "/commands/0/exit_statuses") = json::Value::array(); },
+                  "/commands/0/exit_statuses: a member this checker does not know, so it cannot tell what a "
+                  "change to it does"},
+        Malformed{"ACommandDescribedTwice",
+                  [](json::Value& d) { at(d, "/commands/2/path") = json::Value::of("tool copy"); },
+                  "/commands/2/path: \"tool copy\" is described twice, first at /commands/1"},
+        Malformed{"ANegativePosition",
+                  [](json::Value& d) {
+                    at(d, "/commands/1/arguments/0/position") = json::Value::of(std::int64_t{-1});
+                  },
+                  "/commands/1/arguments/0/position: expected a whole number from 0 or null, found a number"},
+        Malformed{"AnotherFormat",
+                  [](json::Value& d) { at(d, "/format") = json::Value::of(std::int64_t{2}); },
+                  "/format: format 2, which this checker does not read (it reads format 1)"}),
+    [](const ::testing::TestParamInfo<Malformed>& info) { return std::string(info.param.name); });
+
+// -- the engine's rules -----------------------------------------------------------------------------------
+
+// The readers, run through the matcher, on the words whose reading differs between types.
+TEST(EngineRules, TheReadersReadTheEdgeWordsAsTheEngineDoes) {
+  using zarn::cmdline::ValueType;
+  const struct {
+    ValueType type;
+    std::string_view word;
+    std::optional<std::string> read;
+  } cases[] = {
+      {ValueType::U32, "-0", "0"},
+      {ValueType::U64, "-0", std::nullopt},
+      {ValueType::U64, "+5", "5"},
+      {ValueType::U64, "007", "7"},
+      {ValueType::Text, "+5", "+5"},
+      {ValueType::Text, "", ""},
+      {ValueType::U64, "", std::nullopt},
+      {ValueType::U32, "4294967295", "4294967295"},
+      {ValueType::U32, "4294967296", std::nullopt},
+      {ValueType::U64, "18446744073709551615", "18446744073709551615"},
+      {ValueType::U64, "18446744073709551616", std::nullopt},
+      {ValueType::Text, "\xff", std::nullopt},
+      {ValueType::Path, "\xff", "\xff"},
+      {ValueType::Path, "-x", "-x"},
+      {ValueType::Flag, "x", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(compat::read(c.type, c.word), c.read) << static_cast<int>(c.type) << " " << c.word;
+  }
+}
+
+// Of all pairs of value types, only text read as a path reads every value alike; each other
+// pair has a word among the edges that shows the difference.
+TEST(EngineRules, OnlyTextToPathReadsEveryValueAlike) {
+  for (const compat::ValueKind& from : compat::value_kinds()) {
+    for (const compat::ValueKind& to : compat::value_kinds()) {
+      const bool alike = from.type == to.type || (from.type == zarn::cmdline::ValueType::Text &&
+                                                  to.type == zarn::cmdline::ValueType::Path);
+      EXPECT_EQ(!compat::read_differently(from.type, to.type), alike) << from.name << " -> " << to.name;
+    }
+  }
+}
+
+// What the classifier says a member's type is, against the member types of real records: each
+// supported member type, declared and derived by the engine, written out by the generator.
+template <class T>
+struct Spelled;
+template <>
+struct Spelled<std::string> {
+  static std::string name() { return "std::string"; }
+};
+template <>
+struct Spelled<std::uint64_t> {
+  static std::string name() { return "std::uint64_t"; }
+};
+template <>
+struct Spelled<std::uint32_t> {
+  static std::string name() { return "std::uint32_t"; }
+};
+template <>
+struct Spelled<std::filesystem::path> {
+  static std::string name() { return "std::filesystem::path"; }
+};
+template <>
+struct Spelled<bool> {
+  static std::string name() { return "bool"; }
+};
+template <class T>
+struct Spelled<std::optional<T>> {
+  static std::string name() { return "std::optional<" + Spelled<T>::name() + ">"; }
+};
+template <class T>
+struct Spelled<std::vector<T>> {
+  static std::string name() { return "std::vector<" + Spelled<T>::name() + ">"; }
+};
+
+struct Leaf {
+  static constexpr auto declaration() { return zarn::cmdline::record(zarn::cmdline::command("leaf", "")); }
+};
+
+struct Kinds {
+  std::string text;
+  std::optional<std::string> maybe_text;
+  std::uint64_t big = 0;
+  std::optional<std::uint64_t> maybe_big;
+  std::uint32_t small = 0;
+  std::optional<std::uint32_t> maybe_small;
+  std::filesystem::path file;
+  std::optional<std::filesystem::path> maybe_file;
+  std::string text_by_default;
+  std::uint32_t small_by_default = 0;
+  bool on = false;
+  std::vector<std::string> rest;
+
+  static constexpr auto declaration() {
+    namespace cl = zarn::cmdline;
+    return cl::record(cl::command("kinds", ""), cl::option<&Kinds::text>(), cl::option<&Kinds::maybe_text>(),
+                      cl::option<&Kinds::big>(), cl::option<&Kinds::maybe_big>(), cl::option<&Kinds::small>(),
+                      cl::option<&Kinds::maybe_small>(), cl::option<&Kinds::file>(),
+                      cl::option<&Kinds::maybe_file>(),
+                      cl::option<&Kinds::text_by_default>().default_value("x"),
+                      cl::option<&Kinds::small_by_default>().default_value("-0"), cl::flag<&Kinds::on>(),
+                      cl::positional<&Kinds::rest>());
+  }
+};
+
+struct MustChoose {
+  std::variant<Leaf> chosen;
+  static constexpr auto declaration() {
+    namespace cl = zarn::cmdline;
+    return cl::record(cl::command("must", ""), cl::subcommands<&MustChoose::chosen>());
+  }
+};
+
+struct MayChoose {
+  std::optional<std::variant<Leaf>> chosen;
+  static constexpr auto declaration() {
+    namespace cl = zarn::cmdline;
+    return cl::record(cl::command("may", ""), cl::subcommands<&MayChoose::chosen>());
+  }
+};
+
+template <class R>
+json::Value described() {
+  json::ParseResult parsed =
+      json::parse(docs::json_description(zarn::cmdline::command_of<R>, docs::record_names<R>()));
+  EXPECT_TRUE(parsed.value) << parsed.error;
+  return parsed.value ? *parsed.value : json::Value();
+}
+
+TEST(EngineRules, AMembersTypeFollowsFromItsArgumentAsInTheRecord) {
+  const json::Value d = described<Kinds>();
+  const std::map<std::string, std::string> members = {
+      {"text", Spelled<decltype(Kinds::text)>::name()},
+      {"maybe_text", Spelled<decltype(Kinds::maybe_text)>::name()},
+      {"big", Spelled<decltype(Kinds::big)>::name()},
+      {"maybe_big", Spelled<decltype(Kinds::maybe_big)>::name()},
+      {"small", Spelled<decltype(Kinds::small)>::name()},
+      {"maybe_small", Spelled<decltype(Kinds::maybe_small)>::name()},
+      {"file", Spelled<decltype(Kinds::file)>::name()},
+      {"maybe_file", Spelled<decltype(Kinds::maybe_file)>::name()},
+      {"text_by_default", Spelled<decltype(Kinds::text_by_default)>::name()},
+      {"small_by_default", Spelled<decltype(Kinds::small_by_default)>::name()},
+      {"on", Spelled<decltype(Kinds::on)>::name()},
+      {"rest", Spelled<decltype(Kinds::rest)>::name()},
+  };
+  const json::Value& arguments = *d.find("commands")->items.at(0).find("arguments");
+  ASSERT_EQ(arguments.items.size(), members.size());
+  for (const json::Value& a : arguments.items) {
+    const compat::ValueKind* kind = compat::value_kind(a.find("type")->text);
+    ASSERT_NE(kind, nullptr) << a.find("type")->text;
+    const zarn::cmdline::FieldKind field =
+        compat::field_kind(kind->type, a.find("required")->boolean, !a.find("default")->is_null(),
+                           a.find("trailing_list")->boolean);
+    EXPECT_EQ(compat::member_type(kind->type, field), members.at(a.find("id")->text)) << a.find("id")->text;
+  }
+  // The member that holds the chosen subcommand is optional exactly where none is required.
+  EXPECT_TRUE(described<MustChoose>().find("commands")->items.at(0).find("subcommand_required")->boolean);
+  EXPECT_FALSE(described<MayChoose>().find("commands")->items.at(0).find("subcommand_required")->boolean);
 }
 
 TEST(VersionPolicy, OnlyANewMinorOrMajorVersionMayBreak) {
@@ -141,7 +730,7 @@ TEST(GrammarCompat, FailsOnABreakingDifferenceUnlessANewMinorVersionAllowsIt) {
   std::string out = run(checker + dir + "released.json " + dir + "breaking.json", status);
   EXPECT_EQ(status, 1) << out;
   EXPECT_NE(out.find("breaking: tool copy: alias cp removed\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("2.3.4 against the released 2.3.4: 12 breaking, 0 additive, 0 text only\n"),
+  EXPECT_NE(out.find("2.3.4 against the released 2.3.4: 14 breaking, 0 additive, 0 text only\n"),
             std::string::npos)
       << out;
 
@@ -163,6 +752,34 @@ TEST(GrammarCompat, FailsOnABreakingDifferenceUnlessANewMinorVersionAllowsIt) {
   out = run(checker + dir + "released.json /nonexistent.json", status);
   EXPECT_EQ(status, 2) << out;
   EXPECT_EQ(out, "grammar_compat: cannot read /nonexistent.json\n");
+}
+
+// A file of the wrong shape is its own exit status, apart from a breaking difference, and the
+// message names the file and the place in it.
+TEST(GrammarCompat, RefusesADescriptionOfTheWrongShapeNamingTheFileAndThePlace) {
+  const std::string checker = ZARN_BIN_DIR "/../gen/grammar_compat ";
+  json::Value broken = base();
+  at(broken, "/commands/1/arguments/2/type") = json::Value::of(std::int64_t{5});
+  const std::string file = ::testing::TempDir() + "compat_wrong_shape.json";
+  std::ofstream(file) << json::write(broken);
+  const std::string good = ::testing::TempDir() + "compat_base.json";
+  std::ofstream(good) << json::write(base());
+  int status = 0;
+  std::string out = run(checker + good + " " + file, status);
+  EXPECT_EQ(status, compat::exit_unreadable);
+  EXPECT_EQ(
+      out, "grammar_compat: " + file + ": /commands/1/arguments/2/type: expected a string, found a number\n");
+  out = run(checker + file + " " + good, status);
+  EXPECT_EQ(status, compat::exit_unreadable);
+  EXPECT_EQ(
+      out, "grammar_compat: " + file + ": /commands/1/arguments/2/type: expected a string, found a number\n");
+
+  out = run(checker + "--help", status);
+  EXPECT_EQ(status, compat::exit_compatible);
+  EXPECT_NE(out.find("Exit status:\n  0  "), std::string::npos) << out;
+  out = run(checker + good, status);
+  EXPECT_EQ(status, compat::exit_unreadable);
+  EXPECT_EQ(out.rfind("usage: grammar_compat RELEASED.json CURRENT.json\n", 0), 0U) << out;
 }
 
 }  // namespace
