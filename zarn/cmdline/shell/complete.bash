@@ -87,8 +87,8 @@ _@@FUNCTION@@_name() {
 #   _dangling  1 when the line ends in a backslash that escapes nothing yet
 _@@FUNCTION@@_read_line() {
     local _line=$1 _breaks=${COMP_WORDBREAKS-$' \t\n"\'><=;|&(:'} _i=0 _c _next _name _skip
-    local _word= _started=0 _dark=0 _open=0 _n=${#1}
-    _words=() _opaque=() _context= _region=0 _dangling=0
+    local _word='' _started=0 _dark=0 _open=0 _n=${#1}
+    _words=() _opaque=() _context='' _region=0 _dangling=0
     while ((_i < _n)); do
         _c=${_line:_i:1}
         _next=${_line:_i+1:1}
@@ -119,7 +119,7 @@ _@@FUNCTION@@_read_line() {
             _i=$((_i + 1))
         elif [[ $_context == '"' && $_c == '"' ]]; then
             _context=
-        elif [[ $_c == '$' && $_next == [A-Za-z_{] ]] && _@@FUNCTION@@_name "${_line:_i+1}"; then
+        elif [[ $_c == '$' && $_next == [A-Za-z_\{] ]] && _@@FUNCTION@@_name "${_line:_i+1}"; then
             # $NAME or ${NAME}: the variable is read; nothing is evaluated.
             _started=1
             _word+=${!_name-}
@@ -134,7 +134,7 @@ _@@FUNCTION@@_read_line() {
         elif [[ $_c == [$' \t\n'] ]]; then
             if ((_started)); then
                 _words+=("$_word") _opaque+=("$_dark")
-                _word= _started=0 _dark=0
+                _word='' _started=0 _dark=0
             fi
             if [[ $_breaks == *"$_c"* ]]; then _region=$((_i + 1)); fi
         elif [[ $_c == '~' && $_started == 0 ]]; then
@@ -198,7 +198,7 @@ _@@FUNCTION@@_files() {
     shopt -s nullglob dotglob
     shopt -u failglob nocaseglob
     unset GLOBIGNORE
-    local _dir= _name
+    local _dir='' _name
     if [[ $1 == */* ]]; then _dir=${1%/*}/; fi
     for _name in "$_dir${1##*/}"*; do
         case ${_name##*/} in
@@ -241,7 +241,7 @@ _@@FUNCTION@@() {
     done < <(@@VARIABLE@@=bash "${_words[0]}" -- "${_words[@]}" 2>/dev/null)
     compopt -o nosort 2>/dev/null
     # A directory is completed further, so no space goes after it.
-    if [[ ${#COMPREPLY[@]} == 1 && $COMPREPLY == */ ]]; then compopt -o nospace 2>/dev/null; fi
+    if [[ ${#COMPREPLY[@]} == 1 && ${COMPREPLY[0]} == */ ]]; then compopt -o nospace 2>/dev/null; fi
     return 0
 }
 
