@@ -173,6 +173,9 @@ done <<'TABLE'
 bash,zsh,fish	1	zarn new-alarm --message-file $HOME/no	reads=zarn new-alarm --message-file $HOME/notes.txt
 # A hidden command is never offered: the line stays as typed and nothing is listed.
 *	-	zarn hook-c	bash,zsh,fish/reads=zarn hook-c	bash,zsh,fish/lines=1	elvish/shows=no candidates
+# A backslash at the end escapes what is typed next, nothing yet: the word is read without it, and
+# the first Tab takes it away for the part that the candidates share.
+bash	3	zarn li\	reads=zarn li	shows=list-working	hides=li\
 # Quoted words before the cursor come through as one word each.
 *	1	zarn send 'a b' "c'd" --d	bash,zsh,fish/reads=zarn send 'a b' "c'd" --deferred
 *	1	zarn send \a --d	bash,zsh,fish/reads=zarn send \a --deferred
