@@ -183,10 +183,16 @@ bash	3	zarn li\	reads=zarn li	shows=list-working	hides=li\
 bash,fish	1	zarn live s"ta	reads=zarn live s"tart"
 bash,fish	1	zarn new-alarm --message-file ~/"dir one/fi	reads=zarn new-alarm --message-file ~/"dir one/file a.txt"
 bash,fish	1	zarn new-alarm --message-file files/'sp a	reads=zarn new-alarm --message-file files/'sp ace.txt'
+# A quote closed before the cursor is kept as typed, opening quote and all.
+bash,fish	1	zarn new-alarm --message-file "dir one"/fi	reads=zarn new-alarm --message-file "dir one"/file\ a.txt
+bash,fish	1	zarn new-alarm --message-file "$HOME"/no	reads=zarn new-alarm --message-file "$HOME"/notes.txt
+bash	1	zarn new-alarm --message-file $'dir one'/fi	reads=zarn new-alarm --message-file $'dir one'/file\ a.txt
 # zsh writes such a word again in its own quoting.
 zsh	1	zarn live s"ta	reads=zarn live start
 zsh	1	zarn new-alarm --message-file ~/"dir one/fi	reads=zarn new-alarm --message-file ~/dir\ one/file\ a.txt
 zsh	1	zarn new-alarm --message-file files/'sp a	reads=zarn new-alarm --message-file files/sp\ ace.txt
+zsh	1	zarn new-alarm --message-file "dir one"/fi	reads=zarn new-alarm --message-file "dir one/file a.txt"
+zsh	1	zarn new-alarm --message-file $'dir one'/fi	reads=zarn new-alarm --message-file $'dir one/file a.txt'
 bash,zsh,fish	1	zarn new-alarm '--message-file=no	reads=zarn new-alarm '--message-file=notes.txt'
 bash,zsh	-	zarn $'live' s	shows=start	shows=stop	hides=send
 # Quoted text is literal: no directory of these names exists, so nothing is offered.

@@ -157,8 +157,9 @@ _@@FUNCTION@@_read_line() {
             else
                 _context=$_c
             fi
+            # bash counts a quote as quoted, so that it breaks no word unless it is still open at
+            # the end (below).
             _open=$((_i + 1))
-            if [[ $_breaks == *"$_c"* ]]; then _region=$_open; fi
         else
             _started=1
             _word+=$_c
