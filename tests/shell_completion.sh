@@ -21,7 +21,7 @@ cleanup() {
 }
 trap cleanup EXIT
 mkdir -p "$home/dir one" "$home/files" "$home/bin" "$home/.config"
-touch "$home/notes.txt" "$home/dir one/file a.txt" "$home/files/sp ace.txt"
+touch "$home/notes.txt" "$home/été.txt" "$home/dir one/file a.txt" "$home/files/sp ace.txt"
 ln -s "$bin/zarn" "$home/bin/zarn"
 
 environment=(env -i "HOME=$home" "XDG_CONFIG_HOME=$home/.config" "TERM=xterm-256color" "LANG=C.UTF-8"
@@ -169,6 +169,8 @@ done <<'TABLE'
 *	1	zarn new-alarm --message-file no	bash,zsh,fish/reads=zarn new-alarm --message-file notes.txt	elvish/shows=zarn new-alarm --message-file notes.txt
 *	1	zarn new-alarm --message-file=no	bash,zsh,fish/reads=zarn new-alarm --message-file=notes.txt	elvish/shows=zarn new-alarm '--message-file=notes.txt'
 *	1	zarn new-alarm --message-file di	bash,zsh,fish/reads=zarn new-alarm --message-file dir\ one/	elvish/shows=zarn new-alarm --message-file 'dir one/'
+# The cursor is found on a line that holds characters of more than one byte.
+*	1	zarn new-alarm --message-file é	bash,zsh,fish/reads=zarn new-alarm --message-file été.txt	elvish/shows=zarn new-alarm --message-file été.txt
 *	1	zarn new-alarm --message-file ~/no	bash,zsh,fish/reads=zarn new-alarm --message-file ~/notes.txt
 bash,zsh,fish	1	zarn new-alarm --message-file $HOME/no	reads=zarn new-alarm --message-file $HOME/notes.txt
 # A hidden command is never offered: the line stays as typed and nothing is listed.

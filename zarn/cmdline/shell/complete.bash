@@ -4,9 +4,8 @@
 # other expansion is offered nothing. File names come from a glob whose typed part is quoted.
 # Local names begin with '_' so that they hide no variable a user is likely to type as $NAME.
 
-# The line before the cursor: COMP_POINT counts bytes.
+# The line before the cursor: COMP_POINT counts characters of the shell's locale, as ${#...} does.
 _@@FUNCTION@@_before_cursor() {
-    local LC_ALL=C
     REPLY=${COMP_LINE:0:COMP_POINT}
 }
 
