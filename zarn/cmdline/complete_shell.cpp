@@ -50,10 +50,14 @@ constexpr bool placeholders_known(std::string_view script) {
   }
   return true;
 }
-static_assert(
-    placeholders_known(shell_scripts::complete_bash) && placeholders_known(shell_scripts::complete_zsh) &&
-        placeholders_known(shell_scripts::complete_fish) && placeholders_known(shell_scripts::complete_elv),
-    "a completion script holds \"@@\" that does not begin @@PROGRAM@@, @@VARIABLE@@ or @@FUNCTION@@");
+static_assert(placeholders_known(shell_scripts::complete_bash),
+              "complete.bash: a \"@@\" that begins no placeholder");
+static_assert(placeholders_known(shell_scripts::complete_zsh),
+              "complete.zsh: a \"@@\" that begins no placeholder");
+static_assert(placeholders_known(shell_scripts::complete_fish),
+              "complete.fish: a \"@@\" that begins no placeholder");
+static_assert(placeholders_known(shell_scripts::complete_elv),
+              "complete.elv: a \"@@\" that begins no placeholder");
 
 std::string fill(std::string_view script, const std::array<std::string, slots.size()>& values) {
   std::string out;
