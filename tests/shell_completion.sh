@@ -87,7 +87,7 @@ fail() {
 screen=
 # The screen once it has stopped changing for a quarter of a second (at most about five seconds).
 settle() {
-  local last= i
+  local last='' i
   for ((i = 0; i < 100; i++)); do
     sleep 0.05
     screen=$(tmux -L "$socket" capture-pane -p -t t | sed -e 's/[[:space:]]*$//' -e '/^$/d')
