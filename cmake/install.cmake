@@ -19,7 +19,9 @@ install(TARGETS zarn_cmdline zarn_cli EXPORT zarn-targets
 # projects' headers: consumers write #include <zarn/cli/root.hpp>.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/zarn/
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/zarn COMPONENT dev
-  FILES_MATCHING PATTERN "*.hpp")
+  FILES_MATCHING PATTERN "*.hpp"
+  # The completion scripts are built into the library; their folder would be left empty.
+  PATTERN "shell" EXCLUDE)
 install(FILES ${ZARN_BUILD_INCLUDE}/zarn/version.hpp
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/zarn COMPONENT dev)
 

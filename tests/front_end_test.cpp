@@ -247,6 +247,49 @@ TEST_F(FrontEndCompletion, PrintsTheRegistrationScriptOfTheShellNamed) {
       "zsh, fish or elvish (ZARN_COMPLETE=bash zarn), or completes the words after '--'\n");
 }
 
+TEST_F(FrontEndCompletion, AWordAfterTheProgramIsBlamedNotTheShellNamed) {
+  struct Row {
+    const char* shell;
+    std::vector<std::string> words;
+    std::string blamed;  // as the refusal quotes it
+  } rows[] = {
+      {"bash", {"foo"}, "unexpected argument 'foo' found with ZARN_COMPLETE set"},
+      {"fish", {"li", "--"}, "unexpected argument 'li' found with ZARN_COMPLETE set"},
+      {"zsh", {"a\x1b[2Jb"}, "unexpected argument 'a\\u{1b}[2Jb' found with ZARN_COMPLETE set"},
+      // A shell that is none of them is named first, a word or not.
+      {"tcsh", {"foo"}, "ZARN_COMPLETE is set to 'tcsh'"},
+  };
+  for (const Row& row : rows) {
+    ::setenv("ZARN_COMPLETE", row.shell, 1);
+    const Outcome o = run(row.words);
+    EXPECT_EQ(o.status, 2) << row.shell;
+    EXPECT_EQ(o.out, "") << row.shell;
+    EXPECT_EQ(o.err,
+              "zarn: " + row.blamed +
+                  ": it prints the completion script for bash, zsh, fish or elvish (ZARN_COMPLETE=bash "
+                  "zarn), or completes the words after '--'\n");
+  }
+}
+
+// The scripts' placeholders are filled in one pass: a program whose name is a placeholder's own
+// name gets the same script as zarn, with its name where zarn's is.
+TEST(RegistrationScript, IsFilledAloneByTheProgramsNames) {
+  for (const std::string_view name : {"PROGRAM", "VARIABLE", "FUNCTION"}) {
+    zarn::cmdline::Command root = zarn::cli::root_command;
+    root.name = name;
+    for (const char* shell : {"bash", "zsh", "fish", "elvish"}) {
+      std::string expected = zarn::cmdline::registration_script(zarn::cli::root_command, shell);
+      for (const std::string_view from : {"zarn", "ZARN"}) {
+        for (std::size_t at = expected.find(from); at != std::string::npos;
+             at = expected.find(from, at + name.size())) {
+          expected.replace(at, from.size(), name);
+        }
+      }
+      EXPECT_EQ(zarn::cmdline::registration_script(root, shell), expected) << name << ", " << shell;
+    }
+  }
+}
+
 TEST_F(FrontEndCompletion, ReportsAScriptThatCannotBeWritten) {
   Launch full;
   full.stdout_path = "/dev/full";

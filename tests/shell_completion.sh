@@ -21,7 +21,7 @@ cleanup() {
 }
 trap cleanup EXIT
 mkdir -p "$home/dir one" "$home/files" "$home/bin" "$home/.config"
-touch "$home/notes.txt" "$home/dir one/file a.txt" "$home/files/sp ace.txt"
+touch "$home/notes.txt" "$home/été.txt" "$home/dir one/file a.txt" "$home/files/sp ace.txt"
 ln -s "$bin/zarn" "$home/bin/zarn"
 
 environment=(env -i "HOME=$home" "XDG_CONFIG_HOME=$home/.config" "TERM=xterm-256color" "LANG=C.UTF-8"
@@ -87,7 +87,7 @@ fail() {
 screen=
 # The screen once it has stopped changing for a quarter of a second (at most about five seconds).
 settle() {
-  local last= i
+  local last='' i
   for ((i = 0; i < 100; i++)); do
     sleep 0.05
     screen=$(tmux -L "$socket" capture-pane -p -t t | sed -e 's/[[:space:]]*$//' -e '/^$/d')
@@ -169,10 +169,15 @@ done <<'TABLE'
 *	1	zarn new-alarm --message-file no	bash,zsh,fish/reads=zarn new-alarm --message-file notes.txt	elvish/shows=zarn new-alarm --message-file notes.txt
 *	1	zarn new-alarm --message-file=no	bash,zsh,fish/reads=zarn new-alarm --message-file=notes.txt	elvish/shows=zarn new-alarm '--message-file=notes.txt'
 *	1	zarn new-alarm --message-file di	bash,zsh,fish/reads=zarn new-alarm --message-file dir\ one/	elvish/shows=zarn new-alarm --message-file 'dir one/'
+# The cursor is found on a line that holds characters of more than one byte.
+*	1	zarn new-alarm --message-file é	bash,zsh,fish/reads=zarn new-alarm --message-file été.txt	elvish/shows=zarn new-alarm --message-file été.txt
 *	1	zarn new-alarm --message-file ~/no	bash,zsh,fish/reads=zarn new-alarm --message-file ~/notes.txt
 bash,zsh,fish	1	zarn new-alarm --message-file $HOME/no	reads=zarn new-alarm --message-file $HOME/notes.txt
 # A hidden command is never offered: the line stays as typed and nothing is listed.
 *	-	zarn hook-c	bash,zsh,fish/reads=zarn hook-c	bash,zsh,fish/lines=1	elvish/shows=no candidates
+# A backslash at the end escapes what is typed next, nothing yet: the word is read without it, and
+# the first Tab takes it away for the part that the candidates share.
+bash	3	zarn li\	reads=zarn li	shows=list-working	hides=li\
 # Quoted words before the cursor come through as one word each.
 *	1	zarn send 'a b' "c'd" --d	bash,zsh,fish/reads=zarn send 'a b' "c'd" --deferred
 *	1	zarn send \a --d	bash,zsh,fish/reads=zarn send \a --deferred
@@ -180,10 +185,16 @@ bash,zsh,fish	1	zarn new-alarm --message-file $HOME/no	reads=zarn new-alarm --me
 bash,fish	1	zarn live s"ta	reads=zarn live s"tart"
 bash,fish	1	zarn new-alarm --message-file ~/"dir one/fi	reads=zarn new-alarm --message-file ~/"dir one/file a.txt"
 bash,fish	1	zarn new-alarm --message-file files/'sp a	reads=zarn new-alarm --message-file files/'sp ace.txt'
+# A quote closed before the cursor is kept as typed, opening quote and all.
+bash,fish	1	zarn new-alarm --message-file "dir one"/fi	reads=zarn new-alarm --message-file "dir one"/file\ a.txt
+bash,fish	1	zarn new-alarm --message-file "$HOME"/no	reads=zarn new-alarm --message-file "$HOME"/notes.txt
+bash	1	zarn new-alarm --message-file $'dir one'/fi	reads=zarn new-alarm --message-file $'dir one'/file\ a.txt
 # zsh writes such a word again in its own quoting.
 zsh	1	zarn live s"ta	reads=zarn live start
 zsh	1	zarn new-alarm --message-file ~/"dir one/fi	reads=zarn new-alarm --message-file ~/dir\ one/file\ a.txt
 zsh	1	zarn new-alarm --message-file files/'sp a	reads=zarn new-alarm --message-file files/sp\ ace.txt
+zsh	1	zarn new-alarm --message-file "dir one"/fi	reads=zarn new-alarm --message-file "dir one/file a.txt"
+zsh	1	zarn new-alarm --message-file $'dir one'/fi	reads=zarn new-alarm --message-file $'dir one/file a.txt'
 bash,zsh,fish	1	zarn new-alarm '--message-file=no	reads=zarn new-alarm '--message-file=notes.txt'
 bash,zsh	-	zarn $'live' s	shows=start	shows=stop	hides=send
 # Quoted text is literal: no directory of these names exists, so nothing is offered.
