@@ -3,7 +3,7 @@
 # any fault it finds, or any warning it prints, fails.
 #
 #   tests/completion_script_lint.sh SHELL ZARN
-#     SHELL  bash (shellcheck; exits 77, skipped, where shellcheck is not installed), zsh (zsh -n),
+#     SHELL  bash (shellcheck), zsh (zsh -n),
 #            fish (fish --no-execute) or elvish (elvish -compileonly)
 #     ZARN   the program whose script is checked
 set -uo pipefail
@@ -20,8 +20,8 @@ fi
 case "$shell" in
   bash)
     if ! command -v shellcheck >/dev/null; then
-      echo "shellcheck is not installed (.ci/packages-ci): the bash script is not checked"
-      exit 77
+      echo "shellcheck is not installed: apt-get install shellcheck (it is in .ci/packages)"
+      exit 1
     fi
     check=(shellcheck --shell=bash --severity=warning "$script")
     ;;
