@@ -18,6 +18,7 @@ struct Fault {
   std::string_view what = {};     // empty when the grammar is sound
   std::string_view where = {};    // the argument, group, subcommand or alias concerned
   std::string_view command = {};  // the command whose declaration has the fault
+  std::string_view named = {};    // the id that a conflict or a group names and no argument has
   constexpr bool ok() const { return what.empty(); }
 };
 
@@ -81,10 +82,11 @@ constexpr Fault check_own_faults(const Command& c, bool is_root) {
         return {"a default value is not valid for its value type", a.id};
       }
     }
+    if (a.conflicts.back() == "-") return {"an argument has more than max_conflicts conflicts", a.id};
     for (const std::string_view& other : a.conflicts) {
       if (other.empty()) continue;
       if (other == a.id || (c.find_arg(other) == nullptr && c.find_group(other) == nullptr)) {
-        return {"a conflict must name another argument or a group (at most max_conflicts)", a.id};
+        return {"a conflict must name another argument or a group of its command", a.id, {}, other};
       }
     }
     if (a.is_trailing && (!a.is_positional() || a.type != ValueType::Text)) {
@@ -107,7 +109,8 @@ constexpr Fault check_own_faults(const Command& c, bool is_root) {
       if (c.groups[k].name == g.name) return {"two groups share a name", g.name};
     }
     for (const std::string_view& m : g.members) {
-      if (c.find_arg(m) == nullptr) return {"a group member must be an argument of its command", g.name};
+      if (c.find_arg(m) == nullptr)
+        return {"a group member must be an argument of its command", g.name, {}, m};
     }
   }
   if (any_positional && !c.subcommands.empty()) {
@@ -159,8 +162,10 @@ constexpr Fault check_tree(const Command& c, std::size_t depth, bool is_root, bo
   return Fault{};
 }
 
-// "two options share a short letter: `to` in command `copy`", as a value that
-// can be a template argument, so that the compiler's message shows it.
+// "two options share a short letter: `to` in command `copy`", or with the id named in vain,
+// "a conflict must name another argument or a group of its command: `quiet` names `dealy` in
+// command `nudge-all`", as a value that can be a template argument, so that the compiler's
+// message shows it.
 struct FaultText {
   char text[200];
 };
@@ -180,6 +185,11 @@ constexpr FaultText fault_text(const Fault& f) {
     put(f.where);
     put("`");
   }
+  if (!f.named.empty()) {
+    put(" names `");
+    put(f.named);
+    put("`");
+  }
   put(" in command `");
   put(f.command);
   put("`");
@@ -190,21 +200,42 @@ constexpr FaultText fault_text(const Fault& f) {
 template <auto Where, FaultText Text>
 inline constexpr bool declaration_is_sound = false;
 
-// Instantiated for a fault only, it fails the build once, with `Where` (`whole_grammar`, a
-// record's field `&Record::member` or `whole_record<Record>`) and the fault's text in the
-// template arguments the compiler shows. Nothing else depends on it, so the error stays one.
-template <auto Where, FaultText Text>
+// Never a constant when given a fault: clang stops at the call and shows it with its arguments,
+// each text as a string, where a text in a template argument would be a list of character codes.
+constexpr bool declaration_has_no_fault(const auto& where, const auto& in, const char* what,
+                                        const char* in_command, const char* names) {
+  if (what != nullptr) throw "a declaration has a fault: the call below names it and where it is";
+  return (void)where, (void)in, (void)in_command, names == nullptr;
+}
+
+// Names the record at fault, or `whole_grammar`, in clang's report: `&fault_in<Record>`, which
+// clang spells with its argument where it is written with the record's type.
+struct whole_grammar {};
+template <class R>
+inline constexpr bool fault_in = true;
+
+// Instantiated for a fault only, it fails the build once, naming `Where` (a record's field
+// `&Record::member`, a record's declaration `&declaration_of<Record>` or a grammar's root
+// command), what the fault is, its command and the id named in vain, if any. Nothing depends on
+// it, so the error stays one.
+template <auto Where, const Fault& F, class In = whole_grammar>
 struct DeclarationFault {
-  static_assert(declaration_is_sound<Where, Text>,
+#if defined(__clang__)
+  static_assert(declaration_has_no_fault(Where, &fault_in<In>, F.what.data(), F.command.data(),
+                                         F.named.data()));
+#else
+  static_assert(declaration_is_sound<Where, fault_text(F)>,
                 "a declaration has a fault: what it is and where are named in the requirement");
+#endif
 };
 
-struct whole_grammar {};
+// The first fault of the grammar under `Root`, with each command's own faults when `Own`.
+template <const Command& Root, bool Own>
+inline constexpr Fault tree_fault = check_tree(Root, 1, true, Own);
 
 template <const Command& Root, bool Own>
 constexpr bool report_grammar_fault() {
-  constexpr Fault fault = check_tree(Root, 1, true, Own);
-  if constexpr (!fault.ok()) (void)DeclarationFault<whole_grammar{}, fault_text(fault)>{};
+  if constexpr (!tree_fault<Root, Own>.ok()) (void)DeclarationFault<&Root, tree_fault<Root, Own>>{};
   return true;
 }
 
