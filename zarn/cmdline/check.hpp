@@ -7,6 +7,9 @@
 // can read them: `zarn::cmdline::check(root).what`, `.where`, `.command`.
 #pragma once
 
+#include "zarn/cmdline/internal/cxx20.hpp"
+// The guard above stops a mode older than C++20 before any other header is read.
+
 #include <string_view>
 
 #include "zarn/cmdline/command.hpp"

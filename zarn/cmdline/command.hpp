@@ -3,13 +3,15 @@
 // records' declarations (cmdline/declare.hpp), and a grammar without records writes them out.
 #pragma once
 
+#include "zarn/cmdline/internal/cxx20.hpp"
+// The guard above stops a mode older than C++20 before any other header is read.
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
 
-#include "zarn/cmdline/internal/cxx20.hpp"
 #include "zarn/cmdline/internal/number.hpp"
 
 namespace zarn::cmdline {

@@ -10,6 +10,9 @@
 // `command_of<R>` is one object however many units name it.
 #pragma once
 
+#include "zarn/cmdline/internal/cxx20.hpp"
+// The guard above stops a mode older than C++20 before any other header is read.
+
 #include <array>
 #include <cstddef>
 #include <span>

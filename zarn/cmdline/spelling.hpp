@@ -1,6 +1,9 @@
 // How an argument is spelled where a person reads about it: in usage lines, errors and help.
 #pragma once
 
+#include "zarn/cmdline/internal/cxx20.hpp"
+// The guard above stops a mode older than C++20 before any other header is read.
+
 #include <string>
 
 #include "zarn/cmdline/command.hpp"
