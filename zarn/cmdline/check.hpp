@@ -80,8 +80,10 @@ constexpr Fault check_own_faults(const Command& c, bool is_root) {
     if (a.has_default) {
       std::uint64_t n64 = 0;
       std::uint32_t n32 = 0;
-      if ((a.type == ValueType::U64 && parse_u64(a.default_text, n64) != NumberError::None) ||
-          (a.type == ValueType::U32 && parse_u32(a.default_text, n32) != NumberError::None)) {
+      if ((a.type == ValueType::U64 &&
+           internal::parse_u64(a.default_text, n64) != internal::NumberError::None) ||
+          (a.type == ValueType::U32 &&
+           internal::parse_u32(a.default_text, n32) != internal::NumberError::None)) {
         return {"a default value is not valid for its value type", a.id};
       }
     }

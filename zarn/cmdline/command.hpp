@@ -106,10 +106,11 @@ struct Arg {
     c.default_number = 0;
     if (!c.has_default) return c;
     if (c.type == ValueType::U64) {
-      if (parse_u64(c.default_text, c.default_number) != NumberError::None) c.default_number = 0;
+      if (internal::parse_u64(c.default_text, c.default_number) != internal::NumberError::None)
+        c.default_number = 0;
     } else if (c.type == ValueType::U32) {
       std::uint32_t n = 0;
-      if (parse_u32(c.default_text, n) == NumberError::None) c.default_number = n;
+      if (internal::parse_u32(c.default_text, n) == internal::NumberError::None) c.default_number = n;
     }
     return c;
   }

@@ -21,7 +21,7 @@ std::string shown(std::string_view word) {
 }
 
 // The message, styled for a terminal when `s` colours: the one place where an error's text is made.
-std::string compose(const Error& e, const std::string& path, const Styles& s) {
+std::string compose(const Error& e, const std::string& path, const internal::Styles& s) {
   const std::string word = s.invalid(shown(e.offending_word()));
   const std::string arg = s.literal(e.argument());
   switch (e.kind()) {
@@ -136,7 +136,7 @@ std::vector<std::string> Error::suggestions() const {
         if (!sub->hidden && k < names.size() - 1) names[k++] = sub->name;
       }
       names[k++] = "help";
-      n = closest(word_, std::span(names.data(), k), best);
+      n = internal::closest(word_, std::span(names.data(), k), best);
       break;
     }
     case Similar::LongOptions: {
@@ -150,7 +150,7 @@ std::vector<std::string> Error::suggestions() const {
       // The offending word is "--name": the name is what is compared.
       const std::string_view written = offending_word();
       if (written.size() <= 2) return out;
-      n = closest(written.substr(2), std::span(names.data(), k), best);
+      n = internal::closest(written.substr(2), std::span(names.data(), k), best);
       dashes = "--";
       break;
     }
@@ -185,10 +185,10 @@ std::string tip_text(Error::Tip tip, const std::string& word, const Arg* arg, bo
 
 }  // namespace
 
-std::string Error::message() const { return compose(*this, command_path(), Styles(false)); }
+std::string Error::message() const { return compose(*this, command_path(), internal::Styles(false)); }
 
 std::string Error::render(const RenderOptions& options) const {
-  const Styles s(options.color);
+  const internal::Styles s(options.color);
   const std::string path = command_path();
   switch (kind_) {
     case ErrorKind::DisplayHelp:

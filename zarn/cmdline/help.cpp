@@ -46,7 +46,7 @@ std::size_t append_wrapped(std::string& out, std::string_view text, std::size_t 
 }
 
 void append_section(std::string& out, std::string_view title, const std::vector<Row>& rows,
-                    std::size_t spec_width, const Styles& s, std::size_t width) {
+                    std::size_t spec_width, const internal::Styles& s, std::size_t width) {
   if (rows.empty()) return;
   out += '\n';
   out += s.header(title);
@@ -85,7 +85,7 @@ std::string default_note(const Arg& a) {
   return a.has_default ? "[default: " + std::string(a.default_text) + "]" : std::string();
 }
 
-Row option_row(const Arg& a, bool short_column, const Styles& s) {
+Row option_row(const Arg& a, bool short_column, const internal::Styles& s) {
   std::string names;
   if (a.short_name != '\0') {
     names = std::string{'-', a.short_name};
@@ -103,7 +103,7 @@ Row option_row(const Arg& a, bool short_column, const Styles& s) {
 }  // namespace
 
 std::string usage(const Command& command, std::string_view path, const RenderOptions& options) {
-  const Styles s(options.color);
+  const internal::Styles s(options.color);
   std::string out = s.literal(path);
   bool has_options = false;
   for (const Arg& a : command.args) has_options = has_options || !a.is_positional();
@@ -119,7 +119,7 @@ std::string usage(const Command& command, std::string_view path, const RenderOpt
 }
 
 std::string render_help(const Command& command, std::string_view path, const RenderOptions& options) {
-  const Styles s(options.color);
+  const internal::Styles s(options.color);
   const std::size_t width = std::max<std::size_t>(options.width, 40);
   std::string out;
   if (!command.about.empty()) {
