@@ -1,5 +1,6 @@
 # Compiles SOURCE, which holds one mistake in a record's declaration, and passes when the compiler
-# refuses it with at most two errors whose report names the field (FIELD, `Record::member`),
+# refuses it with at most two errors whose report names the field (FIELD, `Record::member`, or
+# an argument of a grammar written out),
 # says what is wrong (MESSAGE) and, where the mistake names an id that nothing has, that id
 # (NAMED, optional).
 execute_process(

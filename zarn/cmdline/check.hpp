@@ -207,10 +207,10 @@ inline constexpr bool declaration_is_sound = false;
 
 // Never a constant when given a fault: clang stops at the call and shows it with its arguments,
 // each text as a string, where a text in a template argument would be a list of character codes.
-constexpr bool declaration_has_no_fault(const auto& where, const auto& in, const char* what,
+constexpr bool declaration_has_no_fault(const auto& where, const auto& in, const char* what, const char* at,
                                         const char* in_command, const char* names) {
   if (what != nullptr) throw "a declaration has a fault: the call below names it and where it is";
-  return (void)where, (void)in, (void)in_command, names == nullptr;
+  return (void)where, (void)in, (void)at, (void)in_command, names == nullptr;
 }
 
 // Names the record at fault, or `whole_grammar`, in clang's report: `&fault_in<Record>`, which
@@ -226,8 +226,8 @@ inline constexpr bool fault_in = true;
 template <auto Where, const Fault& F, class In = whole_grammar>
 struct DeclarationFault {
 #if defined(__clang__)
-  static_assert(declaration_has_no_fault(Where, &fault_in<In>, F.what.data(), F.command.data(),
-                                         F.named.data()));
+  static_assert(declaration_has_no_fault(Where, &fault_in<In>, F.what.data(), F.where.data(),
+                                         F.command.data(), F.named.data()));
 #else
   static_assert(declaration_is_sound<Where, fault_text(F)>,
                 "a declaration has a fault: what it is and where are named in the requirement");
@@ -238,11 +238,18 @@ struct DeclarationFault {
 template <const Command& Root, bool Own>
 inline constexpr Fault tree_fault = check_tree(Root, 1, true, Own);
 
+// Instantiated in an unevaluated operand, through a class that is instantiated once, so that
+// no constant depends on the report: clang refuses a constant whose evaluation instantiated a
+// failed report, and each such constant would be one error more.
 template <const Command& Root, bool Own>
-constexpr bool report_grammar_fault() {
+constexpr auto report_grammar_fault() {
   if constexpr (!tree_fault<Root, Own>.ok()) (void)DeclarationFault<&Root, tree_fault<Root, Own>>{};
   return true;
 }
+template <const Command& Root, bool Own>
+struct GrammarFaultReport {
+  using made = decltype(report_grammar_fault<Root, Own>());
+};
 
 }  // namespace detail
 
@@ -250,11 +257,11 @@ constexpr Fault check(const Command& root) { return detail::check_tree(root, 1, 
 
 // Always true: a fault fails the build where it is computed, with a message that names it.
 template <const Command& Root>
-inline constexpr bool sound = detail::report_grammar_fault<Root, true>();
+inline constexpr bool sound = sizeof(detail::GrammarFaultReport<Root, true>) != 0;
 
 // The same for a grammar of records, whose commands were checked one by one where they were
 // derived (cmdline/derive.hpp): what remains is the depth and the versions below the root.
 template <const Command& Root>
-inline constexpr bool sound_records = detail::report_grammar_fault<Root, false>();
+inline constexpr bool sound_records = sizeof(detail::GrammarFaultReport<Root, false>) != 0;
 
 }  // namespace zarn::cmdline
