@@ -201,38 +201,47 @@ constexpr FaultText fault_text(const Fault& f) {
   return t;
 }
 
-// Never true: the requirement that fails names where the fault is and what it is.
-template <auto Where, FaultText Text>
-inline constexpr bool declaration_is_sound = false;
-
-// Never a constant when given a fault: clang stops at the call and shows it with its arguments,
-// each text as a string, where a text in a template argument would be a list of character codes.
-constexpr bool declaration_has_no_fault(const auto& where, const auto& in, const char* what, const char* at,
-                                        const char* in_command, const char* names) {
-  if (what != nullptr) throw "a declaration has a fault: the call below names it and where it is";
-  return (void)where, (void)in, (void)at, (void)in_command, names == nullptr;
-}
-
 // Names the record at fault, or `whole_grammar`, in clang's report: `&fault_in<Record>`, which
 // clang spells with its argument where it is written with the record's type.
 struct whole_grammar {};
 template <class R>
 inline constexpr bool fault_in = true;
 
-// Instantiated for a fault only, it fails the build once, naming `Where` (a record's field
-// `&Record::member`, a record's declaration `&declaration_of<Record>` or a grammar's root
-// command), what the fault is, its command and the id named in vain, if any. Nothing depends on
-// it, so the error stays one.
-template <auto Where, const Fault& F, class In = whole_grammar>
-struct DeclarationFault {
+// Instantiated for a fault only, `DeclarationFault` fails the build once, naming `Where` (a
+// record's field `&Record::member`, a record's declaration `&declaration_of<Record>` or a
+// grammar's root command), what the fault is, its command and the id named in vain, if any.
+// Nothing depends on it, so the error stays one. The text is where each compiler prints it as
+// text: g++ in a template argument, which it shows first, clang in the arguments of a call that
+// stops a constant evaluation (a text in a template argument is a list of character codes to
+// clang 14).
 #if defined(__clang__)
+constexpr bool declaration_has_no_fault(const auto& where, const auto& in, const char* what, const char* at,
+                                        const char* in_command, const char* names) {
+  if (what != nullptr) throw "a declaration has a fault: the call below names it and where it is";
+  return (void)where, (void)in, (void)at, (void)in_command, names == nullptr;
+}
+
+template <auto Where, const Fault& F, class In>
+struct DeclarationFault {
   static_assert(declaration_has_no_fault(Where, &fault_in<In>, F.what.data(), F.where.data(),
                                          F.command.data(), F.named.data()));
-#else
-  static_assert(declaration_is_sound<Where, fault_text(F)>,
-                "a declaration has a fault: what it is and where are named in the requirement");
-#endif
 };
+
+template <auto Where, const Fault& F, class In = whole_grammar>
+using report = DeclarationFault<Where, F, In>;
+#else
+template <auto Where, FaultText Text>
+inline constexpr bool declaration_is_sound = false;
+
+template <auto Where, FaultText Text>
+struct DeclarationFault {
+  static_assert(declaration_is_sound<Where, Text>,
+                "a declaration has a fault: what it is and where are named in the requirement");
+};
+
+template <auto Where, const Fault& F, class In = whole_grammar>
+using report = DeclarationFault<Where, fault_text(F)>;
+#endif
 
 // The first fault of the grammar under `Root`, with each command's own faults when `Own`.
 template <const Command& Root, bool Own>
@@ -243,7 +252,7 @@ inline constexpr Fault tree_fault = check_tree(Root, 1, true, Own);
 // failed report, and each such constant would be one error more.
 template <const Command& Root, bool Own>
 constexpr auto report_grammar_fault() {
-  if constexpr (!tree_fault<Root, Own>.ok()) (void)DeclarationFault<&Root, tree_fault<Root, Own>>{};
+  if constexpr (!tree_fault<Root, Own>.ok()) (void)report<&Root, tree_fault<Root, Own>>{};
   return true;
 }
 template <const Command& Root, bool Own>

@@ -244,9 +244,9 @@ constexpr auto report_fault_of(record_at_fault<R>) {
       return i;
     }();
     if constexpr (at < field_count<R>) {
-      (void)DeclarationFault<field_type<R, at>::pointer, own_fault<R>, R>{};
+      (void)report<field_type<R, at>::pointer, own_fault<R>, R>{};
     } else {
-      (void)DeclarationFault<&declaration_of<R>, own_fault<R>, R>{};
+      (void)report<&declaration_of<R>, own_fault<R>, R>{};
     }
   }
   return true;
