@@ -20,7 +20,7 @@ namespace declaration_test {
 using zarn::cmdline::Fault;
 
 void print(const Fault& f, std::ostream* os) {
-  *os << "{\"" << f.what << "\", \"" << f.where << "\", \"" << f.command << "\"}";
+  *os << "{\"" << f.what << "\", \"" << f.where << "\", \"" << f.command << "\", \"" << f.named << "\"}";
 }
 
 struct Row {
@@ -38,6 +38,7 @@ void expect_fault(const Row& r) {
   EXPECT_EQ(r.found.what, r.expected.what) << r.name;
   EXPECT_EQ(r.found.where, r.expected.where) << r.name;
   EXPECT_EQ(r.found.command, r.expected.command) << r.name;
+  EXPECT_EQ(r.found.named, r.expected.named) << r.name;
 }
 
 // -- the grammar check on hand-built commands --------------------------------------------------------
@@ -55,6 +56,17 @@ constexpr zarn::cmdline::Arg trailing_not_last[] = {zarn::cmdline::positional("a
                                                     zarn::cmdline::positional("b")};
 constexpr zarn::cmdline::Arg bad_default[] = {zarn::cmdline::option("a", "a").u64().default_value("ten")};
 constexpr zarn::cmdline::Arg unknown_conflict[] = {zarn::cmdline::flag("a", "a").conflicts_with("b")};
+constexpr zarn::cmdline::Arg self_conflict[] = {zarn::cmdline::flag("a", "a").conflicts_with("a")};
+constexpr zarn::cmdline::Arg too_many_conflicts[] = {zarn::cmdline::flag("a", "a")
+                                                         .conflicts_with("b")
+                                                         .conflicts_with("b")
+                                                         .conflicts_with("b")
+                                                         .conflicts_with("b")
+                                                         .conflicts_with("b"),
+                                                     zarn::cmdline::flag("b", "b")};
+constexpr zarn::cmdline::Arg one_flag[] = {zarn::cmdline::flag("a", "a")};
+constexpr std::string_view grouped[] = {"a", "c"};
+constexpr zarn::cmdline::Group unknown_member[] = {{"g", grouped}};
 constexpr zarn::cmdline::Arg required_flag[] = {zarn::cmdline::flag("a", "a").required()};
 constexpr zarn::cmdline::Arg positional_arg[] = {zarn::cmdline::positional("a")};
 
@@ -103,7 +115,16 @@ const Row check_rows[] = {
      {"a default value is not valid for its value type", "a", "x"}},
     {"unknown conflict",
      zarn::cmdline::check(x.with_args(unknown_conflict)),
-     {"a conflict must name another argument or a group (at most max_conflicts)", "a", "x"}},
+     {"a conflict must name another argument or a group of its command", "a", "x", "b"}},
+    {"conflict with itself",
+     zarn::cmdline::check(x.with_args(self_conflict)),
+     {"a conflict must name another argument or a group of its command", "a", "x", "a"}},
+    {"too many conflicts",
+     zarn::cmdline::check(x.with_args(too_many_conflicts)),
+     {"an argument has more than max_conflicts conflicts", "a", "x"}},
+    {"unknown group member",
+     zarn::cmdline::check(x.with_args(one_flag).with_groups(unknown_member)),
+     {"a group member must be an argument of its command", "g", "x", "c"}},
     {"required flag",
      zarn::cmdline::check(x.with_args(required_flag)),
      {"a flag cannot be required, defaulted or trailing", "a", "x"}},
@@ -389,7 +410,7 @@ struct ArgsBesideFields {
 const Row record_rows[] = {
     {"conflict with an unknown id",
      zarn::cmdline::record_fault<UnknownConflict>(),
-     {"a conflict must name another argument or a group (at most max_conflicts)", "a", "r"}},
+     {"a conflict must name another argument or a group of its command", "a", "r", "nothing"}},
     {"default the type refuses",
      zarn::cmdline::record_fault<RefusedDefault>(),
      {"a default value is not valid for its value type", "count", "r"}},
@@ -427,9 +448,12 @@ TEST_P(RecordDeclaration, ReportsTheFaultOfOneWrongSetting) { expect_fault(GetPa
 INSTANTIATE_TEST_SUITE_P(Faults, RecordDeclaration, ::testing::ValuesIn(record_rows));
 
 // The text a compiler shows for a fault.
-TEST(FaultText, NamesTheFaultTheArgumentAndTheCommand) {
+TEST(FaultText, NamesTheFaultTheArgumentTheIdNamedAndTheCommand) {
   EXPECT_STREQ(zarn::cmdline::detail::fault_text(zarn::cmdline::record_fault<SameShortLetter>()).text,
                "two options share a short letter: `b` in command `r`");
+  EXPECT_STREQ(
+      zarn::cmdline::detail::fault_text(zarn::cmdline::record_fault<UnknownConflict>()).text,
+      "a conflict must name another argument or a group of its command: `a` names `nothing` in command `r`");
   EXPECT_STREQ(zarn::cmdline::detail::fault_text(Fault{}).text, "");
 }
 

@@ -17,6 +17,7 @@
 
 #include "tests/case_names.hpp"
 #include "zarn/cmdline/check.hpp"
+#include "zarn/cmdline/complete.hpp"
 #include "zarn/cmdline/matches.hpp"
 #include "zarn/cmdline/record.hpp"
 
@@ -389,6 +390,58 @@ TEST(MatchingDeathTest, ReadingUnderTheWrongTypeIsAProgrammingError) {
   EXPECT_DEATH(static_cast<void>(run.text("count")), "Mismatch between definition and access of `count`. ");
   EXPECT_DEATH(static_cast<void>(run.flag("nothing")),
                "Mismatch between definition and access of `nothing`. ");
+}
+
+// An unchecked grammar beyond the engine's limits, met by a line: one rule for depth and width,
+// in matching and completion alike. The program stops at the first command the line enters
+// beyond a limit; a line that stays within them reads as usual.
+namespace beyond_limits {
+namespace cl = zarn::cmdline;
+constexpr cl::Command fifth = cl::command("e", "");
+constexpr const cl::Command* under_fourth[] = {&fifth};
+constexpr cl::Command fourth = cl::command("d", "").with_subcommands(under_fourth);
+constexpr const cl::Command* under_third[] = {&fourth};
+constexpr cl::Command third = cl::command("c", "").with_subcommands(under_third);
+constexpr const cl::Command* under_second[] = {&third};
+constexpr cl::Command second = cl::command("b", "").with_subcommands(under_second);
+constexpr const cl::Command* under_root[] = {&second};
+constexpr cl::Command deep = cl::command("tool", "").with_subcommands(under_root);
+static_assert(cl::check(deep).what == "subcommands are nested deeper than max_depth");
+
+constexpr auto many = [] {
+  std::array<cl::Arg, cl::max_args + 1> args{};
+  for (cl::Arg& a : args) a = cl::flag("f", "f");
+  return args;
+}();
+constexpr cl::Command wide_child = cl::command("w", "").with_args(many);
+constexpr const cl::Command* under_narrow[] = {&wide_child};
+constexpr cl::Command narrow = cl::command("tool", "").with_subcommands(under_narrow);
+constexpr cl::Command wide = cl::command("tool", "").with_args(many);
+}  // namespace beyond_limits
+
+TEST(MatchingDeathTest, AnUncheckedGrammarBeyondTheLimitsStopsWhereTheLineEntersIt) {
+  namespace cl = zarn::cmdline;
+  const char* within[] = {"tool", "b", "c", "d"};
+  const auto m = cl::match(beyond_limits::deep, cl::Argv(4, within));
+  ASSERT_TRUE(m.ok());
+  EXPECT_EQ(m->depth(), cl::max_depth);
+  EXPECT_TRUE(cl::match(beyond_limits::narrow, cl::Argv(1, within)).ok());
+
+  const char* too_deep[] = {"tool", "b", "c", "d", "e"};
+  const char* into_wide[] = {"tool", "w"};
+  const struct {
+    const cl::Command& root;
+    cl::Argv line;
+    const char* message;
+  } cases[] = {
+      {beyond_limits::deep, cl::Argv(5, too_deep), "subcommands are nested deeper than max_depth"},
+      {beyond_limits::narrow, cl::Argv(2, into_wide), "a command has more than max_args arguments"},
+      {beyond_limits::wide, cl::Argv(1, into_wide), "a command has more than max_args arguments"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_DEATH(static_cast<void>(cl::match(c.root, c.line)), c.message) << c.line.size();
+    EXPECT_DEATH(static_cast<void>(cl::complete(c.root, c.line, c.line.size())), c.message) << c.line.size();
+  }
 }
 
 // -- extraction ---------------------------------------------------------------------------------------

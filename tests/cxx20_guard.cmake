@@ -1,16 +1,32 @@
-# A program that includes the library in a mode older than C++20 fails to compile, and the first
-# error it is shown says that the library needs C++20.
+# Every public header, included alone, compiles in C++20 mode; in a mode older than C++20 the
+# first error it gives says that the library needs C++20.
 #   cmake -DCXX=... -DSOURCE_DIR=... -DBINARY_DIR=... -DWORK_DIR=... -P cxx20_guard.cmake
 file(MAKE_DIRECTORY ${WORK_DIR})
-file(WRITE ${WORK_DIR}/app.cpp "#include <zarn/cli/root.hpp>\n")
-execute_process(
-  COMMAND ${CXX} -std=c++17 -fsyntax-only -I${SOURCE_DIR} -I${BINARY_DIR}/include ${WORK_DIR}/app.cpp
-  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(status EQUAL 0)
-  message(FATAL_ERROR "app.cpp compiled with -std=c++17")
+file(GLOB headers RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/zarn/cmdline/*.hpp ${SOURCE_DIR}/zarn/cli/*.hpp)
+file(GLOB generated RELATIVE ${BINARY_DIR}/include ${BINARY_DIR}/include/zarn/*.hpp)
+list(APPEND headers ${generated})
+list(LENGTH headers count)
+if(count LESS 30)
+  message(FATAL_ERROR "found only ${count} public headers under ${SOURCE_DIR}/zarn and ${BINARY_DIR}/include")
 endif()
-string(REGEX MATCH "[^\n]*error[^\n]*" first "${out}${err}")
-if(NOT first MATCHES "zarn needs C\\+\\+20 or later: compile with -std=c\\+\\+20")
-  message(FATAL_ERROR "the first error is not the C++20 one:\n${out}${err}")
+set(failures "")
+foreach(header IN LISTS headers)
+  file(WRITE ${WORK_DIR}/app.cpp "#include <${header}>\n")
+  set(compile ${CXX} -fsyntax-only -I${SOURCE_DIR} -I${BINARY_DIR}/include ${WORK_DIR}/app.cpp)
+  execute_process(COMMAND ${compile} -std=c++17 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  string(REGEX MATCH "[^\n]*error:[^\n]*" first "${out}${err}")
+  if(status EQUAL 0)
+    string(APPEND failures "${header} compiled with -std=c++17\n")
+  elseif(NOT first MATCHES "zarn needs C\\+\\+20 or later: compile with -std=c\\+\\+20")
+    string(APPEND failures "${header}: the first error in C++17 mode is not the C++20 one:\n${out}${err}\n")
+  endif()
+  execute_process(COMMAND ${compile} -std=c++20 -Wall -Wextra -Wpedantic -Werror
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    string(APPEND failures "${header} does not compile alone in C++20 mode:\n${out}${err}\n")
+  endif()
+endforeach()
+if(failures)
+  message(FATAL_ERROR "${failures}")
 endif()
-message(STATUS "${first}")
+message(STATUS "${count} public headers: each compiles alone in C++20 mode and stops at the guard in C++17 mode")

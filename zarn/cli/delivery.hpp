@@ -3,6 +3,9 @@
 // text as an argument.
 #pragma once
 
+#include "zarn/cmdline/internal/cxx20.hpp"
+// The guard above stops a mode older than C++20 before any other header is read.
+
 #include <optional>
 #include <string>
 

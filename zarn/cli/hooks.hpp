@@ -3,6 +3,9 @@
 // never types them, but the processes that do must keep parsing.
 #pragma once
 
+#include "zarn/cmdline/internal/cxx20.hpp"
+// The guard above stops a mode older than C++20 before any other header is read.
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>

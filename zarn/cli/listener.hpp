@@ -1,6 +1,9 @@
 // The listener commands: `setup` registers a perch (a listener inbox), `poll` reads it.
 #pragma once
 
+#include "zarn/cmdline/internal/cxx20.hpp"
+// The guard above stops a mode older than C++20 before any other header is read.
+
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -2,6 +2,9 @@
 // revive, signoff, fork), their Psyche state, pulses and the agent picker.
 #pragma once
 
+#include "zarn/cmdline/internal/cxx20.hpp"
+// The guard above stops a mode older than C++20 before any other header is read.
+
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -4,6 +4,9 @@
 // visits records includes the records alone and never evaluates a declaration.
 #pragma once
 
+#include "zarn/cmdline/internal/cxx20.hpp"
+// The guard above stops a mode older than C++20 before any other header is read.
+
 #include "zarn/cli/live.hpp"
 #include "zarn/cmdline/declare.hpp"
 

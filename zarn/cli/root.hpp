@@ -8,6 +8,9 @@
 //   else std::fputs(cli.error().render().c_str(), stderr);
 #pragma once
 
+#include "zarn/cmdline/internal/cxx20.hpp"
+// The guard above stops a mode older than C++20 before any other header is read.
+
 #include <initializer_list>
 #include <optional>
 #include <span>

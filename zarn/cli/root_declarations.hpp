@@ -4,6 +4,9 @@
 // that parses and visits records includes zarn/cli/root.hpp alone.
 #pragma once
 
+#include "zarn/cmdline/internal/cxx20.hpp"
+// The guard above stops a mode older than C++20 before any other header is read.
+
 #include "zarn/cli/delivery_declarations.hpp"
 #include "zarn/cli/hooks_declarations.hpp"
 #include "zarn/cli/listener_declarations.hpp"

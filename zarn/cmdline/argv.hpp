@@ -4,14 +4,15 @@
 // itself, where it lives as long as the call.
 #pragma once
 
+#include "zarn/cmdline/internal/cxx20.hpp"
+// The guard above stops a mode older than C++20 before any other header is read.
+
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
-
-#include "zarn/cmdline/internal/cxx20.hpp"
 
 namespace zarn::cmdline {
 

@@ -4,6 +4,9 @@
 // `FieldType`, known to declarations without any of this.
 #pragma once
 
+#include "zarn/cmdline/internal/cxx20.hpp"
+// The guard above stops a mode older than C++20 before any other header is read.
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>

@@ -7,6 +7,9 @@
 // can read them: `zarn::cmdline::check(root).what`, `.where`, `.command`.
 #pragma once
 
+#include "zarn/cmdline/internal/cxx20.hpp"
+// The guard above stops a mode older than C++20 before any other header is read.
+
 #include <string_view>
 
 #include "zarn/cmdline/command.hpp"
@@ -18,6 +21,7 @@ struct Fault {
   std::string_view what = {};     // empty when the grammar is sound
   std::string_view where = {};    // the argument, group, subcommand or alias concerned
   std::string_view command = {};  // the command whose declaration has the fault
+  std::string_view named = {};    // the id that a conflict or a group names and no argument has
   constexpr bool ok() const { return what.empty(); }
 };
 
@@ -76,15 +80,18 @@ constexpr Fault check_own_faults(const Command& c, bool is_root) {
     if (a.has_default) {
       std::uint64_t n64 = 0;
       std::uint32_t n32 = 0;
-      if ((a.type == ValueType::U64 && parse_u64(a.default_text, n64) != NumberError::None) ||
-          (a.type == ValueType::U32 && parse_u32(a.default_text, n32) != NumberError::None)) {
+      if ((a.type == ValueType::U64 &&
+           internal::parse_u64(a.default_text, n64) != internal::NumberError::None) ||
+          (a.type == ValueType::U32 &&
+           internal::parse_u32(a.default_text, n32) != internal::NumberError::None)) {
         return {"a default value is not valid for its value type", a.id};
       }
     }
+    if (a.conflicts.back() == "-") return {"an argument has more than max_conflicts conflicts", a.id};
     for (const std::string_view& other : a.conflicts) {
       if (other.empty()) continue;
       if (other == a.id || (c.find_arg(other) == nullptr && c.find_group(other) == nullptr)) {
-        return {"a conflict must name another argument or a group (at most max_conflicts)", a.id};
+        return {"a conflict must name another argument or a group of its command", a.id, {}, other};
       }
     }
     if (a.is_trailing && (!a.is_positional() || a.type != ValueType::Text)) {
@@ -107,7 +114,8 @@ constexpr Fault check_own_faults(const Command& c, bool is_root) {
       if (c.groups[k].name == g.name) return {"two groups share a name", g.name};
     }
     for (const std::string_view& m : g.members) {
-      if (c.find_arg(m) == nullptr) return {"a group member must be an argument of its command", g.name};
+      if (c.find_arg(m) == nullptr)
+        return {"a group member must be an argument of its command", g.name, {}, m};
     }
   }
   if (any_positional && !c.subcommands.empty()) {
@@ -159,8 +167,10 @@ constexpr Fault check_tree(const Command& c, std::size_t depth, bool is_root, bo
   return Fault{};
 }
 
-// "two options share a short letter: `to` in command `copy`", as a value that
-// can be a template argument, so that the compiler's message shows it.
+// "two options share a short letter: `to` in command `copy`", or with the id named in vain,
+// "a conflict must name another argument or a group of its command: `quiet` names `dealy` in
+// command `nudge-all`", as a value that can be a template argument, so that the compiler's
+// message shows it.
 struct FaultText {
   char text[200];
 };
@@ -180,33 +190,75 @@ constexpr FaultText fault_text(const Fault& f) {
     put(f.where);
     put("`");
   }
+  if (!f.named.empty()) {
+    put(" names `");
+    put(f.named);
+    put("`");
+  }
   put(" in command `");
   put(f.command);
   put("`");
   return t;
 }
 
-// Never true: the requirement that fails names where the fault is and what it is.
+// Names the record at fault, or `whole_grammar`, in clang's report: `&fault_in<Record>`, which
+// clang spells with its argument where it is written with the record's type.
+struct whole_grammar {};
+template <class R>
+inline constexpr bool fault_in = true;
+
+// Instantiated for a fault only, `DeclarationFault` fails the build once, naming `Where` (a
+// record's field `&Record::member`, a record's declaration `&declaration_of<Record>` or a
+// grammar's root command), what the fault is, its command and the id named in vain, if any.
+// Nothing depends on it, so the error stays one. The text is where each compiler prints it as
+// text: g++ in a template argument, which it shows first, clang in the arguments of a call that
+// stops a constant evaluation (a text in a template argument is a list of character codes to
+// clang 14).
+#if defined(__clang__)
+constexpr bool declaration_has_no_fault(const auto& where, const auto& in, const char* what, const char* at,
+                                        const char* in_command, const char* names) {
+  if (what != nullptr) throw "a declaration has a fault: the call below names it and where it is";
+  return (void)where, (void)in, (void)at, (void)in_command, names == nullptr;
+}
+
+template <auto Where, const Fault& F, class In>
+struct DeclarationFault {
+  static_assert(declaration_has_no_fault(Where, &fault_in<In>, F.what.data(), F.where.data(),
+                                         F.command.data(), F.named.data()));
+};
+
+template <auto Where, const Fault& F, class In = whole_grammar>
+using report = DeclarationFault<Where, F, In>;
+#else
 template <auto Where, FaultText Text>
 inline constexpr bool declaration_is_sound = false;
 
-// Instantiated for a fault only, it fails the build once, with `Where` (`whole_grammar`, a
-// record's field `&Record::member` or `whole_record<Record>`) and the fault's text in the
-// template arguments the compiler shows. Nothing else depends on it, so the error stays one.
 template <auto Where, FaultText Text>
 struct DeclarationFault {
   static_assert(declaration_is_sound<Where, Text>,
                 "a declaration has a fault: what it is and where are named in the requirement");
 };
 
-struct whole_grammar {};
+template <auto Where, const Fault& F, class In = whole_grammar>
+using report = DeclarationFault<Where, fault_text(F)>;
+#endif
 
+// The first fault of the grammar under `Root`, with each command's own faults when `Own`.
 template <const Command& Root, bool Own>
-constexpr bool report_grammar_fault() {
-  constexpr Fault fault = check_tree(Root, 1, true, Own);
-  if constexpr (!fault.ok()) (void)DeclarationFault<whole_grammar{}, fault_text(fault)>{};
+inline constexpr Fault tree_fault = check_tree(Root, 1, true, Own);
+
+// Instantiated in an unevaluated operand, through a class that is instantiated once, so that
+// no constant depends on the report: clang refuses a constant whose evaluation instantiated a
+// failed report, and each such constant would be one error more.
+template <const Command& Root, bool Own>
+constexpr auto report_grammar_fault() {
+  if constexpr (!tree_fault<Root, Own>.ok()) (void)report<&Root, tree_fault<Root, Own>>{};
   return true;
 }
+template <const Command& Root, bool Own>
+struct GrammarFaultReport {
+  using made = decltype(report_grammar_fault<Root, Own>());
+};
 
 }  // namespace detail
 
@@ -214,11 +266,11 @@ constexpr Fault check(const Command& root) { return detail::check_tree(root, 1, 
 
 // Always true: a fault fails the build where it is computed, with a message that names it.
 template <const Command& Root>
-inline constexpr bool sound = detail::report_grammar_fault<Root, true>();
+inline constexpr bool sound = sizeof(detail::GrammarFaultReport<Root, true>) != 0;
 
 // The same for a grammar of records, whose commands were checked one by one where they were
 // derived (cmdline/derive.hpp): what remains is the depth and the versions below the root.
 template <const Command& Root>
-inline constexpr bool sound_records = detail::report_grammar_fault<Root, false>();
+inline constexpr bool sound_records = sizeof(detail::GrammarFaultReport<Root, false>) != 0;
 
 }  // namespace zarn::cmdline

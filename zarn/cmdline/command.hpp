@@ -3,13 +3,15 @@
 // records' declarations (cmdline/declare.hpp), and a grammar without records writes them out.
 #pragma once
 
+#include "zarn/cmdline/internal/cxx20.hpp"
+// The guard above stops a mode older than C++20 before any other header is read.
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
 
-#include "zarn/cmdline/internal/cxx20.hpp"
 #include "zarn/cmdline/internal/number.hpp"
 
 namespace zarn::cmdline {
@@ -104,10 +106,11 @@ struct Arg {
     c.default_number = 0;
     if (!c.has_default) return c;
     if (c.type == ValueType::U64) {
-      if (parse_u64(c.default_text, c.default_number) != NumberError::None) c.default_number = 0;
+      if (internal::parse_u64(c.default_text, c.default_number) != internal::NumberError::None)
+        c.default_number = 0;
     } else if (c.type == ValueType::U32) {
       std::uint32_t n = 0;
-      if (parse_u32(c.default_text, n) == NumberError::None) c.default_number = n;
+      if (internal::parse_u32(c.default_text, n) == internal::NumberError::None) c.default_number = n;
     }
     return c;
   }

@@ -29,7 +29,7 @@ class Given {
   bool help_names(const Command&) { return true; }
   bool help_end(const Command&) { return true; }
   bool help_unknown(const Command&, std::string_view) { return true; }
-  bool unknown_long(std::string_view, const LongWord&) { return true; }
+  bool unknown_long(std::string_view, const internal::LongWord&) { return true; }
   bool builtin_value(std::string_view option, std::string_view) {
     return option == "--help" ? help_asked() : version_asked();
   }
@@ -50,14 +50,15 @@ class Given {
     const Command& c = *cmd_;
     const std::size_t x = index(a);
     const auto given = [this](std::size_t k) { return given_[k]; };
-    if (given_[x] || declared_conflict(c, x, given) < c.args.size()) return true;
+    if (given_[x] || internal::declared_conflict(c, x, given) < c.args.size()) return true;
     for (std::size_t g = 0; g < c.args.size(); ++g) {
-      if (given_[g] && declared_conflict(c, g, [x](std::size_t k) { return k == x; }) < c.args.size())
+      if (given_[g] &&
+          internal::declared_conflict(c, g, [x](std::size_t k) { return k == x; }) < c.args.size())
         return true;
     }
     for (const Group& group : c.groups) {
       if (!group.multiple && c.arg_named_by(x, group.name) &&
-          exclusive_partner(c, group, x, given) < c.args.size())
+          internal::exclusive_partner(c, group, x, given) < c.args.size())
         return true;
     }
     return false;
@@ -114,7 +115,7 @@ Completion complete(const Command& root, Argv words, std::size_t index) {
   if (index == 0) return {};
   const std::string_view w = index < words.size() ? words[index] : std::string_view();
   Given given(root);
-  Walk<Given> walk(root, words, index, given);
+  internal::Walk<Given> walk(root, words, index, given);
   walk.run();
   const Command& c = walk.command();
 
@@ -138,15 +139,15 @@ Completion complete(const Command& root, Argv words, std::size_t index) {
     offer_files(out, *attached.arg, given, attached.before);
     return out;
   }
-  switch (classify(w)) {
-    case WordKind::Long: {
+  switch (internal::classify(w)) {
+    case internal::WordKind::Long: {
       // "--name=" for a flag or for no option at all: nothing can follow the '='.
-      if (split_long(w).has_value) return out;
+      if (internal::split_long(w).has_value) return out;
       break;
     }
-    case WordKind::Escape:
-    case WordKind::Short: break;
-    case WordKind::Value:
+    case internal::WordKind::Escape:
+    case internal::WordKind::Short: break;
+    case internal::WordKind::Value:
       // A value to the parse, but here the first keystroke of an option.
       if (w == "-") break;
       if (!c.subcommands.empty()) {

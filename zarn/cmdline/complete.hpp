@@ -5,6 +5,9 @@
 //   // c.candidates: {"start", "Start a live agent"}, {"stop", "Stop a live agent or ..."}
 #pragma once
 
+#include "zarn/cmdline/internal/cxx20.hpp"
+// The guard above stops a mode older than C++20 before any other header is read.
+
 #include <cstddef>
 #include <string>
 #include <string_view>

@@ -8,6 +8,9 @@
 //                                         the shell is to complete a file name after PREFIX
 #pragma once
 
+#include "zarn/cmdline/internal/cxx20.hpp"
+// The guard above stops a mode older than C++20 before any other header is read.
+
 #include <string>
 #include <string_view>
 

@@ -3,6 +3,9 @@
 // <filesystem>.
 #pragma once
 
+#include "zarn/cmdline/internal/cxx20.hpp"
+// The guard above stops a mode older than C++20 before any other header is read.
+
 #include <filesystem>
 
 #include "zarn/cmdline/declare.hpp"

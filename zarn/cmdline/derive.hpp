@@ -10,6 +10,9 @@
 // `command_of<R>` is one object however many units name it.
 #pragma once
 
+#include "zarn/cmdline/internal/cxx20.hpp"
+// The guard above stops a mode older than C++20 before any other header is read.
+
 #include <array>
 #include <cstddef>
 #include <span>
@@ -157,14 +160,17 @@ constexpr Fault record_fault() {
   if (detail::subcommand_fields<R>() > 1) {
     return {"a record has more than one subcommand field", "", declared.name};
   }
-  return detail::check_own(detail::assemble<R>(), true);
+  return detail::check_own(detail::CommandOf<R>::value, true);
 }
 
 namespace detail {
 
-// Stands for the whole record in a fault that no one field has.
-template <class R>
-struct whole_record {};
+template <Record R>
+struct CommandOf {
+  // Made whatever its declaration's faults: they are reported once, for the whole tree, where
+  // a program names a command (`command_of`), and no command depends on that report.
+  static constexpr Command value = assemble<R>();
+};
 
 // The first field whose own declaration is wrong (a member type no field can have, a default on
 // a field that is not one value), or `field_count<R>`.
@@ -179,9 +185,49 @@ constexpr std::size_t field_at_fault() {
   return at;
 }
 
-// Instantiates the report of `R`'s first fault, if any, against the field it concerns.
-template <Record R, const Fault& F>
-constexpr auto report_fault() {
+template <Record R>
+inline constexpr Fault own_fault = record_fault<R>();
+
+template <Record R>
+inline constexpr bool has_own_fault = field_at_fault<R>() < field_count<R> || !own_fault<R>.ok();
+
+// The first record at fault in the tree under `R`, itself first, then each subcommand's tree in
+// order: `record_at_fault<Record>`, or `no_fault`. Every record's faults are known before one is
+// reported, so that the report comes last: after an error g++ fails to evaluate constants it
+// has not evaluated yet, and a report made while later siblings were still to be derived was
+// followed by an error for each of them.
+struct no_fault {};
+template <class R>
+struct record_at_fault {};
+
+template <Record R>
+struct FirstFault;
+
+template <class... Rs>
+struct FirstFaultOf {
+  using type = no_fault;
+};
+template <class R, class... Rs>
+struct FirstFaultOf<R, Rs...> {
+  using type = std::conditional_t<std::is_same_v<typename FirstFault<R>::type, no_fault>,
+                                  typename FirstFaultOf<Rs...>::type, typename FirstFault<R>::type>;
+};
+template <class V>
+struct FirstFaultIn : FirstFaultOf<> {};
+template <class... Rs>
+struct FirstFaultIn<std::variant<Rs...>> : FirstFaultOf<Rs...> {};
+
+template <Record R>
+struct FirstFault {
+  using type = std::conditional_t<has_own_fault<R>, record_at_fault<R>,
+                                  typename FirstFaultIn<subcommand_variant<R>>::type>;
+};
+
+// Instantiates the report of the fault of `R`, against the field it concerns. Its type is
+// deduced, so that naming a call in `sizeof` instantiates it; nothing is ever evaluated.
+template <Record R>
+constexpr auto report_fault_of(record_at_fault<R>) {
+  constexpr const Fault& F = own_fault<R>;
   if constexpr (constexpr std::size_t wrong = field_at_fault<R>(); wrong < field_count<R>) {
     constexpr auto pointer = field_type<R, wrong>::pointer;
     if constexpr (!supported_member<pointer>) {
@@ -193,27 +239,34 @@ constexpr auto report_fault() {
     constexpr std::size_t at = [] {
       std::size_t i = field_count<R>;
       for_each_field<R>([&](const auto& f, auto k) {
-        if (i == field_count<R> && f.arg.id == F.where) i = k;
+        if (i == field_count<R> && f.arg.id == own_fault<R>.where) i = k;
       });
       return i;
     }();
     if constexpr (at < field_count<R>) {
-      (void)DeclarationFault<field_type<R, at>::pointer, fault_text(F)>{};
+      (void)report<field_type<R, at>::pointer, own_fault<R>, R>{};
     } else {
-      (void)DeclarationFault<whole_record<R>{}, fault_text(F)>{};
+      (void)report<&declaration_of<R>, own_fault<R>, R>{};
     }
   }
   return true;
 }
 
+// The report of the fault of `At`, made once however many commands above it are named.
+template <class At>
+struct FaultReport {};
 template <Record R>
-struct CommandOf {
-  static constexpr Fault fault = record_fault<R>();
-  static constexpr Command value = assemble<R>();
-  // Reported apart from the value, in an unevaluated `decltype`, so that a fault is one error:
-  // the command is still made, and every command above it is made and checked without it.
-  using reported = decltype(report_fault<R, fault>());
+struct FaultReport<record_at_fault<R>> {
+  using made = decltype(report_fault_of(record_at_fault<R>{}));
 };
+
+// `R`'s command, made first; then the report of the first fault of its tree, if any.
+template <Record R>
+constexpr const Command& reported_command() {
+  const Command& c = CommandOf<R>::value;
+  (void)sizeof(FaultReport<typename FirstFault<R>::type>);
+  return c;
+}
 
 // Capitals for the first letter and each one after a hyphen; hyphens and leading underscores
 // dropped. A name the declaration gives is kept as it is.
@@ -263,7 +316,7 @@ struct GroupsOf {
 
 // The command of `R`: its declared settings, an argument per field and its subcommands.
 template <Record R>
-inline constexpr const Command& command_of = detail::CommandOf<R>::value;
+inline constexpr const Command& command_of = detail::reported_command<R>();
 
 // The record's name in the dump.
 template <Record R>

@@ -2,6 +2,9 @@
 // as the canonical argument vector that parses back to it.
 #pragma once
 
+#include "zarn/cmdline/internal/cxx20.hpp"
+// The guard above stops a mode older than C++20 before any other header is read.
+
 #include <iterator>
 #include <string>
 #include <variant>

@@ -2,6 +2,9 @@
 // version. It holds a kind and structured context; the text is made only when rendered.
 #pragma once
 
+#include "zarn/cmdline/internal/cxx20.hpp"
+// The guard above stops a mode older than C++20 before any other header is read.
+
 #include <array>
 #include <cstddef>
 #include <cstdint>

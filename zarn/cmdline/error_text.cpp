@@ -22,7 +22,7 @@ std::string shown(std::string_view word) {
 }
 
 // The message, styled for a terminal when `s` colours: the one place where an error's text is made.
-std::string compose(const Error& e, const std::string& path, const Styles& s) {
+std::string compose(const Error& e, const std::string& path, const internal::Styles& s) {
   const std::string word = s.invalid(shown(e.offending_word()));
   const std::string arg = s.literal(e.argument());
   switch (e.kind()) {
@@ -143,7 +143,7 @@ std::vector<std::string> Error::suggestions() const {
     dashes = "--";
   }
   std::array<std::string_view, 8> best{};
-  const std::size_t n = closest(written, names, best);
+  const std::size_t n = internal::closest(written, names, best);
   out.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
     std::string s(dashes);
@@ -174,10 +174,10 @@ std::string tip_text(Error::Tip tip, const std::string& word, const Arg* arg, bo
 
 }  // namespace
 
-std::string Error::message() const { return compose(*this, command_path(), Styles(false)); }
+std::string Error::message() const { return compose(*this, command_path(), internal::Styles(false)); }
 
 std::string Error::render(const RenderOptions& options) const {
-  const Styles s(options.color);
+  const internal::Styles s(options.color);
   const std::string path = command_path();
   switch (kind_) {
     case ErrorKind::DisplayHelp:

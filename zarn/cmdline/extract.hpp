@@ -8,6 +8,9 @@
 // can meet is made where the result keeps it; a field that reads builds none.
 #pragma once
 
+#include "zarn/cmdline/internal/cxx20.hpp"
+// The guard above stops a mode older than C++20 before any other header is read.
+
 #include <array>
 #include <cstddef>
 #include <optional>

@@ -47,7 +47,7 @@ std::size_t append_wrapped(std::string& out, std::string_view text, std::size_t 
 }
 
 void append_section(std::string& out, std::string_view title, const std::vector<Row>& rows,
-                    std::size_t spec_width, const Styles& s, std::size_t width) {
+                    std::size_t spec_width, const internal::Styles& s, std::size_t width) {
   if (rows.empty()) return;
   out += '\n';
   out += s.header(title);
@@ -86,7 +86,7 @@ std::string default_note(const Arg& a) {
   return a.has_default ? "[default: " + std::string(a.default_text) + "]" : std::string();
 }
 
-Row option_row(const Arg& a, const Styles& s) {
+Row option_row(const Arg& a, const internal::Styles& s) {
   const OptionSpelling spelled = spell_option(a);
   // Long names line up in a column of their own whether or not an option has a short one.
   std::string names = spelled.short_form.empty() ? "    " : spelled.short_form;
@@ -101,7 +101,7 @@ Row option_row(const Arg& a, const Styles& s) {
 }  // namespace
 
 std::string usage(const Command& command, std::string_view path, const RenderOptions& options) {
-  const Styles s(options.color);
+  const internal::Styles s(options.color);
   std::string out = s.literal(path);
   bool has_options = false;
   for (const Arg& a : command.args) has_options = has_options || !a.is_positional();
@@ -117,7 +117,7 @@ std::string usage(const Command& command, std::string_view path, const RenderOpt
 }
 
 std::string render_help(const Command& command, std::string_view path, const RenderOptions& options) {
-  const Styles s(options.color);
+  const internal::Styles s(options.color);
   const std::size_t width = std::max<std::size_t>(options.width, 40);
   std::string out;
   if (!command.about.empty()) {

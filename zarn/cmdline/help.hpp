@@ -2,6 +2,9 @@
 // its arguments ("--timeout <TIMEOUT>", "<ID>", "[MESSAGE]...").
 #pragma once
 
+#include "zarn/cmdline/internal/cxx20.hpp"
+// The guard above stops a mode older than C++20 before any other header is read.
+
 #include <string>
 #include <string_view>
 

@@ -67,15 +67,15 @@ std::string_view basename_of(std::string_view path) {
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-std::string_view number_problem(NumberError e, ValueType t) {
+std::string_view number_problem(internal::NumberError e, ValueType t) {
   switch (e) {
-    case NumberError::Empty: return "a number is required, but the value is empty";
-    case NumberError::Negative: return "negative numbers are not allowed";
-    case NumberError::NotDigits: return "expected a whole number in decimal digits";
-    case NumberError::OutOfRange:
+    case internal::NumberError::Empty: return "a number is required, but the value is empty";
+    case internal::NumberError::Negative: return "negative numbers are not allowed";
+    case internal::NumberError::NotDigits: return "expected a whole number in decimal digits";
+    case internal::NumberError::OutOfRange:
       return t == ValueType::U32 ? "the number must be from 0 to 4294967295"
                                  : "the number must be from 0 to 18446744073709551615";
-    case NumberError::None: break;
+    case internal::NumberError::None: break;
   }
   return "";
 }
@@ -100,7 +100,7 @@ class Matcher {
 
   // False when the line is refused (or asks for help or the version): `error()` then says why.
   bool run(const Command& root) {
-    Walk<Matcher> walk(root, m_.argv_, m_.argv_.size(), *this);
+    internal::Walk<Matcher> walk(root, m_.argv_, m_.argv_.size(), *this);
     return walk.run() && finish();
   }
   Error&& error() && { return std::move(*error_); }
@@ -187,7 +187,7 @@ class Matcher {
   }
 
   // The suggestions and the tip are made when the error is read; the word is all that is kept.
-  bool unknown_long(std::string_view w, const LongWord& l) {
+  bool unknown_long(std::string_view w, const internal::LongWord& l) {
     Error& e = raise(ErrorKind::UnexpectedArgument);
     e.word(w, l.name.empty() || !l.has_value ? w.size() : l.name.size() + 2);
     if (!l.name.empty()) e.similar_among(Error::Similar::LongOptions);
@@ -300,15 +300,15 @@ class Matcher {
       raise(ErrorKind::InvalidText).arg(a).word(value);
       return false;
     }
-    NumberError problem = NumberError::None;
+    internal::NumberError problem = internal::NumberError::None;
     if (a.type == ValueType::U64) {
-      problem = parse_u64(value, number);
+      problem = internal::parse_u64(value, number);
     } else if (a.type == ValueType::U32) {
       std::uint32_t n = 0;
-      problem = parse_u32(value, n);
+      problem = internal::parse_u32(value, n);
       number = n;
     }
-    if (problem == NumberError::None) return true;
+    if (problem == internal::NumberError::None) return true;
     raise(ErrorKind::ValueValidation).word(value).arg(a).problem(number_problem(problem, a.type));
     return false;
   }
@@ -350,7 +350,7 @@ class Matcher {
     const auto given = [&](std::size_t k) { return slot_at(l, k).source == ValueSource::CommandLine; };
     for (std::size_t i = 0; i < c.args.size(); ++i) {
       if (!given(i)) continue;
-      if (const std::size_t k = declared_conflict(c, i, given); k < c.args.size())
+      if (const std::size_t k = internal::declared_conflict(c, i, given); k < c.args.size())
         return conflict(l, d, i, k);
     }
     for (const Group& g : c.groups) {
@@ -359,7 +359,7 @@ class Matcher {
       for (std::size_t i = 0; i < c.args.size(); ++i) {
         if (!given(i) || !c.arg_named_by(i, g.name)) continue;
         // Second member first: when both came in one cluster, the first member is named.
-        if (const std::size_t k = exclusive_partner(c, g, i, given); k < c.args.size())
+        if (const std::size_t k = internal::exclusive_partner(c, g, i, given); k < c.args.size())
           return conflict(l, d, k, i);
         break;
       }

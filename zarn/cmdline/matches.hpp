@@ -8,6 +8,9 @@
 // nothing on success.
 #pragma once
 
+#include "zarn/cmdline/internal/cxx20.hpp"
+// The guard above stops a mode older than C++20 before any other header is read.
+
 #include <array>
 #include <cstddef>
 #include <cstdint>

@@ -4,6 +4,9 @@
 // vector (cmdline/dump.hpp). A unit that only holds records includes cmdline/declare.hpp alone.
 #pragma once
 
+#include "zarn/cmdline/internal/cxx20.hpp"
+// The guard above stops a mode older than C++20 before any other header is read.
+
 #include "zarn/cmdline/binding.hpp"
 #include "zarn/cmdline/declare.hpp"
 #include "zarn/cmdline/derive.hpp"

@@ -2,6 +2,9 @@
 // them from a terminal and the environment is the business of `terminal.hpp`.
 #pragma once
 
+#include "zarn/cmdline/internal/cxx20.hpp"
+// The guard above stops a mode older than C++20 before any other header is read.
+
 #include <cstddef>
 
 namespace zarn::cmdline {

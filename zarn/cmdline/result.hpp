@@ -2,6 +2,9 @@
 // instead of throwing, so a refusal or a help request is a value like any other.
 #pragma once
 
+#include "zarn/cmdline/internal/cxx20.hpp"
+// The guard above stops a mode older than C++20 before any other header is read.
+
 #include <type_traits>
 #include <utility>
 #include <variant>

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-namespace zarn::cmdline {
+namespace zarn::cmdline::internal {
 
 std::size_t closest(std::string_view word, std::span<const std::string_view> candidates,
                     std::span<std::string_view> out) {
@@ -67,4 +67,4 @@ std::size_t closest(std::string_view word, std::span<const std::string_view> can
   return n;
 }
 
-}  // namespace zarn::cmdline
+}  // namespace zarn::cmdline::internal

@@ -2,11 +2,13 @@
 // and completion, and the words that describe its kind of value.
 #pragma once
 
+#include "zarn/cmdline/internal/cxx20.hpp"
+// The guard above stops a mode older than C++20 before any other header is read.
+
 #include <string>
 #include <string_view>
 
 #include "zarn/cmdline/command.hpp"
-#include "zarn/cmdline/internal/cxx20.hpp"
 
 namespace zarn::cmdline {
 

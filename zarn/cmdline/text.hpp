@@ -3,6 +3,9 @@
 // checked in, so they are the same on every host.
 #pragma once
 
+#include "zarn/cmdline/internal/cxx20.hpp"
+// The guard above stops a mode older than C++20 before any other header is read.
+
 #include <cstddef>
 #include <span>
 #include <string>

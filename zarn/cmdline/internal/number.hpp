@@ -5,7 +5,7 @@
 #include <limits>
 #include <string_view>
 
-namespace zarn::cmdline {
+namespace zarn::cmdline::internal {
 
 enum class NumberError : std::uint8_t {
   None,
@@ -14,8 +14,6 @@ enum class NumberError : std::uint8_t {
   NotDigits,   // anything but decimal digits after the sign
   OutOfRange,  // beyond the type's range
 };
-
-namespace detail {
 
 // One or more decimal digits, their value at most 2^64-1. Leading zeros are allowed.
 constexpr NumberError parse_digits(std::string_view s, std::uint64_t& out) {
@@ -33,14 +31,12 @@ constexpr NumberError parse_digits(std::string_view s, std::uint64_t& out) {
   return NumberError::None;
 }
 
-}  // namespace detail
-
 // One or more decimal digits after at most one '+', 0 to 2^64-1.
 constexpr NumberError parse_u64(std::string_view s, std::uint64_t& out) {
   if (s.empty()) return NumberError::Empty;
   if (s[0] == '-') return NumberError::Negative;
   if (s[0] == '+') s.remove_prefix(1);
-  return detail::parse_digits(s, out);
+  return parse_digits(s, out);
 }
 
 // One or more decimal digits after at most one '+' or '-', read as a signed 64-bit number and
@@ -53,7 +49,7 @@ constexpr NumberError parse_u32(std::string_view s, std::uint32_t& out) {
     s.remove_prefix(1);
   }
   std::uint64_t magnitude = 0;
-  if (const NumberError e = detail::parse_digits(s, magnitude); e != NumberError::None) return e;
+  if (const NumberError e = parse_digits(s, magnitude); e != NumberError::None) return e;
   if (negative) {
     if (magnitude != 0) return NumberError::OutOfRange;
     out = 0;
@@ -64,4 +60,4 @@ constexpr NumberError parse_u32(std::string_view s, std::uint32_t& out) {
   return NumberError::None;
 }
 
-}  // namespace zarn::cmdline
+}  // namespace zarn::cmdline::internal

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-namespace zarn::cmdline {
+namespace zarn::cmdline::internal {
 
 // Writes to `out` every one of `candidates` that is close enough to `word` to be what was meant
 // and as close as the closest, in the order of `candidates`; returns how many. The candidates
@@ -15,4 +15,4 @@ namespace zarn::cmdline {
 std::size_t closest(std::string_view word, std::span<const std::string_view> candidates,
                     std::span<std::string_view> out);
 
-}  // namespace zarn::cmdline
+}  // namespace zarn::cmdline::internal

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace zarn::cmdline {
+namespace zarn::cmdline::internal {
 
 class Styles {
  public:
@@ -27,4 +27,4 @@ class Styles {
   bool color_;
 };
 
-}  // namespace zarn::cmdline
+}  // namespace zarn::cmdline::internal

@@ -5,14 +5,17 @@
 // line differently.
 #pragma once
 
+#include <concepts>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 #include "zarn/cmdline/argv.hpp"
 #include "zarn/cmdline/command.hpp"
 #include "zarn/cmdline/internal/word.hpp"
 
-namespace zarn::cmdline {
+namespace zarn::cmdline::internal {
 
 // Conflicts: matching refuses them once the line is read, completion leaves out what they
 // exclude. `given(k)` says whether argument `k` of `c` was given.
@@ -39,32 +42,41 @@ std::size_t exclusive_partner(const Command& c, const Group& g, std::size_t i, c
   return c.args.size();
 }
 
-// Walks `words[1, end)` (the first word is the program) and tells a `Reader` what each step
-// finds. Every call returns whether to read on: a strict reader stops at the first fault, a
-// lenient one reads on past it, and the walk then goes on with the next word. The reader's calls:
-//
-//   void descend(std::size_t position);                  // enters the parent's subcommand there
-//   bool flag(const Arg&, std::size_t at);               // a flag, given at word `at`
-//   bool value(const Arg&, std::string_view, std::size_t at);  // a single value
-//   bool list_begin(const Arg&, std::size_t at);         // the first word of the trailing list
-//   bool list_more(const Arg&, std::size_t at);          // each later word of it
-//   bool help_asked();  bool version_asked();            // the built-in options
-//   bool help_names(const Command& target);              // `help` then a word naming `target`
-//   bool help_end(const Command& target);                // `help` and the words after it, all read
-//   bool help_unknown(const Command& target, std::string_view word);  // a word naming nothing
-//   bool unknown_long(std::string_view word, const LongWord&);
-//   bool builtin_value(std::string_view option, std::string_view value);  // "--help=x"
-//   bool flag_value(const Arg&, std::string_view value);                  // "--flag=x"
-//   bool value_missing(const Arg&);                      // an option that ends the words
-//   bool value_is_option(const Arg&, std::string_view dashes, std::string_view name,
-//                        std::string_view next);         // an option followed by another option
-//   bool unknown_short(std::string_view word, std::size_t letter);
-//   bool extra_word(std::string_view word, bool command_position);  // no positional left
-template <class Reader>
+// What a `Walk` tells its reader at each step it finds. Every call but `descend` returns whether
+// to read on: a strict reader stops at the first fault, a lenient one reads on past it, and the
+// walk then goes on with the next word.
+template <class R>
+concept WalkReader = requires(R& r, const Arg& arg, const Command& target, std::size_t at,
+                              std::string_view word, const LongWord& long_word, bool command_position) {
+  r.descend(at);                                     // enters the parent's subcommand at position `at`
+  { r.flag(arg, at) } -> std::same_as<bool>;         // a flag, given at word `at`
+  { r.value(arg, word, at) } -> std::same_as<bool>;  // a single value
+  { r.list_begin(arg, at) } -> std::same_as<bool>;   // the first word of the trailing list
+  { r.list_more(arg, at) } -> std::same_as<bool>;    // each later word of it
+  { r.help_asked() } -> std::same_as<bool>;          // the built-in options
+  { r.version_asked() } -> std::same_as<bool>;
+  { r.help_names(target) } -> std::same_as<bool>;          // `help` then a word naming `target`
+  { r.help_end(target) } -> std::same_as<bool>;            // `help` and the words after it, all read
+  { r.help_unknown(target, word) } -> std::same_as<bool>;  // a word after `help` naming nothing
+  { r.unknown_long(word, long_word) } -> std::same_as<bool>;
+  { r.builtin_value(word, word) } -> std::same_as<bool>;  // "--help=x": the option, then the value
+  { r.flag_value(arg, word) } -> std::same_as<bool>;      // "--flag=x"
+  { r.value_missing(arg) } -> std::same_as<bool>;         // an option that ends the words
+  // An option followed by another option: its dashes, its name, and the next word.
+  { r.value_is_option(arg, word, word, word) } -> std::same_as<bool>;
+  { r.unknown_short(word, at) } -> std::same_as<bool>;             // the word and the letter's position in it
+  { r.extra_word(word, command_position) } -> std::same_as<bool>;  // no positional left
+};
+
+// Walks `words[1, end)` (the first word is the program) and tells a `WalkReader` what each step
+// finds.
+template <WalkReader Reader>
 class Walk {
  public:
   Walk(const Command& root, Argv words, std::size_t end, Reader& reader)
-      : words_(words), end_(end < words.size() ? end : words.size()), cmd_(&root), reader_(reader) {}
+      : words_(words), end_(end < words.size() ? end : words.size()), cmd_(&root), reader_(reader) {
+    enter(root);
+  }
 
   // Returns false when the reader stopped the walk.
   bool run() {
@@ -91,12 +103,12 @@ class Walk {
         }
         if (!cmd_->subcommands.empty()) {
           if (const std::size_t at = subcommand_position(*cmd_, w); at != npos) {
-            if (depth_ < max_depth) {
-              reader_.descend(at);
-              cmd_ = cmd_->subcommands[at];
-              ++depth_;
-              next_positional_ = 0;
-            }
+            if (depth_ == max_depth) beyond_limits("subcommands are nested deeper than max_depth");
+            enter(*cmd_->subcommands[at]);
+            reader_.descend(at);
+            cmd_ = cmd_->subcommands[at];
+            ++depth_;
+            next_positional_ = 0;
             ++i_;
             continue;
           }
@@ -174,6 +186,20 @@ class Walk {
 
  private:
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+  // The engine's limits keep every reader's tables fixed in size. `check()` refuses a grammar
+  // beyond them, so only an unchecked one gets here, and it is a fault of the program, not of
+  // the line: however deep or wide it goes, the walk stops the program with a message at the
+  // first command the line enters beyond a limit, as a mistyped read of a result does. (Reading
+  // on past the limit would parse the words of a command deeper than the limit as its parent's,
+  // and take a line the grammar refuses.)
+  [[noreturn]] static void beyond_limits(const char* what) {
+    std::fprintf(stderr, "cmdline: %s; see zarn::cmdline::check\n", what);
+    std::abort();
+  }
+  static void enter(const Command& c) {
+    if (c.args.size() > max_args) beyond_limits("a command has more than max_args arguments");
+  }
 
   // As `Command::find_subcommand`, but keeps the position, which extraction then needs instead
   // of searching for the name again. Names first and aliases only then, since a word is far more
@@ -296,4 +322,4 @@ class Walk {
   Reader& reader_;
 };
 
-}  // namespace zarn::cmdline
+}  // namespace zarn::cmdline::internal

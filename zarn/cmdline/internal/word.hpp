@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace zarn::cmdline {
+namespace zarn::cmdline::internal {
 
 enum class WordKind : std::uint8_t {
   Escape,  // "--": every later word is a value
@@ -59,4 +59,4 @@ constexpr std::string_view attached_short_value(std::string_view rest) {
   return !rest.empty() && rest[0] == '=' ? rest.substr(1) : rest;
 }
 
-}  // namespace zarn::cmdline
+}  // namespace zarn::cmdline::internal
