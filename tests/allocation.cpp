@@ -15,7 +15,6 @@
 #include "tests/allocation_budget.hpp"
 #include "tests/cli_parse.hpp"
 #include "zarn/cli/root.hpp"
-#include "zarn/cli/root_declarations.hpp"
 // Replaces the global operator new for this program: included by this file only.
 #include "tests/counting_heap.hpp"
 

@@ -10,7 +10,8 @@
 #include <variant>
 #include <vector>
 
-#include "zarn/cmdline/record.hpp"
+#include "zarn/cli/fields.hpp"
+#include "zarn/cli/root.hpp"
 
 namespace zarn::test {
 
@@ -49,14 +50,18 @@ std::size_t allocation_budget(const T& value) {
     std::size_t n = value.empty() ? 0 : 1;
     for (const std::string& s : value) n += allocation_budget(s);
     return n;
-  } else if constexpr (zarn::cmdline::Record<T>) {
+  } else if constexpr (std::is_same_v<T, zarn::cli::Commands> || std::is_same_v<T, zarn::cli::LiveCommands>) {
     std::size_t n = 0;
-    zarn::cmdline::for_each_field<T>([&](const auto& f, auto) {
-      n += allocation_budget(value.*(std::remove_cvref_t<decltype(f)>::pointer));
-    });
+    for (const zarn::cli::Field& f : zarn::cli::fields(value)) {
+      n += std::visit([](const auto* member) { return allocation_budget(*member); }, f.value);
+    }
+    // The subcommand a record holds is no field of it.
+    if constexpr (std::is_same_v<T, zarn::cli::Commands>) {
+      if (const auto* live = std::get_if<zarn::cli::Live>(&value)) n += allocation_budget(live->command);
+    }
     return n;
-  } else if constexpr (requires { value.valueless_by_exception(); }) {
-    return std::visit([](const auto& r) { return allocation_budget(r); }, value);
+  } else if constexpr (std::is_same_v<T, zarn::cli::Cli>) {
+    return allocation_budget(value.command);
   } else if constexpr (requires { value.has_value(); }) {
     return value ? allocation_budget(*value) : 0;
   } else {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,8 +15,8 @@
 #include <variant>
 #include <vector>
 
+#include "zarn/cli/fields.hpp"
 #include "zarn/cli/root.hpp"
-#include "zarn/cli/root_declarations.hpp"
 #include "zarn/cmdline/dump.hpp"
 #include "zarn/cmdline/text.hpp"
 
@@ -122,23 +123,25 @@ void check_eq(const T& actual, const T& expected, unsigned line) {
        line);
 }
 
-// Each field of `found` that is `checked` (all when that is empty) against `expected`, in
-// declaration order.
-template <class R>
-void check_fields(const R& found, const R& expected, const std::vector<std::string_view>& checked,
-                  unsigned line) {
-  zarn::cmdline::for_each_field<R>([&](const auto& field, auto) {
-    if (!checked.empty() && std::find(checked.begin(), checked.end(), field.arg.id) == checked.end()) return;
-    constexpr auto member = std::remove_cvref_t<decltype(field)>::pointer;
-    const auto& actual = found.*member;
-    const auto& wanted = expected.*member;
-    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(actual)>, bool>) {
-      if (actual != wanted)
-        fail((wanted ? "assertion failed: " : "assertion failed: !") + std::string(field.arg.id), line);
-    } else {
-      check_eq(actual, wanted, line);
-    }
-  });
+// Each field of `found` that is `checked` (all when that is empty) against `expected`, two
+// records of the same type, in declaration order.
+inline void check_fields(const zarn::cli::Fields& found, const zarn::cli::Fields& expected,
+                         const std::vector<std::string_view>& checked, unsigned line) {
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    const zarn::cli::Field& field = found[i];
+    if (!checked.empty() && std::find(checked.begin(), checked.end(), field.id) == checked.end()) continue;
+    std::visit(
+        [&](const auto* actual) {
+          const auto& wanted = *std::get<std::remove_cvref_t<decltype(actual)>>(expected[i].value);
+          if constexpr (std::is_same_v<std::remove_cvref_t<decltype(wanted)>, bool>) {
+            if (*actual != wanted)
+              fail((wanted ? "assertion failed: " : "assertion failed: !") + std::string(field.id), line);
+          } else {
+            check_eq(*actual, wanted, line);
+          }
+        },
+        field.value);
+  }
 }
 
 // The variant, then the fields; for `live`, the subcommand and its fields.
@@ -147,23 +150,13 @@ inline void compare_fields(const Commands& found, const Record& record, unsigned
   const std::string_view mismatch = record.text;
   const auto mismatched = [&] { fail(std::string(mismatch) + dump(found), line); };
   if (found.index() != expected.index()) mismatched();
-  std::visit(
-      [&](const auto& wanted) {
-        using R = std::remove_cvref_t<decltype(wanted)>;
-        const R& actual = std::get<R>(found);
-        if constexpr (std::is_same_v<R, Live>) {
-          if (actual.command.index() != wanted.command.index()) mismatched();
-          std::visit(
-              [&](const auto& wanted_live) {
-                check_fields(std::get<std::remove_cvref_t<decltype(wanted_live)>>(actual.command),
-                             wanted_live, record.checked, line);
-              },
-              wanted.command);
-        } else {
-          check_fields(actual, wanted, record.checked, line);
-        }
-      },
-      expected);
+  if (const Live* wanted = std::get_if<Live>(&expected)) {
+    const Live& actual = std::get<Live>(found);
+    if (actual.command.index() != wanted->command.index()) mismatched();
+    check_fields(zarn::cli::fields(actual.command), zarn::cli::fields(wanted->command), record.checked, line);
+  } else {
+    check_fields(zarn::cli::fields(found), zarn::cli::fields(expected), record.checked, line);
+  }
 }
 
 // Runs one case: its failure is thrown, never caught here.

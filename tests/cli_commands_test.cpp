@@ -1,8 +1,10 @@
-// The delivery, perch and hook commands through the real parse entry: the record each command
-// line becomes (shown as its dump), the refusals with their kind and the command that raised
-// them, and which of these commands the root's help lists.
+// zarn's commands, `live` and its subcommands among them, through the real parse entry: the record each
+// command line becomes (shown as its dump), the refusals with their kind and the command that raised them,
+// and the group each record registers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <optional>
 #include <ostream>
 #include <span>
@@ -15,13 +17,11 @@
 #include "tests/round_trip.hpp"
 #include "tests/zarn_line.hpp"
 #include "zarn/cli/root.hpp"
-#include "zarn/cli/root_declarations.hpp"
-#include "zarn/cmdline/derive.hpp"
 
 namespace {
 
+using zarn::cli::root_command;
 using zarn::cmdline::ErrorKind;
-using namespace zarn::cli;  // the command tables of the refusals
 using zarn::test::Words;
 
 using zarn::test::joined;
@@ -51,85 +51,117 @@ TEST_P(CommandAccepts, CanonicalArgvParsesBack) {
 INSTANTIATE_TEST_SUITE_P(Lines, CommandAccepts, ::testing::ValuesIn(zarn::test::accepted_lines),
                          zarn::test::NamedByWords());
 
+// `live`'s lines, checked alike: the dump of `Live` holding the subcommand's record.
+const std::vector<Accepted>& live_lines() {
+  static const std::vector<std::string> dumps = [] {
+    std::vector<std::string> out;
+    for (const zarn::test::LiveLine& l : zarn::test::accepted_live_lines) {
+      out.push_back("Live { command: " + std::string(l.live_dump) + " }");
+    }
+    return out;
+  }();
+  static const std::vector<Accepted> lines = [] {
+    std::vector<Accepted> out;
+    for (std::size_t i = 0; i < dumps.size(); ++i)
+      out.push_back({zarn::test::accepted_live_lines[i].words, dumps[i]});
+    return out;
+  }();
+  return lines;
+}
+
+INSTANTIATE_TEST_SUITE_P(LiveLines, CommandAccepts, ::testing::ValuesIn(live_lines()),
+                         zarn::test::NamedByWords());
+
 // -- refused lines --------------------------------------------------------------------------------
 
 struct Refused {
   Words words;
   ErrorKind kind;
-  const zarn::cmdline::Command* raised_by;
+  std::string_view
+      raised_by;  // the words of the command that refuses the line ("live start"); empty: the root
 };
 
 void PrintTo(const Refused& c, std::ostream* os) { *os << zarn::test::command_line("zarn", c.words); }
 
 const Refused refused_cases[] = {
-    {{"send"}, ErrorKind::MissingRequiredArgument, &zarn::cmdline::command_of<Send>},
-    {{"deliver", "--deferred"}, ErrorKind::MissingRequiredArgument, &zarn::cmdline::command_of<Send>},
-    {{"ask"}, ErrorKind::MissingRequiredArgument, &zarn::cmdline::command_of<Ring>},
-    {{"reply"}, ErrorKind::MissingRequiredArgument, &zarn::cmdline::command_of<Reply>},
-    {{"send", "a", "b", "c"}, ErrorKind::UnexpectedArgument, &zarn::cmdline::command_of<Send>},
-    {{"ring", "a", "b", "c"}, ErrorKind::UnexpectedArgument, &zarn::cmdline::command_of<Ring>},
-    {{"reply", "a", "b", "c"}, ErrorKind::UnexpectedArgument, &zarn::cmdline::command_of<Reply>},
-    {{"ring", "target", "--deferred"}, ErrorKind::UnexpectedArgument, &zarn::cmdline::command_of<Ring>},
-    {{"reply", "sender", "--reply-to", "x"},
-     ErrorKind::UnexpectedArgument,
-     &zarn::cmdline::command_of<Reply>},
-    {{"send", "target", "--reply-to"}, ErrorKind::InvalidValue, &zarn::cmdline::command_of<Send>},
+    {{"send"}, ErrorKind::MissingRequiredArgument, "send"},
+    {{"deliver", "--deferred"}, ErrorKind::MissingRequiredArgument, "send"},
+    {{"ask"}, ErrorKind::MissingRequiredArgument, "ring"},
+    {{"reply"}, ErrorKind::MissingRequiredArgument, "reply"},
+    {{"send", "a", "b", "c"}, ErrorKind::UnexpectedArgument, "send"},
+    {{"ring", "a", "b", "c"}, ErrorKind::UnexpectedArgument, "ring"},
+    {{"reply", "a", "b", "c"}, ErrorKind::UnexpectedArgument, "reply"},
+    {{"ring", "target", "--deferred"}, ErrorKind::UnexpectedArgument, "ring"},
+    {{"reply", "sender", "--reply-to", "x"}, ErrorKind::UnexpectedArgument, "reply"},
+    {{"send", "target", "--reply-to"}, ErrorKind::InvalidValue, "send"},
     // Words and aliases match whole and in the same case only.
-    {{"delivery", "target"}, ErrorKind::InvalidSubcommand, &root_command},
-    {{"deliv", "target"}, ErrorKind::InvalidSubcommand, &root_command},
-    {{"Send", "target"}, ErrorKind::InvalidSubcommand, &root_command},
-    {{"Ask", "target"}, ErrorKind::InvalidSubcommand, &root_command},
-    {{"list", "--all", "--offline"}, ErrorKind::ArgumentConflict, &zarn::cmdline::command_of<List>},
-    {{"list", "--offline", "--all"}, ErrorKind::ArgumentConflict, &zarn::cmdline::command_of<List>},
-    {{"list", "here"}, ErrorKind::UnexpectedArgument, &zarn::cmdline::command_of<List>},
-    {{"list", "--fix"}, ErrorKind::UnexpectedArgument, &zarn::cmdline::command_of<List>},
-    {{"whoami", "me"}, ErrorKind::UnexpectedArgument, &zarn::cmdline::command_of<Whoami>},
-    {{"stop", "a", "b"}, ErrorKind::UnexpectedArgument, &zarn::cmdline::command_of<Stop>},
-    {{"stop", "--here"}, ErrorKind::UnexpectedArgument, &zarn::cmdline::command_of<Stop>},
-    {{"reboot", "--all"}, ErrorKind::UnexpectedArgument, &zarn::cmdline::command_of<Reboot>},
-    {{"signoff"}, ErrorKind::MissingRequiredArgument, &zarn::cmdline::command_of<Signoff>},
-    {{"signoff", "myid", "--message", "done"},
-     ErrorKind::UnexpectedArgument,
-     &zarn::cmdline::command_of<Signoff>},
-    {{"stash"}, ErrorKind::MissingRequiredArgument, &zarn::cmdline::command_of<Stash>},
-    {{"stash", "a", "b", "c"}, ErrorKind::UnexpectedArgument, &zarn::cmdline::command_of<Stash>},
-    {{"plugin-session-start", "now"},
-     ErrorKind::UnexpectedArgument,
-     &zarn::cmdline::command_of<PluginSessionStart>},
-    {{"hook-check", "now"}, ErrorKind::UnexpectedArgument, &zarn::cmdline::command_of<HookCheck>},
-    {{"new-alarm", "alpha"}, ErrorKind::MissingRequiredArgument, &zarn::cmdline::command_of<NewAlarm>},
-    {{"new-alarm", "alpha", "10m", "--message-file"},
-     ErrorKind::InvalidValue,
-     &zarn::cmdline::command_of<NewAlarm>},
+    {{"delivery", "target"}, ErrorKind::InvalidSubcommand, ""},
+    {{"deliv", "target"}, ErrorKind::InvalidSubcommand, ""},
+    {{"Send", "target"}, ErrorKind::InvalidSubcommand, ""},
+    {{"Ask", "target"}, ErrorKind::InvalidSubcommand, ""},
+    {{"list", "--all", "--offline"}, ErrorKind::ArgumentConflict, "list"},
+    {{"list", "--offline", "--all"}, ErrorKind::ArgumentConflict, "list"},
+    {{"list", "here"}, ErrorKind::UnexpectedArgument, "list"},
+    {{"list", "--fix"}, ErrorKind::UnexpectedArgument, "list"},
+    {{"whoami", "me"}, ErrorKind::UnexpectedArgument, "whoami"},
+    {{"stop", "a", "b"}, ErrorKind::UnexpectedArgument, "stop"},
+    {{"stop", "--here"}, ErrorKind::UnexpectedArgument, "stop"},
+    {{"reboot", "--all"}, ErrorKind::UnexpectedArgument, "reboot"},
+    {{"signoff"}, ErrorKind::MissingRequiredArgument, "signoff"},
+    {{"signoff", "myid", "--message", "done"}, ErrorKind::UnexpectedArgument, "signoff"},
+    {{"stash"}, ErrorKind::MissingRequiredArgument, "stash"},
+    {{"stash", "a", "b", "c"}, ErrorKind::UnexpectedArgument, "stash"},
+    {{"plugin-session-start", "now"}, ErrorKind::UnexpectedArgument, "plugin-session-start"},
+    {{"hook-check", "now"}, ErrorKind::UnexpectedArgument, "hook-check"},
+    {{"new-alarm", "alpha"}, ErrorKind::MissingRequiredArgument, "new-alarm"},
+    {{"new-alarm", "alpha", "10m", "--message-file"}, ErrorKind::InvalidValue, "new-alarm"},
     // Before the first message word, an option-like word is an option, and this one is unknown.
-    {{"new-alarm", "alpha", "10m", "--urgent", "hello"},
-     ErrorKind::UnexpectedArgument,
-     &zarn::cmdline::command_of<NewAlarm>},
-    {{"version-remind"}, ErrorKind::MissingRequiredArgument, &zarn::cmdline::command_of<VersionRemind>},
-    {{"list-working", "a", "b"}, ErrorKind::UnexpectedArgument, &zarn::cmdline::command_of<ListWorking>},
+    {{"new-alarm", "alpha", "10m", "--urgent", "hello"}, ErrorKind::UnexpectedArgument, "new-alarm"},
+    {{"version-remind"}, ErrorKind::MissingRequiredArgument, "version-remind"},
+    {{"list-working", "a", "b"}, ErrorKind::UnexpectedArgument, "list-working"},
     {{"_psyche-wrapper", "alpha", "300", "4294967296", "main"},
      ErrorKind::ValueValidation,
-     &zarn::cmdline::command_of<PsycheWrapper>},
+     "_psyche-wrapper"},
     {{"_psyche-wrapper", "alpha", "18446744073709551616", "2", "main"},
      ErrorKind::ValueValidation,
-     &zarn::cmdline::command_of<PsycheWrapper>},
-    {{"_psyche-wrapper", "alpha", "5m", "2", "main"},
-     ErrorKind::ValueValidation,
-     &zarn::cmdline::command_of<PsycheWrapper>},
-    {{"_psyche-wrapper", "alpha", "300", "2"},
-     ErrorKind::MissingRequiredArgument,
-     &zarn::cmdline::command_of<PsycheWrapper>},
-    {{"_psyche-wrapper", "alpha", "300", "2", "main", "x"},
+     "_psyche-wrapper"},
+    {{"_psyche-wrapper", "alpha", "5m", "2", "main"}, ErrorKind::ValueValidation, "_psyche-wrapper"},
+    {{"_psyche-wrapper", "alpha", "300", "2"}, ErrorKind::MissingRequiredArgument, "_psyche-wrapper"},
+    {{"_psyche-wrapper", "alpha", "300", "2", "main", "x"}, ErrorKind::UnexpectedArgument, "_psyche-wrapper"},
+    {{"_touch-wrapper", "s1"}, ErrorKind::MissingRequiredArgument, "_touch-wrapper"},
+    {{"doctor", "--fix=yes"}, ErrorKind::TooManyValues, "doctor"},
+    {{"_echo-commune", "u1", "alpha"}, ErrorKind::MissingRequiredArgument, "_echo-commune"},
+    {{"_echo-commune", "u1", "alpha", "p1", "x"}, ErrorKind::UnexpectedArgument, "_echo-commune"},
+    // live and its subcommands.
+    {{"live"}, ErrorKind::DisplayHelpOnMissing, "live"},
+    {{"live", "frobnicate"}, ErrorKind::InvalidSubcommand, "live"},
+    {{"live", "Start", "waffle"}, ErrorKind::InvalidSubcommand, "live"},
+    // Only the root has a version flag.
+    {{"live", "--version"}, ErrorKind::UnexpectedArgument, "live"},
+    {{"live", "start"}, ErrorKind::MissingRequiredArgument, "live start"},
+    {{"live", "fork", "waffle"}, ErrorKind::MissingRequiredArgument, "live fork"},
+    {{"live", "suppress-drift", "selfid"}, ErrorKind::MissingRequiredArgument, "live suppress-drift"},
+    {{"live", "pulse-wait"}, ErrorKind::MissingRequiredArgument, "live pulse-wait"},
+    {{"live", "amend-signoff"}, ErrorKind::MissingRequiredArgument, "live amend-signoff"},
+    {{"live", "list", "--all", "--offline"}, ErrorKind::ArgumentConflict, "live list"},
+    {{"live", "list", "--offline", "--all"}, ErrorKind::ArgumentConflict, "live list"},
+    {{"live", "start", "waffle", "--period"}, ErrorKind::InvalidValue, "live start"},
+    {{"live", "start", "waffle", "--period", "7s"}, ErrorKind::ValueValidation, "live start"},
+    {{"live", "start", "waffle", "--period=-7"}, ErrorKind::ValueValidation, "live start"},
+    {{"live", "pulse-wait", "18446744073709551616"}, ErrorKind::ValueValidation, "live pulse-wait"},
+    {{"live", "pulse-wait", "waffle"}, ErrorKind::ValueValidation, "live pulse-wait"},
+    // A leading hyphen makes an option word, not a negative number.
+    {{"live", "pulse-wait", "-5"}, ErrorKind::UnexpectedArgument, "live pulse-wait"},
+    {{"live", "boot-spine", "a", "b"}, ErrorKind::UnexpectedArgument, "live boot-spine"},
+    {{"live", "signoff", "a", "b", "c"}, ErrorKind::UnexpectedArgument, "live signoff"},
+    {{"live", "commune", "a", "b"}, ErrorKind::UnexpectedArgument, "live commune"},
+    {{"live", "list-psyches", "waffle"}, ErrorKind::UnexpectedArgument, "live list-psyches"},
+    {{"live", "start", "x", "--all"}, ErrorKind::UnexpectedArgument, "live start"},
+    // Before the first note an option-like word is still an option, and amend-signoff has none.
+    {{"live", "amend-signoff", "pelto", "--all", "extra"},
      ErrorKind::UnexpectedArgument,
-     &zarn::cmdline::command_of<PsycheWrapper>},
-    {{"_touch-wrapper", "s1"}, ErrorKind::MissingRequiredArgument, &zarn::cmdline::command_of<TouchWrapper>},
-    {{"doctor", "--fix=yes"}, ErrorKind::TooManyValues, &zarn::cmdline::command_of<Doctor>},
-    {{"_echo-commune", "u1", "alpha"},
-     ErrorKind::MissingRequiredArgument,
-     &zarn::cmdline::command_of<EchoCommune>},
-    {{"_echo-commune", "u1", "alpha", "p1", "x"},
-     ErrorKind::UnexpectedArgument,
-     &zarn::cmdline::command_of<EchoCommune>},
+     "live amend-signoff"},
+    {{"live", "pick-spec", "--resolve"}, ErrorKind::InvalidValue, "live pick-spec"},
 };
 
 class CommandRefuses : public ::testing::TestWithParam<Refused> {};
@@ -139,37 +171,17 @@ TEST_P(CommandRefuses, WithTheKindOfItsCommand) {
   ASSERT_FALSE(r.ok()) << zarn::cli::dump(*r->command);
   EXPECT_EQ(zarn::cmdline::kind_name(r.error().kind()), zarn::cmdline::kind_name(GetParam().kind))
       << r.error().render();
-  EXPECT_EQ(r.error().command().name, GetParam().raised_by->name) << r.error().render();
+  const zarn::cmdline::Command* by = &root_command;
+  for (std::size_t at = 0, end = 0; by != nullptr && at < GetParam().raised_by.size(); at = end + 1) {
+    end = std::min(GetParam().raised_by.find(' ', at), GetParam().raised_by.size());
+    by = by->find_subcommand(GetParam().raised_by.substr(at, end - at));
+  }
+  ASSERT_NE(by, nullptr) << GetParam().raised_by;
+  EXPECT_EQ(&r.error().command(), by) << r.error().render();
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, CommandRefuses, ::testing::ValuesIn(refused_cases),
                          zarn::test::NamedByWords());
-
-// -- help listing ---------------------------------------------------------------------------------
-
-// Hidden commands and the hidden aliases stay out of the root's listing; the shown ones appear
-// in declaration order.
-TEST(CliCommandsHelp, RootListsOnlyTheShownCommands) {
-  const auto r = parse({"--help"});
-  ASSERT_FALSE(r.ok());
-  ASSERT_EQ(r.error().kind(), ErrorKind::DisplayHelp);
-  const std::string help = r.error().render();
-  const std::size_t start = help.find("Commands:\n");
-  ASSERT_NE(start, std::string::npos) << help;
-  const std::size_t end = help.find("\n\n", start);
-  // An entry starts two columns in; a wrapped about text continues further in.
-  std::vector<std::string> listed;
-  for (std::size_t line = help.find('\n', start) + 1; line < end; line = help.find('\n', line) + 1) {
-    if (help.compare(line, 2, "  ") != 0 || help[line + 2] == ' ') continue;
-    listed.emplace_back(help.substr(line + 2, help.find_first_of(" \n", line + 2) - (line + 2)));
-  }
-  const std::vector<std::string> shown{"setup",     "poll",      "send",           "ring",
-                                       "list",      "whoami",    "stop",           "cleanup-session",
-                                       "gsd-setup", "reboot",    "session-resume", "plugin-session-start",
-                                       "live",      "new-alarm", "list-working",   "doctor",
-                                       "help"};
-  EXPECT_EQ(listed, shown) << help;
-}
 
 }  // namespace
 

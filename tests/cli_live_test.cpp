@@ -1,106 +1,29 @@
-// The `live` grammar through the real parse entry: what each subcommand parses to, what it
-// refuses, and the help it shows.
+// The help of `live` through the real parse entry: asked for, shown when nothing is given, and
+// for a subcommand named by `help`. What its lines parse to and what they refuse is checked with
+// every other command's in cli_commands_test.cpp.
 #include <gtest/gtest.h>
 
-#include <span>
 #include <string>
 #include <string_view>
-#include <variant>
-#include <vector>
 
-#include "tests/accepted_lines.hpp"
-#include "tests/round_trip.hpp"
+#include "tests/snapshot.hpp"
 #include "tests/zarn_line.hpp"
 #include "zarn/cli/root.hpp"
-#include "zarn/cli/root_declarations.hpp"
-#include "zarn/cmdline/derive.hpp"
 #include "zarn/cmdline/help.hpp"
 
 namespace {
 
-using zarn::test::Words;
-
-using zarn::test::joined;
 using zarn::test::parse;
 
-using zarn::test::LiveLine;
-
-struct Refused {
-  Words words;
-  zarn::cmdline::ErrorKind kind;
-};
-
-const Refused refused_cases[] = {
-    {{"live"}, zarn::cmdline::ErrorKind::DisplayHelpOnMissing},
-    {{"live", "frobnicate"}, zarn::cmdline::ErrorKind::InvalidSubcommand},
-    {{"live", "Start", "waffle"}, zarn::cmdline::ErrorKind::InvalidSubcommand},
-    // Only the root has a version flag.
-    {{"live", "--version"}, zarn::cmdline::ErrorKind::UnexpectedArgument},
-    {{"live", "start"}, zarn::cmdline::ErrorKind::MissingRequiredArgument},
-    {{"live", "fork", "waffle"}, zarn::cmdline::ErrorKind::MissingRequiredArgument},
-    {{"live", "suppress-drift", "selfid"}, zarn::cmdline::ErrorKind::MissingRequiredArgument},
-    {{"live", "pulse-wait"}, zarn::cmdline::ErrorKind::MissingRequiredArgument},
-    {{"live", "amend-signoff"}, zarn::cmdline::ErrorKind::MissingRequiredArgument},
-    {{"live", "list", "--all", "--offline"}, zarn::cmdline::ErrorKind::ArgumentConflict},
-    {{"live", "list", "--offline", "--all"}, zarn::cmdline::ErrorKind::ArgumentConflict},
-    {{"live", "start", "waffle", "--period"}, zarn::cmdline::ErrorKind::InvalidValue},
-    {{"live", "start", "waffle", "--period", "7s"}, zarn::cmdline::ErrorKind::ValueValidation},
-    {{"live", "start", "waffle", "--period=-7"}, zarn::cmdline::ErrorKind::ValueValidation},
-    {{"live", "pulse-wait", "18446744073709551616"}, zarn::cmdline::ErrorKind::ValueValidation},
-    {{"live", "pulse-wait", "waffle"}, zarn::cmdline::ErrorKind::ValueValidation},
-    // A leading hyphen makes an option word, not a negative number.
-    {{"live", "pulse-wait", "-5"}, zarn::cmdline::ErrorKind::UnexpectedArgument},
-    {{"live", "boot-spine", "a", "b"}, zarn::cmdline::ErrorKind::UnexpectedArgument},
-    {{"live", "signoff", "a", "b", "c"}, zarn::cmdline::ErrorKind::UnexpectedArgument},
-    {{"live", "commune", "a", "b"}, zarn::cmdline::ErrorKind::UnexpectedArgument},
-    {{"live", "list-psyches", "waffle"}, zarn::cmdline::ErrorKind::UnexpectedArgument},
-    {{"live", "start", "x", "--all"}, zarn::cmdline::ErrorKind::UnexpectedArgument},
-    // Before the first note an option-like word is still an option, and amend-signoff has none.
-    {{"live", "amend-signoff", "pelto", "--all", "extra"}, zarn::cmdline::ErrorKind::UnexpectedArgument},
-    {{"live", "pick-spec", "--resolve"}, zarn::cmdline::ErrorKind::InvalidValue},
-};
-
-TEST(CliLive, ParsesEachSubcommandToItsRecord) {
-  for (const LiveLine& c : zarn::test::accepted_live_lines) {
-    SCOPED_TRACE(joined(c.words));
-    const auto r = parse(c.words);
-    ASSERT_TRUE(r.ok()) << r.error().render();
-    ASSERT_TRUE(r->command.has_value());
-    const auto* live = std::get_if<zarn::cli::Live>(&*r->command);
-    ASSERT_NE(live, nullptr) << zarn::cli::dump(*r->command);
-    EXPECT_EQ(zarn::cli::dump(live->command), c.live_dump);
-    EXPECT_EQ(zarn::cli::dump(*r->command), "Live { command: " + std::string(c.live_dump) + " }");
-  }
-}
-
-TEST(CliLive, RefusesWithTheExpectedKind) {
-  for (const Refused& c : refused_cases) {
-    SCOPED_TRACE(joined(c.words));
-    const auto r = parse(c.words);
-    ASSERT_FALSE(r.ok()) << zarn::cli::dump(*r->command);
-    EXPECT_EQ(zarn::cmdline::kind_name(r.error().kind()), zarn::cmdline::kind_name(c.kind))
-        << r.error().render();
-  }
-}
-
-// The canonical argument vector of every record above parses back to the same record, so the
-// declarations and the record fields agree in both directions.
-TEST(CliLive, CanonicalArgvParsesBackToTheSameRecord) {
-  for (const LiveLine& c : zarn::test::accepted_live_lines) {
-    SCOPED_TRACE(joined(c.words));
-    const auto first = parse(c.words);
-    ASSERT_TRUE(first.ok()) << first.error().render();
-    EXPECT_EQ(zarn::test::round_trip_failure(*first->command), "");
-  }
-}
+const zarn::cmdline::Command& live_command() { return *zarn::cli::root_command.find_subcommand("live"); }
 
 TEST(CliLive, HelpCommandShowsTheHelpOfTheNamedSubcommand) {
   const auto r = parse({"live", "help", "start"});
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error().kind(), zarn::cmdline::ErrorKind::DisplayHelp);
-  EXPECT_EQ(&r.error().command(), &zarn::cmdline::command_of<zarn::cli::live::Start>);
-  const std::string expected =
-      zarn::cmdline::render_help(zarn::cmdline::command_of<zarn::cli::live::Start>, "zarn live start", {});
+  const zarn::cmdline::Command& start = *live_command().find_subcommand("start");
+  EXPECT_EQ(&r.error().command(), &start);
+  const std::string expected = zarn::cmdline::render_help(start, "zarn live start", {});
   EXPECT_EQ(r.error().render(), expected);
   EXPECT_EQ(expected.rfind("Start a live agent\n\nUsage: zarn live start ", 0), 0u) << expected;
 }
@@ -112,50 +35,15 @@ TEST(CliLive, BareLiveShowsTheSameHelpAsLiveHelp) {
   ASSERT_FALSE(asked.ok());
   EXPECT_EQ(bare.error().kind(), zarn::cmdline::ErrorKind::DisplayHelpOnMissing);
   EXPECT_EQ(asked.error().kind(), zarn::cmdline::ErrorKind::DisplayHelp);
-  EXPECT_EQ(&bare.error().command(), &zarn::cmdline::command_of<zarn::cli::Live>);
+  EXPECT_EQ(&bare.error().command(), &live_command());
   EXPECT_EQ(bare.error().render(), asked.error().render());
 }
-
-// `zarn live --help` without colour at width 100.
-constexpr std::string_view live_help =
-    "Live agent subcommands\n"
-    "\n"
-    "Usage: zarn live <COMMAND>\n"
-    "\n"
-    "Commands:\n"
-    "  start            Start a live agent\n"
-    "  stop             Stop a live agent or all live agents\n"
-    "  list             List live agents. Default emits one terse line per agent (TAG:id). Pass --verbose\n"
-    "                   for the full info.json dump and pending counts. Use --all to include offline,\n"
-    "                   --offline for offline-only, --here to filter by current repo\n"
-    "  commune          Send a communal update (reads message body from stdin)\n"
-    "  pulse-wait       Wait for a pulse\n"
-    "  list-psyches     List psyche processes\n"
-    "  psyche-download  Download psyche state\n"
-    "  clear-psyche     Clear psyche state\n"
-    "  suppress-drift   Write a per-(self_id, project) drift suppression marker so future psyche-download\n"
-    "                   invocations skip the same-project drift directive (D-09 \"Don't ask again\" option)\n"
-    "  revive           Revive a live agent\n"
-    "  boot-spine       Start the Spine supervisor\n"
-    "  signoff          Graceful signoff with INIT_SIGNOFF\n"
-    "  amend-signoff    Amend Psyche context after signoff with additional notes\n"
-    "  fork             Fork an existing live agent's psyche state to a new ID and start it. Copies\n"
-    "                   {src}.md and {src}-memformat.xml from psyche_dir, then runs `live start\n"
-    "                   <new_id>`. Both ids are validated against id_validate regex\n"
-    "  pick-spec        Build an AskUserQuestion-ready JSON spec for /qvx:live no-arg picker. Without\n"
-    "                   --resolve, emits an `auto`/`pick`/`prompt-new` spec based on project-local repo\n"
-    "                   history. With --resolve <name>, emits a `resolve` spec describing cross-repo\n"
-    "                   collision state for that name\n"
-    "  help             Print this message or the help of the given subcommand(s)\n"
-    "\n"
-    "Options:\n"
-    "  -h, --help  Print help\n";
 
 TEST(CliLive, HelpListsTheSubcommandsInDeclarationOrder) {
   const auto r = parse({"live", "--help"});
   ASSERT_FALSE(r.ok());
   ASSERT_EQ(r.error().kind(), zarn::cmdline::ErrorKind::DisplayHelp);
-  EXPECT_EQ(r.error().render(zarn::cmdline::RenderOptions{}), live_help);
+  EXPECT_EQ(r.error().render(zarn::cmdline::RenderOptions{}), zarn::test::snapshot("zarn_live_help.txt"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/case_names.hpp"
+#include "tests/snapshot.hpp"
 #include "zarn/cli/root.hpp"
 
 namespace {
@@ -39,38 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
         Golden{"RootHelp",
                {},
                zarn::cmdline::ErrorKind::DisplayHelpOnMissing,
-               R"(Carrier zarn messaging for Claude Code
-
-Usage: zarn [COMMAND]
-
-Commands:
-  setup                 Register a perch (listener inbox)
-  poll                  Poll for incoming messages
-  send                  Send a message to a target perch (fire-and-forget)
-  ring                  Send a message and wait for reply (alias: ask)
-  list                  List active perches. Default emits one terse line per agent (TAG:id). Pass
-                        --verbose for the full info.json dump and pending counts. Use --all to
-                        include offline, --offline for offline-only, --here to filter by current
-                        repo (matched via info.json.project_history overlap)
-  whoami                Identify which active perch belongs to this session
-  stop                  Stop a perch or all perches
-  cleanup-session       Clean up a session
-  gsd-setup             Set up GSD workflow
-  reboot                Reboot an agent
-  session-resume        Resume a session
-  plugin-session-start  Plugin SessionStart hook handler (env var injection + session-resume)
-  live                  Live agent subcommands
-  new-alarm             Schedule a one-shot timed reminder (formerly the live-scoped timed-pulse
-                        subcommand; relocated under $ZARN because the Self listener owns firing. See
-                        Phase 18.7)
-  list-working          List active working perches
-  doctor                Run diagnostic checks on zarn/qvx health
-  help                  Print this message or the help of the given subcommand(s)
-
-Options:
-  -h, --help     Print help
-  -V, --version  Print version
-)"},
+               zarn::test::snapshot("zarn_help.txt")},
         Golden{"Version",
                {"--version"},
                zarn::cmdline::ErrorKind::DisplayVersion,

@@ -11,6 +11,7 @@
 
 #include "tests/case_names.hpp"
 #include "tests/completion_agreement.hpp"
+#include "tests/help_listing.hpp"
 #include "zarn/cli/root.hpp"
 #include "zarn/cmdline/check.hpp"
 #include "zarn/cmdline/matches.hpp"
@@ -34,7 +35,7 @@ std::string offered(const zarn::cmdline::Command& root, const Words& words, std:
 
 struct Case {
   Words words;  // program first; the last word is completed
-  std::string_view expected;
+  std::string expected;
 };
 
 void expect_cases(const zarn::cmdline::Command& root, const std::vector<Case>& cases) {
@@ -43,14 +44,20 @@ void expect_cases(const zarn::cmdline::Command& root, const std::vector<Case>& c
   }
 }
 
-constexpr std::string_view shown_commands =
-    "setup poll send ring list whoami stop cleanup-session gsd-setup reboot session-resume "
-    "plugin-session-start live new-alarm list-working doctor help";
-constexpr std::string_view live_commands =
-    "start stop list commune pulse-wait list-psyches psyche-download clear-psyche suppress-drift revive "
-    "boot-spine signoff amend-signoff fork pick-spec help";
+// What the help of the command at `path` lists under "Commands:", joined as `offered` joins
+// candidates: completion offers the commands that the help lists, in the same order.
+std::string listed(std::string_view path) {
+  std::string out;
+  for (const std::string& word : zarn::test::listed_commands(zarn::test::help_of(path))) {
+    out += (out.empty() ? "" : " ") + word;
+  }
+  return out;
+}
 
 TEST(Complete, CommandWordsAreTheShownOnesInOrderThenHelp) {
+  const std::string shown_commands = listed("zarn");
+  const std::string live_commands = listed("zarn live");
+  ASSERT_NE(shown_commands.find("live"), std::string::npos) << shown_commands;
   expect_cases(zarn::cli::root_command,
                {
                    {{"zarn", ""}, shown_commands},

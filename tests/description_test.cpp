@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -13,12 +14,12 @@
 #include <variant>
 #include <vector>
 
+#include "tests/help_listing.hpp"
 #include "tools/docs.hpp"
 #include "tools/json.hpp"
 #include "zarn/cli/root.hpp"
-#include "zarn/cli/root_declarations.hpp"
-#include "zarn/cmdline/derive.hpp"
 #include "zarn/cmdline/help.hpp"
+#include "zarn/cmdline/spelling.hpp"
 
 namespace {
 
@@ -54,50 +55,86 @@ std::vector<std::string> texts(const json::Value& v, std::string_view key) {
 }
 
 // The records' names as the dump spells them, taken from the dump of each alternative, apart
-// from the generator's own derivation.
+// from the generator's own derivation: the alternatives of a level's variant are its commands,
+// in order.
 template <class Variant>
-void dumped_names(std::map<std::string, std::string>& out, const std::string& parent) {
+void dumped_names(std::map<std::string, std::string>& out, const std::string& parent,
+                  const cl::Command& level) {
+  ASSERT_EQ(level.subcommands.size(), std::variant_size_v<Variant>) << parent;
   [&]<std::size_t... I>(std::index_sequence<I...>) {
     (
         [&] {
-          using R = std::variant_alternative_t<I, Variant>;
           const std::string dump = zarn::cli::dump(Variant(std::in_place_index<I>));
-          out[parent + " " + std::string(cl::command_of<R>.name)] = dump.substr(0, dump.find(' '));
+          out[parent + " " + std::string(level.subcommands[I]->name)] = dump.substr(0, dump.find(' '));
         }(),
         ...);
   }
   (std::make_index_sequence<std::variant_size_v<Variant>>());
 }
 
-void expect_arg(const json::Value& j, const cl::Arg& a, long position, const std::string& where) {
-  SCOPED_TRACE(where + " " + std::string(a.id));
-  EXPECT_EQ(text(j, "id"), a.id);
-  if (position < 0) {
-    EXPECT_TRUE(at(j, "position").is_null());
-  } else {
-    EXPECT_EQ(at(j, "position").text, std::to_string(position));
+// An argument of the description read back into the tables' terms: null is what the tables
+// leave empty (so an empty text in its place is wrong), and the type's name is looked up among
+// the engine's own words for each type.
+struct DescribedArg {
+  std::string id, long_name, short_name, value_name, default_text, help;
+  std::optional<cl::ValueType> type;
+  bool trailing = false, required = false, has_default = false, path = false, hidden = false;
+  std::vector<std::string> conflicts;
+  std::optional<long> position;
+  std::size_t members = 0;
+};
+
+DescribedArg read_arg(const json::Value& j) {
+  const auto nullable = [&](std::string_view key) {
+    const json::Value& m = at(j, key);
+    EXPECT_TRUE(m.is_null() || !m.text.empty()) << key << " is empty where null stands for none";
+    return m.is_null() ? std::string() : m.text;
+  };
+  DescribedArg d;
+  d.id = text(j, "id");
+  d.long_name = nullable("long");
+  d.short_name = nullable("short");
+  d.value_name = nullable("value_name");
+  d.help = text(j, "help");
+  d.has_default = !at(j, "default").is_null();
+  d.default_text = d.has_default ? at(j, "default").text : std::string();
+  for (cl::ValueType t : {cl::ValueType::Flag, cl::ValueType::Text, cl::ValueType::Path, cl::ValueType::U64,
+                          cl::ValueType::U32}) {
+    if (cl::words_of(t).id == text(j, "type")) d.type = t;
   }
-  EXPECT_EQ(text(j, "long"), text_or_null(a.long_name));
-  EXPECT_EQ(text(j, "short"), a.short_name == '\0' ? "<null>" : std::string(1, a.short_name));
-  EXPECT_EQ(text(j, "value_name"), a.is_flag() ? "<null>" : cl::value_name_of(a));
-  static const std::map<cl::ValueType, std::string> types = {{cl::ValueType::Flag, "flag"},
-                                                             {cl::ValueType::Text, "text"},
-                                                             {cl::ValueType::Path, "path"},
-                                                             {cl::ValueType::U64, "u64"},
-                                                             {cl::ValueType::U32, "u32"}};
-  EXPECT_EQ(text(j, "type"), types.at(a.type));
-  EXPECT_EQ(flag(j, "trailing_list"), a.is_trailing);
-  EXPECT_EQ(flag(j, "required"), a.is_required);
-  EXPECT_EQ(text(j, "default"), a.has_default ? std::string(a.default_text) : "<null>");
+  d.trailing = flag(j, "trailing_list");
+  d.required = flag(j, "required");
+  d.path = flag(j, "path");
+  d.hidden = flag(j, "hidden");
+  d.conflicts = texts(j, "conflicts");
+  if (!at(j, "position").is_null()) d.position = std::stol(at(j, "position").text);
+  d.members = j.members.size();
+  return d;
+}
+
+void expect_arg(const json::Value& j, const cl::Arg& a, std::optional<long> position,
+                const std::string& where) {
+  SCOPED_TRACE(where + " " + std::string(a.id));
+  const DescribedArg d = read_arg(j);
+  EXPECT_EQ(d.id, a.id);
+  EXPECT_EQ(d.position, position);
+  EXPECT_EQ(d.long_name, a.long_name);
+  EXPECT_EQ(d.short_name, a.short_name == '\0' ? "" : std::string(1, a.short_name));
+  EXPECT_EQ(d.value_name, a.is_flag() ? "" : cl::value_name_of(a));
+  EXPECT_EQ(d.type, a.type);
+  EXPECT_EQ(d.trailing, a.is_trailing);
+  EXPECT_EQ(d.required, a.is_required);
+  EXPECT_EQ(d.has_default, a.has_default);
+  EXPECT_EQ(d.default_text, a.default_text);
   std::vector<std::string> conflicts;
   for (std::string_view c : a.conflicts) {
     if (!c.empty()) conflicts.emplace_back(c);
   }
-  EXPECT_EQ(texts(j, "conflicts"), conflicts);
-  EXPECT_EQ(flag(j, "path"), a.type == cl::ValueType::Path);
-  EXPECT_EQ(text(j, "help"), a.help_text);
-  EXPECT_FALSE(flag(j, "hidden"));
-  EXPECT_EQ(j.members.size(), 13u) << "members the tables do not account for";
+  EXPECT_EQ(d.conflicts, conflicts);
+  EXPECT_EQ(d.path, a.type == cl::ValueType::Path);
+  EXPECT_EQ(d.help, a.help_text);
+  EXPECT_FALSE(d.hidden);
+  EXPECT_EQ(d.members, 13u) << "members the tables do not account for";
 }
 
 // Compares command `c` at `path` and then its subcommands, each in turn from `next`, in the
@@ -141,7 +178,8 @@ void expect_command(const std::vector<json::Value>& commands, std::size_t& next,
   ASSERT_EQ(args.size(), c.args.size());
   long position = 0;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    expect_arg(args[i], c.args[i], c.args[i].is_positional() ? position++ : -1, path);
+    expect_arg(args[i], c.args[i], c.args[i].is_positional() ? std::optional(position++) : std::nullopt,
+               path);
   }
   EXPECT_EQ(j.members.size(), 12u) << "members the tables do not account for";
 
@@ -157,22 +195,45 @@ TEST(Description, CheckedInFileHoldsTheWholeGrammarAndNothingElse) {
   EXPECT_EQ(at(d, "format").text, "1");
 
   const json::Value& built_in = at(d, "built_in");
-  expect_arg(at(built_in, "help_flag"), cl::help_flag(), -1, "built-in");
-  expect_arg(at(built_in, "version_flag"), cl::version_flag(), -1, "built-in");
+  expect_arg(at(built_in, "help_flag"), cl::help_flag(), std::nullopt, "built-in");
+  expect_arg(at(built_in, "version_flag"), cl::version_flag(), std::nullopt, "built-in");
   EXPECT_EQ(text(at(built_in, "help_subcommand"), "word"), cl::help_subcommand().name);
   EXPECT_EQ(text(at(built_in, "help_subcommand"), "about"), cl::help_subcommand().about);
 
   std::map<std::string, std::string> records{{"zarn", "Cli"}};
-  dumped_names<zarn::cli::Commands>(records, "zarn");
-  dumped_names<zarn::cli::LiveCommands>(records, "zarn live");
+  dumped_names<zarn::cli::Commands>(records, "zarn", zarn::cli::root_command);
+  dumped_names<zarn::cli::LiveCommands>(records, "zarn live",
+                                        *zarn::cli::root_command.find_subcommand("live"));
 
   const std::vector<json::Value>& commands = at(d, "commands").items;
   std::size_t next = 0;
   expect_command(commands, next, zarn::cli::root_command, "zarn", records);
   EXPECT_EQ(next, commands.size()) << "the description holds commands the grammar does not";
-  EXPECT_EQ(next, 1u + 29u + 15u)
-      << "the root, its commands and those of `live`: a command added or removed\n"
-         "changes this count, which is kept here so that the change shows in review";
+}
+
+// Each described command with subcommands lists, of them, those that are not hidden, and its
+// help lists those, in the same order, then `help`: the description and the help agree.
+TEST(Description, ListsTheCommandsThatTheHelpLists) {
+  const json::Value d = read_json(ZARN_SOURCE_DIR "/docs/commands.json");
+  std::size_t with_subcommands = 0;
+  for (const json::Value& c : at(d, "commands").items) {
+    const std::vector<std::string> subcommands = texts(c, "subcommands");
+    if (subcommands.empty()) continue;
+    ++with_subcommands;
+    const std::string path = text(c, "path");
+    SCOPED_TRACE(path);
+    std::vector<std::string> shown;
+    for (const json::Value& other : at(d, "commands").items) {
+      const std::string other_path = text(other, "path");
+      if (other_path.rfind(path + " ", 0) == 0 &&
+          other_path.find(' ', path.size() + 1) == std::string::npos && !flag(other, "hidden")) {
+        shown.push_back(text(other, "word"));
+      }
+    }
+    shown.emplace_back("help");
+    EXPECT_EQ(zarn::test::listed_commands(zarn::test::help_of(path)), shown);
+  }
+  EXPECT_GE(with_subcommands, 2u);
 }
 
 // -- JSON -----------------------------------------------------------------------------------------

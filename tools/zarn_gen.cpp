@@ -7,7 +7,6 @@
 #include "tools/docs.hpp"
 #include "tools/record_names.hpp"
 #include "zarn/cli/root.hpp"
-#include "zarn/cli/root_declarations.hpp"
 
 namespace {
 
@@ -67,6 +66,6 @@ int main(int argc, char** argv) {
     --argc;
   }
   // The notes hold views: `description` outlives them.
-  return docs::generator_main(zarn::cli::root_command, argc, argv, docs::record_names<zarn::cli::Cli>(),
-                              zarn_notes(description));
+  return docs::generator_main(zarn::cli::root_command, argc, argv,
+                              docs::record_names(zarn::cli::root_command), zarn_notes(description));
 }

@@ -1,7 +1,7 @@
 // The whole grammar's declarations: the root's here, and each command group's from its own
-// header. Only the units that derive or read the grammar include this: root.cpp, which derives
-// and checks it once, the generator and the tests that look into the records' fields. A unit
-// that parses and visits records includes zarn/cli/root.hpp alone.
+// header. Only root.cpp includes this: it derives and checks the grammar once, and answers what
+// other units ask of the records at run time (zarn/cli/fields.hpp), so that editing a help text
+// recompiles one unit. A unit that parses and visits records includes zarn/cli/root.hpp alone.
 #pragma once
 
 #include "zarn/cmdline/internal/cxx20.hpp"

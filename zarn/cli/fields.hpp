@@ -1,0 +1,58 @@
+// zarn's records read at run time: each argument field's id and member, and each command's
+// record name. A unit that looks into records' fields includes this instead of the grammar's
+// declarations, which cost the compiler seconds to evaluate and change with every help text;
+// root.cpp, which derives the grammar, answers from it.
+//
+//   for (const zarn::cli::Field& f : zarn::cli::fields(command))
+//     if (const bool* flag = std::get_if<const bool*>(&f.value)) ...  // f.id is "deferred"
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "zarn/cli/root.hpp"
+#include "zarn/cmdline/command.hpp"
+
+namespace zarn::cli {
+
+// The member of a field, one alternative per member type that a record's field may have.
+using FieldValue =
+    std::variant<const std::string*, const std::optional<std::string>*, const bool*, const std::uint64_t*,
+                 const std::optional<std::uint64_t>*, const std::uint32_t*,
+                 const std::optional<std::uint32_t>*, const std::filesystem::path*,
+                 const std::optional<std::filesystem::path>*, const std::vector<std::string>*>;
+
+struct Field {
+  std::string_view id;  // the argument's id, as the dump and the description name it
+  FieldValue value;
+};
+
+// A record's argument fields in declaration order. A command has at most `cmdline::max_args`
+// arguments, so they are held in place: reading a record's fields allocates nothing.
+struct Fields {
+  std::array<Field, cmdline::max_args> items{};
+  std::size_t count = 0;
+
+  const Field* begin() const { return items.data(); }
+  const Field* end() const { return items.data() + count; }
+  std::size_t size() const { return count; }
+  const Field& operator[](std::size_t i) const { return items[i]; }
+};
+
+// The argument fields of the record `command` holds. The subcommand a record holds is no
+// argument: `Live`'s fields are none, and its subcommand's are `fields(live.command)`.
+Fields fields(const Commands& command);
+Fields fields(const LiveCommands& command);
+
+// The name that the dump gives the record of `command`, a command of `root_command` ("Cli",
+// "Send", "Start"); empty for a command that is not one of the grammar's.
+std::string_view record_name(const cmdline::Command& command);
+
+}  // namespace zarn::cli
