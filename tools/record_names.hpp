@@ -1,17 +1,27 @@
-// The dump names of zarn's records (zarn/cli/fields.hpp), in the shape of its commands, for the
-// generator to write beside each command. Read at run time, so that the generator compiles
-// without evaluating the grammar.
+// The dump names of a grammar of records (zarn/cmdline/declare.hpp, derive.hpp), in the shape of its
+// commands, for the generator to write beside each command.
 #pragma once
 
+#include <cstddef>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
 #include "tools/docs.hpp"
-#include "zarn/cli/fields.hpp"
-#include "zarn/cmdline/command.hpp"
+#include "zarn/cmdline/derive.hpp"
 
 namespace docs {
 
-inline RecordNames record_names(const zarn::cmdline::Command& command) {
-  RecordNames out{zarn::cli::record_name(command), {}};
-  for (const zarn::cmdline::Command* sub : command.subcommands) out.subcommands.push_back(record_names(*sub));
+template <zarn::cmdline::Record R>
+RecordNames record_names() {
+  RecordNames out{zarn::cmdline::variant_name<R>, {}};
+  using V = zarn::cmdline::detail::subcommand_variant<R>;
+  if constexpr (!std::is_void_v<V>) {
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+      (out.subcommands.push_back(record_names<std::variant_alternative_t<I, V>>()), ...);
+    }
+    (std::make_index_sequence<std::variant_size_v<V>>());
+  }
   return out;
 }
 
