@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -168,6 +169,29 @@ struct Binding<std::vector<std::string>> {
     w.positionals.insert(w.positionals.end(), value.begin(), value.end());
   }
 };
+
+namespace detail {
+
+// Stands in for the binding of a member type that no field can have, so that a record holding
+// one stops the build at the one error that names the field and lists the supported types
+// (`UnsupportedMember`, which deriving the record's command reports too), and at nothing else.
+template <auto P>
+struct UnsupportedBinding {
+  using T = member_of<P>;
+  static bool read(const ArgMatches&, T&) {
+    (void)UnsupportedMember<P>{};
+    return true;
+  }
+  static void dump(std::string&, const T&) { (void)UnsupportedMember<P>{}; }
+  static void append(ArgvWriter&, const T&, const Command&, std::size_t) { (void)UnsupportedMember<P>{}; }
+};
+
+// The binding of a record's field `F`.
+template <class F>
+using binding_of =
+    std::conditional_t<F::type::supported, Binding<typename F::member>, UnsupportedBinding<F::pointer>>;
+
+}  // namespace detail
 
 // -- subcommands ----------------------------------------------------------------------------------
 
