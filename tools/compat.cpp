@@ -52,13 +52,15 @@ class Fields {
   json::Value empty_;
 };
 
-// Where a value type stands in what it accepts: each accepts every word the ones before it do.
-int breadth(std::string_view type) {
-  if (type == "u32") return 0;
-  if (type == "u64") return 1;
-  if (type == "text") return 2;
-  if (type == "path") return 3;
-  return -1;
+// Whether value type `to` accepts every word that `from` does, and more.
+bool widens(std::string_view from, std::string_view to) {
+  static constexpr std::string_view wider[][2] = {
+      {"u32", "u64"}, {"u32", "i64"},  {"u32", "text"}, {"u32", "path"}, {"u64", "text"}, {"u64", "path"},
+      {"i32", "i64"}, {"i32", "text"}, {"i32", "path"}, {"i64", "text"}, {"i64", "path"}, {"text", "path"}};
+  for (const auto& pair : wider) {
+    if (pair[0] == from && pair[1] == to) return true;
+  }
+  return false;
 }
 
 class Comparer {
@@ -381,13 +383,11 @@ class Comparer {
     const std::string old_type = f_.text(was, "type");
     const std::string new_type = f_.text(now, "type");
     if (old_type != new_type) {
-      const int from = breadth(old_type);
-      const int to = breadth(new_type);
-      const bool wider = from >= 0 && to > from;
+      const bool wider = widens(old_type, new_type);
       add(wider ? Class::Additive : Class::Breaking, at + ": value type " +
-                                                         (wider                  ? "widened"
-                                                          : from >= 0 && to >= 0 ? "narrowed"
-                                                                                 : "changed") +
+                                                         (wider                        ? "widened"
+                                                          : widens(new_type, old_type) ? "narrowed"
+                                                                                       : "changed") +
                                                          " from " + old_type + " to " + new_type);
     } else if (f_.flag(was, "path") != f_.flag(now, "path")) {
       add(Class::Additive,

@@ -130,6 +130,9 @@ std::string value_kind(zarn::cmdline::ValueType type) {
     case zarn::cmdline::ValueType::Path: return "a file path";
     case zarn::cmdline::ValueType::U64: return "a whole number from 0 to 18446744073709551615";
     case zarn::cmdline::ValueType::U32: return "a whole number from 0 to 4294967295";
+    case zarn::cmdline::ValueType::I64:
+      return "a whole number from -9223372036854775808 to 9223372036854775807";
+    case zarn::cmdline::ValueType::I32: return "a whole number from -2147483648 to 2147483647";
   }
   return {};
 }
@@ -343,6 +346,8 @@ std::string_view type_name(zarn::cmdline::ValueType type) {
     case zarn::cmdline::ValueType::Path: return "path";
     case zarn::cmdline::ValueType::U64: return "u64";
     case zarn::cmdline::ValueType::U32: return "u32";
+    case zarn::cmdline::ValueType::I64: return "i64";
+    case zarn::cmdline::ValueType::I32: return "i32";
   }
   return {};
 }

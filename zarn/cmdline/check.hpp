@@ -76,8 +76,12 @@ constexpr Fault check_own_faults(const Command& c, bool is_root) {
     if (a.has_default) {
       std::uint64_t n64 = 0;
       std::uint32_t n32 = 0;
+      std::int64_t i64 = 0;
+      std::int32_t i32 = 0;
       if ((a.type == ValueType::U64 && parse_u64(a.default_text, n64) != NumberError::None) ||
-          (a.type == ValueType::U32 && parse_u32(a.default_text, n32) != NumberError::None)) {
+          (a.type == ValueType::U32 && parse_u32(a.default_text, n32) != NumberError::None) ||
+          (a.type == ValueType::I64 && parse_i64(a.default_text, i64) != NumberError::None) ||
+          (a.type == ValueType::I32 && parse_i32(a.default_text, i32) != NumberError::None)) {
         return {"a default value is not valid for its value type", a.id};
       }
     }
@@ -87,9 +91,8 @@ constexpr Fault check_own_faults(const Command& c, bool is_root) {
         return {"a conflict must name another argument or a group (at most max_conflicts)", a.id};
       }
     }
-    if (a.is_trailing && (!a.is_positional() || a.type != ValueType::Text)) {
-      return {"only a positional text argument can be a trailing list", a.id};
-    }
+    if (a.is_trailing && !a.is_positional())
+      return {"only a positional argument can be a trailing list", a.id};
     if (a.is_positional()) {
       any_positional = true;
       if (trailing_seen) return {"a trailing list must be the last positional argument", a.id};
@@ -108,6 +111,14 @@ constexpr Fault check_own_faults(const Command& c, bool is_root) {
     }
     for (const std::string_view& m : g.members) {
       if (c.find_arg(m) == nullptr) return {"a group member must be an argument of its command", g.name};
+    }
+  }
+  // "-5" fills a signed positional value, so no short option may be spelled so.
+  for (const Arg& a : c.args) {
+    if (!a.is_positional() || !is_signed(a.type)) continue;
+    for (const Arg& b : c.args) {
+      if (b.short_name >= '0' && b.short_name <= '9')
+        return {"a short letter cannot be a digit where a positional value is a signed number", b.id};
     }
   }
   if (any_positional && !c.subcommands.empty()) {

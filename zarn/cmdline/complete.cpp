@@ -123,7 +123,11 @@ Completion complete(const Command& root, Argv words, std::size_t index) {
     if (walk.named() != nullptr) offer_commands(out, *walk.named(), w);
     return out;
   }
-  if (walk.list() != nullptr) return out;
+  if (const Arg* list = walk.list()) {
+    // Every later word of a list is one of its values: file names, for a list of paths.
+    out.files = list->type == ValueType::Path;
+    return out;
+  }
   if (const Arg* a = walk.pending()) {
     // A detached value beginning with '-' is an option to the parse, but for "-" and negative
     // numbers: a file whose name begins with '-' cannot be given there.

@@ -22,6 +22,8 @@ std::string_view type_name(ValueType t) {
     case ValueType::Path: return "a path";
     case ValueType::U64: return "an unsigned 64-bit integer";
     case ValueType::U32: return "an unsigned 32-bit integer";
+    case ValueType::I64: return "a signed 64-bit integer";
+    case ValueType::I32: return "a signed 32-bit integer";
   }
   return "?";
 }
@@ -83,8 +85,12 @@ std::string_view number_problem(NumberError e, ValueType t) {
     case NumberError::Negative: return "negative numbers are not allowed";
     case NumberError::NotDigits: return "expected a whole number in decimal digits";
     case NumberError::OutOfRange:
-      return t == ValueType::U32 ? "the number must be from 0 to 4294967295"
-                                 : "the number must be from 0 to 18446744073709551615";
+      switch (t) {
+        case ValueType::U32: return "the number must be from 0 to 4294967295";
+        case ValueType::I64: return "the number must be from -9223372036854775808 to 9223372036854775807";
+        case ValueType::I32: return "the number must be from -2147483648 to 2147483647";
+        default: return "the number must be from 0 to 18446744073709551615";
+      }
     case NumberError::None: break;
   }
   return "";
@@ -317,6 +323,11 @@ class Matcher {
       std::uint32_t n = 0;
       problem = parse_u32(value, n);
       number = n;
+    } else if (a.type == ValueType::I64 || a.type == ValueType::I32) {
+      std::int64_t n = 0;
+      std::int32_t n32 = 0;
+      problem = a.type == ValueType::I64 ? parse_i64(value, n) : parse_i32(value, n32);
+      number = static_cast<std::uint64_t>(a.type == ValueType::I64 ? n : n32);
     }
     if (problem == NumberError::None) return true;
     raise(ErrorKind::ValueValidation).word(value).arg(a).problem(number_problem(problem, a.type));
