@@ -1,7 +1,9 @@
-// The value kinds zarn's own grammar does not use, on a small grammar of their own: lists that
-// require a value, lists of every value type and signed numbers. Each is followed through
-// matching, extraction, the dump, the argument vector, help, completion, refusal, the
-// description and the compatibility gate.
+// The value kinds zarn's own grammar does not use, on the grammar of tests/value_kinds.hpp:
+// lists that require a value, lists of every value type, signed numbers and fixed sets of
+// choices, each followed through matching, extraction, the dump, the argument vector, help,
+// completion, refusal, the description and the compatibility gate.
+#include "tests/value_kinds.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -22,60 +24,6 @@
 #include "zarn/cmdline/declare_path.hpp"
 #include "zarn/cmdline/help.hpp"
 #include "zarn/cmdline/record.hpp"
-
-namespace kinds {
-
-namespace cl = zarn::cmdline;
-
-struct Sum {
-  std::vector<std::uint64_t> n;
-  static constexpr auto declaration() {
-    return cl::record(cl::command("sum", "Add numbers"),
-                      cl::positional<&Sum::n>().required().help("The numbers"));
-  }
-  friend bool operator==(const Sum&, const Sum&) = default;
-};
-
-struct Shift {
-  std::int32_t by = 0;
-  std::optional<std::int64_t> floor;
-  std::int64_t amount = 0;
-  std::vector<std::int32_t> rest;
-  static constexpr auto declaration() {
-    return cl::record(
-        cl::command("shift", "Shift numbers"), cl::option<&Shift::by>().short_option('b').default_value("-1"),
-        cl::option<&Shift::floor>(), cl::positional<&Shift::amount>(), cl::positional<&Shift::rest>());
-  }
-  friend bool operator==(const Shift&, const Shift&) = default;
-};
-
-struct Ids {
-  std::vector<std::uint32_t> id;
-  static constexpr auto declaration() {
-    return cl::record(cl::command("ids", "Name ids"), cl::positional<&Ids::id>());
-  }
-  friend bool operator==(const Ids&, const Ids&) = default;
-};
-
-struct Files {
-  std::vector<std::filesystem::path> file;
-  static constexpr auto declaration() {
-    return cl::record(cl::command("files", "Name files"), cl::positional<&Files::file>().required());
-  }
-  friend bool operator==(const Files&, const Files&) = default;
-};
-
-struct Kinds {
-  std::variant<Sum, Shift, Ids, Files> command;
-  static constexpr auto declaration() {
-    return cl::record(cl::command("kinds", "Every value kind").with_version("1.0"),
-                      cl::subcommands<&Kinds::command>())
-        .named("Kinds");
-  }
-  friend bool operator==(const Kinds&, const Kinds&) = default;
-};
-
-}  // namespace kinds
 
 namespace {
 
@@ -166,7 +114,40 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"kinds shift 1 --by", "", cl::ErrorKind::InvalidValue,
              "a value is required for '--by <BY>' but none was supplied"},
         Case{"kinds shift --", "", cl::ErrorKind::MissingRequiredArgument,
-             "the following required argument was not provided: <AMOUNT>"}));
+             "the following required argument was not provided: <AMOUNT>"},
+        // Choices: only the declared words, for options, positionals and lists alike.
+        Case{"kinds show", "Show { format: \"text\", color: None, part: [] }"},
+        Case{"kinds show --format json never body head",
+             "Show { format: \"json\", color: Some(\"never\"), part: [\"body\", \"head\"] }"},
+        Case{"kinds show --format=jsn", "", cl::ErrorKind::ValueValidation,
+             "invalid value 'jsn' for '--format <FORMAT>'\n  [possible values: text, json]"},
+        Case{"kinds show always feet", "", cl::ErrorKind::ValueValidation,
+             "invalid value 'feet' for '[PART]...'\n  [possible values: head, body]"},
+        Case{"kinds show Auto", "", cl::ErrorKind::ValueValidation,
+             "invalid value 'Auto' for '[COLOR]'\n  [possible values: auto, always, never]"}));
+
+TEST(ValueKinds, TheRefusalOfAWrongChoiceSuggestsTheClosest) {
+  const cl::Result<Kinds> wrong = parse_line("kinds show --format jsno");
+  ASSERT_FALSE(wrong);
+  EXPECT_EQ(wrong.error().render(),
+            "error: invalid value 'jsno' for '--format <FORMAT>'\n"
+            "  [possible values: text, json]\n\n"
+            "  tip: a similar value exists: 'json'\n\n"
+            "Usage: kinds show [OPTIONS] [COLOR] [PART]...\n\n"
+            "For more information, try '--help'.\n");
+  const cl::Result<Kinds> far = parse_line("kinds show --format xml");
+  ASSERT_FALSE(far);
+  EXPECT_EQ(far.error().suggestions(), std::vector<std::string>{});
+}
+
+TEST(ValueKinds, HelpListsThePossibleValues) {
+  const std::string help = cl::render_help(*grammar.find_subcommand("show"), "kinds show", {false, 100});
+  EXPECT_NE(help.find("--format <FORMAT>  How [default: text] [possible values: text, json]"),
+            std::string::npos)
+      << help;
+  EXPECT_NE(help.find("[COLOR]                [possible values: auto, always, never]"), std::string::npos)
+      << help;
+}
 
 TEST(ValueKinds, UsageShowsARequiredListAsRequired) {
   const cl::RenderOptions plain{false, 100};
@@ -189,6 +170,18 @@ TEST(ValueKinds, CompletionOffersFilesThroughAListOfPaths) {
   const cl::Completion options = complete("kinds shift -", false);
   ASSERT_FALSE(options.candidates.empty());
   EXPECT_EQ(options.candidates.front().word, "--by");
+  // Choices are offered wherever the value goes, and nothing else.
+  const auto words = [](const cl::Completion& c) {
+    std::vector<std::string> out;
+    for (const cl::Candidate& candidate : c.candidates) out.push_back(candidate.word);
+    return out;
+  };
+  EXPECT_EQ(words(complete("kinds show --format", true)), (std::vector<std::string>{"text", "json"}));
+  EXPECT_EQ(words(complete("kinds show --format=j", false)), std::vector<std::string>{"--format=json"});
+  EXPECT_EQ(words(complete("kinds show a", false)), (std::vector<std::string>{"auto", "always"}));
+  EXPECT_EQ(words(complete("kinds show never", true)), (std::vector<std::string>{"head", "body"}));
+  EXPECT_EQ(words(complete("kinds show never body h", false)), std::vector<std::string>{"head"});
+  EXPECT_FALSE(complete("kinds show never", true).files);
 }
 
 TEST(ValueKinds, TheGrammarCheckKeepsDigitsFromShortOptionsBesideASignedPositional) {
@@ -235,6 +228,12 @@ TEST(ValueKinds, TheDescriptionCarriesTypesAndRequiredLists) {
   EXPECT_EQ(described_arg(d, "kinds shift", "amount").find("type")->text, "i64");
   EXPECT_EQ(described_arg(d, "kinds shift", "rest").find("type")->text, "i32");
   EXPECT_FALSE(described_arg(d, "kinds ids", "id").find("required")->boolean);
+  const json::Value* choices = described_arg(d, "kinds show", "format").find("choices");
+  ASSERT_NE(choices, nullptr);
+  ASSERT_EQ(choices->items.size(), 2U);
+  EXPECT_EQ(choices->items[1].text, "json");
+  // An argument of any text has no such member, so that descriptions without choices stay as they were.
+  EXPECT_EQ(described_arg(d, "kinds files", "file").find("choices"), nullptr);
 }
 
 // The classes the gate gives a change from `before` to `after` of one argument.
@@ -266,6 +265,42 @@ TEST(ValueKinds, TheGateClassesListsAndSignedTypes) {
             std::vector<std::string>{"breaking: p: argument <N>: value type changed from i64 to u64"});
   EXPECT_EQ(gate(one.i64(), one.i32()),
             std::vector<std::string>{"breaking: p: argument <N>: value type narrowed from i64 to i32"});
+}
+
+TEST(ValueKinds, TheGateClassesChoices) {
+  static constexpr std::string_view two[] = {"text", "json"};
+  static constexpr std::string_view three[] = {"text", "json", "yaml"};
+  static constexpr std::string_view other[] = {"text", "xml"};
+  const cl::Arg format = cl::option("format", "format");
+  EXPECT_EQ(gate(format.one_of(two), format.one_of(three)),
+            std::vector<std::string>{"additive: p: option --format: choice yaml added"});
+  EXPECT_EQ(gate(format.one_of(three), format.one_of(two)),
+            std::vector<std::string>{"breaking: p: option --format: choice yaml removed"});
+  EXPECT_EQ(gate(format.one_of(two), format.one_of(other)),
+            (std::vector<std::string>{"breaking: p: option --format: choice json removed",
+                                      "additive: p: option --format: choice xml added"}));
+  EXPECT_EQ(gate(format, format.one_of(two)),
+            std::vector<std::string>{"breaking: p: option --format takes only a fixed set of choices"});
+  EXPECT_EQ(gate(format.one_of(two), format),
+            std::vector<std::string>{"additive: p: option --format takes any value, not only its choices"});
+}
+
+TEST(ValueKinds, TheGrammarCheckRefusesChoicesItCannotHonour) {
+  static constexpr std::string_view numbers[] = {"1", "2"};
+  static constexpr std::string_view twice[] = {"a", "a"};
+  static constexpr std::string_view dashed[] = {"a", "-b"};
+  const auto fault = [](const cl::Arg& a) {
+    const cl::Arg args[] = {a};
+    return cl::check(cl::command("c", "").with_args(args)).what;
+  };
+  EXPECT_EQ(fault(cl::option("n", "n").u64().one_of(numbers)),
+            "only a text argument can have a fixed set of choices");
+  EXPECT_EQ(fault(cl::option("n", "n").one_of(twice)), "a choice is listed twice");
+  EXPECT_EQ(fault(cl::option("n", "n").one_of(dashed)),
+            "a choice must be a non-empty word not starting with '-'");
+  EXPECT_EQ(fault(cl::option("n", "n").one_of(numbers).default_value("3")),
+            "a default must be one of the choices");
+  EXPECT_EQ(fault(cl::option("n", "n").one_of(numbers).default_value("2")), "");
 }
 
 }  // namespace

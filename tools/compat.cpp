@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 
 namespace compat {
@@ -353,6 +354,28 @@ class Comparer {
     compare_order(path + ": options listed in another order", option_ids(was), option_ids(now));
   }
 
+  // An argument without `choices` takes any text.
+  void compare_choices(const std::string& at, const json::Value& was, const json::Value& now) {
+    const bool had = f_.present(was, "choices");
+    const bool has = f_.present(now, "choices");
+    if (!had && !has) return;
+    if (!had || !has) {
+      add(had ? Class::Additive : Class::Breaking,
+          at + (had ? " takes any value, not only its choices" : " takes only a fixed set of choices"));
+      return;
+    }
+    std::set<std::string> old_choices;
+    std::set<std::string> new_choices;
+    for (const json::Value& c : f_.list(was, "choices")) old_choices.insert(c.text);
+    for (const json::Value& c : f_.list(now, "choices")) new_choices.insert(c.text);
+    for (const json::Value& c : f_.list(was, "choices")) {
+      if (!new_choices.contains(c.text)) add(Class::Breaking, at + ": choice " + c.text + " removed");
+    }
+    for (const json::Value& c : f_.list(now, "choices")) {
+      if (!old_choices.contains(c.text)) add(Class::Additive, at + ": choice " + c.text + " added");
+    }
+  }
+
   void compare_arg(const std::string& path, const json::Value& was, const json::Value& now) {
     const std::string at = path + ": " + label(was);
     const bool was_positional = f_.present(was, "position");
@@ -398,6 +421,7 @@ class Comparer {
           at + (f_.flag(now, "trailing_list") ? " now takes the rest of the line"
                                               : " no longer takes a list"));
     }
+    compare_choices(at, was, now);
     const bool was_required = f_.flag(was, "required");
     if (was_required != f_.flag(now, "required")) {
       add(was_required ? Class::Additive : Class::Breaking,

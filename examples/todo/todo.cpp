@@ -1,5 +1,8 @@
 // todo: a list of things to do, kept in the file that TODO_FILE names (./todo.txt by default),
 // one task a line: its number, whether it is done, its priority, its due date and its text.
+#include "todo.hpp"
+
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -7,12 +10,9 @@
 #include <string>
 #include <variant>
 #include <vector>
-
 #include <zarn/cmdline/complete_shell.hpp>
 #include <zarn/cmdline/record.hpp>
 #include <zarn/cmdline/terminal.hpp>
-
-#include "todo.hpp"
 
 namespace {
 
@@ -50,7 +50,8 @@ std::vector<Task> load() {
 bool save(const std::vector<Task>& tasks) {
   std::ofstream out(file_name(), std::ios::trunc);
   for (const Task& t : tasks)
-    out << t.id << '\t' << (t.done ? "x" : "-") << '\t' << t.priority << '\t' << t.due << '\t' << t.text << '\n';
+    out << t.id << '\t' << (t.done ? "x" : "-") << '\t' << t.priority << '\t' << t.due << '\t' << t.text
+        << '\n';
   out.close();
   if (!out) std::fprintf(stderr, "todo: cannot write %s\n", file_name().c_str());
   return static_cast<bool>(out);
@@ -60,8 +61,8 @@ bool save(const std::vector<Task>& tasks) {
 struct Run {
   int operator()(const todo::Add& add) const {
     std::vector<Task> tasks = load();
-    Task t{tasks.empty() ? 1 : tasks.back().id + 1, false,
-           add.priority ? std::to_string(*add.priority) : "", add.due.value_or(""), add.text};
+    Task t{tasks.empty() ? 1 : tasks.back().id + 1, false, add.priority ? std::to_string(*add.priority) : "",
+           add.due.value_or(""), add.text};
     tasks.push_back(t);
     if (!save(tasks)) return 1;
     std::printf("added %lu\n", t.id);
@@ -78,18 +79,14 @@ struct Run {
     return 0;
   }
   int operator()(const todo::Done& done) const {
-    if (done.id.empty()) {
-      std::fputs("todo: done needs the number of a task\n", stderr);
-      return 2;
-    }
     std::vector<Task> tasks = load();
-    for (const std::string& id : done.id) {
+    for (const std::uint64_t id : done.id) {
       bool found = false;
       for (Task& t : tasks) {
-        if (std::to_string(t.id) == id) t.done = found = true;
+        if (t.id == id) t.done = found = true;
       }
       if (!found) {
-        std::fprintf(stderr, "todo: no task %s\n", id.c_str());
+        std::fprintf(stderr, "todo: no task %llu\n", static_cast<unsigned long long>(id));
         return 1;
       }
     }

@@ -6,7 +6,6 @@
 #include <string>
 #include <variant>
 #include <vector>
-
 #include <zarn/cmdline/declare.hpp>
 
 namespace todo {
@@ -19,10 +18,11 @@ struct Add {
   std::optional<std::uint32_t> priority;  // -p, --priority <N>
 
   static constexpr auto declaration() {
-    return cl::record(cl::command("add", "Add a task"),  //
-                      cl::positional<&Add::text>().help("What there is to do"),
-                      cl::option<&Add::due>().value_name("DATE").help("When it is due"),
-                      cl::option<&Add::priority>().short_option('p').value_name("N").help("Its priority, 0 first"));
+    return cl::record(
+        cl::command("add", "Add a task"),  //
+        cl::positional<&Add::text>().help("What there is to do"),
+        cl::option<&Add::due>().value_name("DATE").help("When it is due"),
+        cl::option<&Add::priority>().short_option('p').value_name("N").help("Its priority, 0 first"));
   }
 };
 
@@ -36,11 +36,11 @@ struct List {
 };
 
 struct Done {
-  std::vector<std::string> id;  // the rest of the line
+  std::vector<std::uint64_t> id;  // the rest of the line, one number or more
 
   static constexpr auto declaration() {
     return cl::record(cl::command("done", "Mark tasks done"),
-                      cl::positional<&Done::id>().help("The tasks' numbers, as list shows them"));
+                      cl::positional<&Done::id>().required().help("The tasks' numbers, as list shows them"));
   }
 };
 

@@ -1,6 +1,5 @@
 // A list of a member type no field can have, in a program that parses, dumps and writes back its
 // records: one error, about the field, however many places read it.
-#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <variant>
@@ -9,7 +8,7 @@
 #include "zarn/cmdline/record.hpp"
 
 struct Done {
-  std::vector<std::uint64_t> id;
+  std::vector<double> id;
   static constexpr auto declaration() {
     namespace cl = zarn::cmdline;
     return cl::record(cl::command("done", "Mark tasks done"), cl::positional<&Done::id>());

@@ -73,6 +73,18 @@ constexpr Fault check_own_faults(const Command& c, bool is_root) {
       return {"a flag cannot be required, defaulted or trailing", a.id};
     }
     if (a.is_required && a.has_default) return {"an argument cannot be both required and defaulted", a.id};
+    if (!a.choices.empty()) {
+      if (a.type != ValueType::Text) return {"only a text argument can have a fixed set of choices", a.id};
+      for (std::size_t k = 0; k < a.choices.size(); ++k) {
+        for (std::size_t j = 0; j < k; ++j) {
+          if (a.choices[j] == a.choices[k]) return {"a choice is listed twice", a.id};
+        }
+        if (a.choices[k].empty() || a.choices[k][0] == '-')
+          return {"a choice must be a non-empty word not starting with '-'", a.id};
+      }
+      if (a.has_default && !a.is_choice(a.default_text))
+        return {"a default must be one of the choices", a.id};
+    }
     if (a.has_default) {
       std::uint64_t n64 = 0;
       std::uint32_t n32 = 0;

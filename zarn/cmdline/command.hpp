@@ -48,6 +48,8 @@ struct Arg {
   bool has_default = false;
   std::string_view default_text;
   std::string_view help_text;
+  // The only values a text argument takes, in the order help lists them; empty for any text.
+  std::span<const std::string_view> choices;
   // Ids of arguments or groups; empty slots are "". (Spelled out: GCC 12 cannot copy the
   // elements of a value-initialised array of string_view in a constant expression.)
   std::array<std::string_view, max_conflicts> conflicts{"", "", "", ""};
@@ -93,6 +95,17 @@ struct Arg {
     Arg c = *this;
     c.is_trailing = true;
     return c;
+  }
+  constexpr Arg one_of(std::span<const std::string_view> words) const {
+    Arg c = *this;
+    c.choices = words;
+    return c;
+  }
+  constexpr bool is_choice(std::string_view word) const {
+    for (std::string_view choice : choices) {
+      if (choice == word) return true;
+    }
+    return false;
   }
   constexpr Arg short_option(char letter) const {
     Arg c = *this;

@@ -111,6 +111,20 @@ struct FieldType<std::optional<std::variant<Rs...>>>
 
 namespace detail {
 
+// A word written as a template argument: `one_of<"text", "json">()`.
+template <std::size_t N>
+struct FixedWord {
+  char chars[N]{};
+  constexpr FixedWord(const char (&word)[N]) {  // NOLINT: implicit by design
+    for (std::size_t i = 0; i < N; ++i) chars[i] = word[i];
+  }
+  constexpr std::string_view view() const { return {chars, N - 1}; }
+};
+
+// The choices of a field, kept as constant data that the argument's table points into.
+template <FixedWord... Words>
+inline constexpr std::array<std::string_view, sizeof...(Words)> choice_words{Words.view()...};
+
 template <class P>
 struct member_pointer;
 template <class R, class M>
@@ -204,6 +218,12 @@ struct Field {
   constexpr Field short_option(char letter) const requires is_argument { return {arg.short_option(letter)}; }
   constexpr Field value_name(std::string_view name) const requires is_argument {
     return {arg.value_name(name)};
+  }
+  // The only values the field takes, listed in help and completion and by the refusal of any
+  // other: `.one_of<"text", "json">()`, on a field of text.
+  template <detail::FixedWord... Words>
+  constexpr Field one_of() const requires is_argument {
+    return {arg.one_of(detail::choice_words<Words...>)};
   }
   // `other` is the id of another field (its member's name) or of a group.
   constexpr Field conflicts_with(std::string_view other) const requires is_argument {

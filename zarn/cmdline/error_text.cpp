@@ -20,6 +20,14 @@ std::string shown(std::string_view word) {
   return out;
 }
 
+// "[possible values: text, json]", for an argument with choices.
+std::string possible_values(const Arg* a) {
+  std::string out = "[possible values: ";
+  for (std::size_t i = 0; a != nullptr && i < a->choices.size(); ++i)
+    out += (i == 0 ? "" : ", ") + std::string(a->choices[i]);
+  return out + "]";
+}
+
 // The message, styled for a terminal when `s` colours: the one place where an error's text is made.
 std::string compose(const Error& e, const std::string& path, const Styles& s) {
   const std::string word = s.invalid(shown(e.offending_word()));
@@ -30,7 +38,10 @@ std::string compose(const Error& e, const std::string& path, const Styles& s) {
     case ErrorKind::InvalidSubcommand:
       if (e.is_from_record()) return "the subcommand '" + word + "' wasn't recognized";
       return "unrecognized subcommand '" + word + "'";
-    case ErrorKind::ValueValidation: return "invalid value '" + word + "' for '" + arg + "': " + e.detail();
+    case ErrorKind::ValueValidation:
+      if (e.detail().empty())
+        return "invalid value '" + word + "' for '" + arg + "'\n  " + possible_values(e.declared_arg());
+      return "invalid value '" + word + "' for '" + arg + "': " + e.detail();
     case ErrorKind::TooManyValues:
       return "unexpected value '" + word + "' for '" + arg + "' found; no more were expected";
     case ErrorKind::ArgumentConflict: {
@@ -154,6 +165,9 @@ std::vector<std::string> Error::suggestions() const {
       dashes = "--";
       break;
     }
+    case Similar::Choices:
+      if (arg_ != nullptr) n = closest(word_, arg_->choices, best);
+      break;
   }
   out.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
@@ -197,7 +211,9 @@ std::string Error::render(const RenderOptions& options) const {
     default: break;
   }
   const std::vector<std::string> similar = suggestions();
-  const std::string_view what = similar_ == Similar::Subcommands ? "subcommand" : "argument";
+  const std::string_view what = similar_ == Similar::Subcommands ? "subcommand"
+                                : similar_ == Similar::Choices   ? "value"
+                                                                 : "argument";
   std::string out = s.error("error:");
   out += ' ';
   out += compose(*this, path, s);

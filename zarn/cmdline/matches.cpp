@@ -329,6 +329,10 @@ class Matcher {
       problem = a.type == ValueType::I64 ? parse_i64(value, n) : parse_i32(value, n32);
       number = static_cast<std::uint64_t>(a.type == ValueType::I64 ? n : n32);
     }
+    if (!a.choices.empty() && !a.is_choice(value)) {
+      raise(ErrorKind::ValueValidation).word(value).arg(a).similar_among(Error::Similar::Choices);
+      return false;
+    }
     if (problem == NumberError::None) return true;
     raise(ErrorKind::ValueValidation).word(value).arg(a).problem(number_problem(problem, a.type));
     return false;
