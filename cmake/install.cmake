@@ -1,6 +1,6 @@
 # Install rules and packages. Two components: `tool` (bin/zarn, its man pages, completion
 # scripts and the JSON description of its command line) and `dev` (the libraries, the headers,
-# the CMake package and zarn.pc).
+# the CMake package and zarn.pc, the generator library and the compatibility checker).
 
 if(TARGET zarn_tool)
   install(TARGETS zarn_tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tool)
@@ -25,7 +25,8 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/zarn/
 install(FILES ${ZARN_BUILD_INCLUDE}/zarn/version.hpp
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/zarn COMPONENT dev)
 
-# find_package(zarn 1.10 CONFIG): the exported targets zarn::cmdline and zarn::cli.
+# find_package(zarn 1.10 CONFIG): the exported targets zarn::cmdline, zarn::cli, zarn::docgen and
+# zarn::grammar_compat (tools/CMakeLists.txt), and zarn_generate_docs().
 include(CMakePackageConfigHelpers)
 set(ZARN_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/zarn)
 install(EXPORT zarn-targets NAMESPACE zarn:: DESTINATION ${ZARN_CMAKE_DIR} COMPONENT dev)
@@ -36,6 +37,7 @@ configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/zarn-config.cmake.in
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/zarn-config-version.cmake
   COMPATIBILITY SameMinorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/zarn-config.cmake ${PROJECT_BINARY_DIR}/zarn-config-version.cmake
+  ${PROJECT_SOURCE_DIR}/cmake/zarn-docgen.cmake
   DESTINATION ${ZARN_CMAKE_DIR} COMPONENT dev)
 
 # pkg-config: zarn.pc, with paths relative to its own place so that the prefix may move.
@@ -109,6 +111,9 @@ and shell completion. It carries out no command.")
 The grammar of the zarn command line as a C++20 library: its typed records,
 the parse entry and the dump, on a generic declarative command-line engine.
 Headers, static libraries, a CMake package (find_package(zarn CONFIG)) and
-a pkg-config file.")
+a pkg-config file; and, for the grammar of any program built on the engine,
+the generator of its manual pages, completion scripts, reference and JSON
+description and the checker of its compatibility with a release, which the
+CMake function zarn_generate_docs() runs at build time.")
   include(CPack)
 endif()

@@ -518,8 +518,8 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"AMissingList", [](json::Value& d) { erase_member(d, "", "commands"); },
                   "the top: no member \"commands\""},
         Malformed{"AnUnknownValueType",
-                  [](json::Value& d) { at(d, "/commands/1/arguments/2/type") = json::Value::of("i64"); },
-                  "/commands/1/arguments/2/type: no value type is named \"i64\""},
+                  [](json::Value& d) { at(d, "/commands/1/arguments/2/type") = json::Value::of("f64"); },
+                  "/commands/1/arguments/2/type: no value type is named \"f64\""},
         Malformed{"AFieldTheCheckerDoesNotKnow",
                   [](json::Value& d) { at(d, "/commands/0/exit_statuses") = json::Value::array(); },
                   "/commands/0/exit_statuses: a member this checker does not know, so it cannot tell what a "
@@ -562,19 +562,27 @@ TEST(EngineRules, TheReadersReadTheEdgeWordsAsTheEngineDoes) {
       {ValueType::Path, "\xff", "\xff"},
       {ValueType::Path, "-x", "-x"},
       {ValueType::Flag, "x", std::nullopt},
+      {ValueType::I64, "-5", "-5"},
+      {ValueType::I64, "-9223372036854775808", "-9223372036854775808"},
+      {ValueType::I64, "-9223372036854775809", std::nullopt},
+      {ValueType::I32, "-0", "0"},
+      {ValueType::I32, "2147483648", std::nullopt},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(compat::read(c.type, c.word), c.read) << static_cast<int>(c.type) << " " << c.word;
   }
 }
 
-// Of all pairs of value types, only text read as a path reads every value alike; each other
-// pair has a word among the edges that shows the difference.
-TEST(EngineRules, OnlyTextToPathReadsEveryValueAlike) {
+// Of all pairs of value types, only text read as a path, and a 32-bit number read as a signed
+// 64-bit one, read every value alike; each other pair has a word among the edges that shows the
+// difference.
+TEST(EngineRules, OnlyTextToPathAndNumbersToI64ReadEveryValueAlike) {
+  using zarn::cmdline::ValueType;
   for (const compat::ValueKind& from : compat::value_kinds()) {
     for (const compat::ValueKind& to : compat::value_kinds()) {
-      const bool alike = from.type == to.type || (from.type == zarn::cmdline::ValueType::Text &&
-                                                  to.type == zarn::cmdline::ValueType::Path);
+      const bool alike =
+          from.type == to.type || (from.type == ValueType::Text && to.type == ValueType::Path) ||
+          (to.type == ValueType::I64 && (from.type == ValueType::U32 || from.type == ValueType::I32));
       EXPECT_EQ(!compat::read_differently(from.type, to.type), alike) << from.name << " -> " << to.name;
     }
   }

@@ -36,6 +36,8 @@ constexpr ValueKind kinds[] = {
     {"path", cl::ValueType::Path, "std::filesystem::path", true},
     {"u64", cl::ValueType::U64, "std::uint64_t", false},
     {"u32", cl::ValueType::U32, "std::uint32_t", false},
+    {"i64", cl::ValueType::I64, "std::int64_t", false},
+    {"i32", cl::ValueType::I32, "std::int32_t", false},
 };
 
 constexpr std::string_view edges[] = {
@@ -55,6 +57,15 @@ constexpr std::string_view edges[] = {
     "4294967296",
     "18446744073709551615",
     "18446744073709551616",
+    "-5",
+    "2147483647",
+    "2147483648",
+    "-2147483648",
+    "-2147483649",
+    "9223372036854775807",
+    "9223372036854775808",
+    "-9223372036854775808",
+    "-9223372036854775809",
     "\xff",
     "\xc3\xa9",
 };
@@ -90,6 +101,8 @@ std::optional<std::string> read(cl::ValueType type, std::string_view word) {
     case cl::ValueType::Path: return std::string(*root.path("value"));
     case cl::ValueType::U64: return std::to_string(*root.u64("value"));
     case cl::ValueType::U32: return std::to_string(*root.u32("value"));
+    case cl::ValueType::I64: return std::to_string(*root.arg("value").i64());
+    case cl::ValueType::I32: return std::to_string(*root.arg("value").i32());
     case cl::ValueType::Flag: break;
   }
   return std::nullopt;
@@ -156,6 +169,9 @@ struct Rule {
   Want want;
   const Shape* shape = nullptr;
   std::string_view shown_as = {};
+  // A member that a description written before it existed lacks; absent, it means its default
+  // (an argument without `choices` takes any value).
+  bool may_be_absent = false;
 };
 
 // The members of an object, every one required and no other allowed: a member the checker does
@@ -180,6 +196,7 @@ constexpr Rule argument_rules[] = {
     {"path", Want::Bool},
     {"help", Want::Text, nullptr, "help text"},
     {"hidden", Want::Bool},
+    {"choices", Want::Texts, nullptr, {}, true},
 };
 constexpr Shape argument_shape{argument_rules, "id"};
 
@@ -307,6 +324,7 @@ class ShapeCheck {
     }
     for (const Rule& rule : shape.rules) {
       const json::Value* m = v.find(rule.key);
+      if (m == nullptr && rule.may_be_absent) continue;
       if (m == nullptr)
         return fail(at.empty() ? "the top" : at, "no member \"" + std::string(rule.key) + "\"");
       if (!member(*m, rule, at + "/" + pointer_token(rule.key))) return false;
@@ -388,6 +406,7 @@ struct Argument {
   bool trailing, required, hidden;
   std::optional<std::string> default_text;
   std::vector<std::string> conflicts;
+  std::vector<std::string> choices;  // empty: any value of the type
 
   explicit Argument(const json::Value& a)
       : node(&a),
@@ -400,7 +419,8 @@ struct Argument {
         required(flag_of(a, "required")),
         hidden(flag_of(a, "hidden")),
         default_text(present(a, "default") ? std::optional(text_of(a, "default")) : std::nullopt),
-        conflicts(texts_of(a, "conflicts")) {}
+        conflicts(texts_of(a, "conflicts")),
+        choices(a.find("choices") != nullptr ? texts_of(a, "choices") : std::vector<std::string>()) {}
 
   std::string_view type_name() const { return text_of(*node, "type"); }
   std::string member() const {
@@ -704,6 +724,7 @@ class Comparer {
           at + (was.required ? " no longer required" : ": optional argument made required"));
     }
     compare_default(at, was, now);
+    compare_choices(at, was, now);
     // Policy, as for a command hidden.
     if (was.hidden != now.hidden) {
       add(was.hidden ? Class::Additive : Class::Breaking, at + (was.hidden ? ": now shown" : ": now hidden"));
@@ -758,6 +779,26 @@ class Comparer {
         change + ": " + shown(cl::ValueType::Text, *word) + " was read as " +
             shown(was.type, *read(was.type, *word)) +
             (now_read ? " and is now read as " + shown(now.type, *now_read) : " and is now refused"));
+  }
+
+  // A fixed set of choices refuses every other word: one taken away refuses a line that parsed,
+  // one added accepts a line that was refused.
+  void compare_choices(const std::string& at, const Argument& was, const Argument& now) {
+    if (was.choices.empty() != now.choices.empty()) {
+      add(was.choices.empty() ? Class::Breaking : Class::Additive,
+          at + (was.choices.empty() ? " takes only a fixed set of choices"
+                                    : " takes any value, not only its choices"));
+      return;
+    }
+    const auto among = [](const std::vector<std::string>& set, const std::string& c) {
+      return std::find(set.begin(), set.end(), c) != set.end();
+    };
+    for (const std::string& c : was.choices) {
+      if (!among(now.choices, c)) add(Class::Breaking, at + ": choice " + c + " removed");
+    }
+    for (const std::string& c : now.choices) {
+      if (!among(was.choices, c)) add(Class::Additive, at + ": choice " + c + " added");
+    }
   }
 
   void compare_default(const std::string& at, const Argument& was, const Argument& now) {

@@ -140,6 +140,12 @@ std::string arg_facts(const zarn::cmdline::Command& c, const zarn::cmdline::Arg&
   } else if (a.is_positional() && !helped) {
     facts.push_back("optional");
   }
+  if (!a.choices.empty()) {
+    std::string values = "one of";
+    for (std::size_t i = 0; i < a.choices.size(); ++i)
+      values += (i == 0 ? " " : ", ") + std::string(a.choices[i]);
+    facts.push_back(values);
+  }
   if (a.has_default) {
     const std::string stated = "default: " + std::string(a.default_text);
     if (a.help_text.find(stated) == std::string_view::npos) facts.push_back(stated);
@@ -321,6 +327,12 @@ json::Value json_arg(const zarn::cmdline::Arg& a, std::int64_t position) {
   out.set("required", json::Value::of(a.is_required));
   out.set("default", a.has_default ? json::Value::of(a.default_text) : json::Value::null());
   out.set("conflicts", std::move(conflicts));
+  // Only an argument with choices has the member, so that a description without any reads as before.
+  if (!a.choices.empty()) {
+    json::Value choices = json::Value::array();
+    for (std::string_view choice : a.choices) choices.push(json::Value::of(choice));
+    out.set("choices", std::move(choices));
+  }
   out.set("path", json::Value::of(a.type == zarn::cmdline::ValueType::Path));
   out.set("help", json::Value::of(a.help_text));
   // The engine has no hidden arguments; the mark is there so that a description can say so.

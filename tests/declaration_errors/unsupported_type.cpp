@@ -6,7 +6,7 @@
 
 struct NudgeAll {
   std::string from;
-  std::optional<int> delay;
+  std::optional<double> delay;
   static constexpr auto declaration() {
     namespace cl = zarn::cmdline;
     return cl::record(cl::command("nudge-all", "Nudge every perch"), cl::positional<&NudgeAll::from>(),

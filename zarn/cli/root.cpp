@@ -7,26 +7,18 @@
 
 #include "zarn/cli/fields.hpp"
 #include "zarn/cli/root_declarations.hpp"
-#include "zarn/cmdline/check.hpp"
-#include "zarn/cmdline/matches.hpp"
 #include "zarn/cmdline/record.hpp"
 
 namespace zarn::cli {
-
-// Each record's declaration is checked where its command is derived; the whole tree adds the
-// depth of nesting and the version that only the root may have.
-static_assert(cmdline::sound_records<cmdline::command_of<Cli>>);
 
 // Bound while the program is loaded, as the tables it names are: no code runs to set it up.
 constinit const cmdline::Command& root_command = cmdline::command_of<Cli>;
 
 bool is_command_word(std::string_view word) { return root_command.has_subcommand_named(word); }
 
-cmdline::Result<Cli> parse(cmdline::Argv argv) {
-  cmdline::Result<cmdline::Matches> matches = cmdline::match(root_command, argv);
-  if (!matches) return std::move(matches).error();
-  return cmdline::extract_record<Cli>(matches->root());
-}
+// The one unit that derives and checks the whole grammar: each record where its command is
+// derived, the depth of nesting and the version that only the root may have in `parse<Cli>`.
+cmdline::Result<Cli> parse(cmdline::Argv argv) { return cmdline::parse<Cli>(argv); }
 
 std::string dump(const Commands& command) { return cmdline::dump(command); }
 std::string dump(const LiveCommands& command) { return cmdline::dump(command); }

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -85,6 +86,7 @@ struct Binding<std::string> : detail::ValueBinding<std::string> {
     out += '"';
   }
   static std::string word(const std::string& v) { return v; }
+  static void from_word(std::string_view w, std::string& out) { out.assign(w.data(), w.size()); }
 };
 
 template <class Int, ValueType Type>
@@ -93,19 +95,39 @@ struct IntBinding : detail::ValueBinding<Int> {
     std::optional<Int> v;
     if constexpr (Type == ValueType::U64)
       v = m.u64();
-    else
+    else if constexpr (Type == ValueType::U32)
       v = m.u32();
+    else if constexpr (Type == ValueType::I64)
+      v = m.i64();
+    else
+      v = m.i32();
     if (!v) return false;
     out = *v;
     return true;
   }
   static void dump(std::string& out, Int v) { out += std::to_string(v); }
   static std::string word(Int v) { return std::to_string(v); }
+  // `w` is a word that matching has checked.
+  static void from_word(std::string_view w, Int& out) {
+    out = 0;
+    if constexpr (Type == ValueType::U64)
+      static_cast<void>(internal::parse_u64(w, out));
+    else if constexpr (Type == ValueType::U32)
+      static_cast<void>(internal::parse_u32(w, out));
+    else if constexpr (Type == ValueType::I64)
+      static_cast<void>(internal::parse_i64(w, out));
+    else
+      static_cast<void>(internal::parse_i32(w, out));
+  }
 };
 template <>
 struct Binding<std::uint64_t> : IntBinding<std::uint64_t, ValueType::U64> {};
 template <>
 struct Binding<std::uint32_t> : IntBinding<std::uint32_t, ValueType::U32> {};
+template <>
+struct Binding<std::int64_t> : IntBinding<std::int64_t, ValueType::I64> {};
+template <>
+struct Binding<std::int32_t> : IntBinding<std::int32_t, ValueType::I32> {};
 
 template <>
 struct Binding<std::filesystem::path> : detail::ValueBinding<std::filesystem::path> {
@@ -117,6 +139,7 @@ struct Binding<std::filesystem::path> : detail::ValueBinding<std::filesystem::pa
   }
   static void dump(std::string& out, const std::filesystem::path& v) { detail::append_path(out, v); }
   static std::string word(const std::filesystem::path& v) { return v.native(); }
+  static void from_word(std::string_view w, std::filesystem::path& out) { out.assign(w); }
 };
 
 template <class T>
@@ -156,21 +179,59 @@ struct Binding<bool> {
   }
 };
 
-template <>
-struct Binding<std::vector<std::string>> {
-  static bool read(const ArgMatches& arg, std::vector<std::string>& out) {
-    ValueList values = arg.list();
+// A list reads each of its words as one value of its type; matching has checked them all.
+template <class T>
+requires(FieldType<T>::kind == FieldKind::Value) struct Binding<std::vector<T>> {
+  static bool read(const ArgMatches& arg, std::vector<T>& out) {
+    ValueList values = arg.list(FieldType<T>::type);
     out.clear();
     out.reserve(values.size());
-    for (std::string_view v : values) out.emplace_back(v);
+    for (std::string_view v : values) Binding<T>::from_word(v, out.emplace_back());
     return true;
   }
-  static void dump(std::string& out, const std::vector<std::string>& v) { append_quoted_list(out, v); }
-  static void append(ArgvWriter& w, const std::vector<std::string>& value, const Command&, std::size_t) {
-    if (!value.empty() && !value.front().empty() && value.front()[0] == '-') w.needs_escape = true;
-    w.positionals.insert(w.positionals.end(), value.begin(), value.end());
+  static void dump(std::string& out, const std::vector<T>& v) {
+    if constexpr (std::is_same_v<T, std::string>) {
+      append_quoted_list(out, v);
+    } else {
+      out += '[';
+      for (std::size_t i = 0; i < v.size(); ++i) {
+        if (i != 0) out += ", ";
+        Binding<T>::dump(out, v[i]);
+      }
+      out += ']';
+    }
+  }
+  // Every word after the first is taken as a value whatever it looks like, so only the first
+  // can need the `--` that ends options.
+  static void append(ArgvWriter& w, const std::vector<T>& value, const Command&, std::size_t) {
+    const std::size_t first = w.positionals.size();
+    for (const T& v : value) w.positionals.push_back(Binding<T>::word(v));
+    if (!value.empty() && w.positionals[first].starts_with('-')) w.needs_escape = true;
   }
 };
+
+namespace detail {
+
+// Stands in for the binding of a member type that no field can have, so that a record holding
+// one stops the build at the one error that names the field and lists the supported types
+// (`UnsupportedMember`, which deriving the record's command reports too), and at nothing else.
+template <auto P>
+struct UnsupportedBinding {
+  using T = member_of<P>;
+  static bool read(const ArgMatches&, T&) {
+    (void)UnsupportedMember<P>{};
+    return true;
+  }
+  static void dump(std::string&, const T&) { (void)UnsupportedMember<P>{}; }
+  static void append(ArgvWriter&, const T&, const Command&, std::size_t) { (void)UnsupportedMember<P>{}; }
+};
+
+// The binding of a record's field `F`.
+template <class F>
+using binding_of =
+    std::conditional_t<F::type::supported, Binding<typename F::member>, UnsupportedBinding<F::pointer>>;
+
+}  // namespace detail
 
 // -- subcommands ----------------------------------------------------------------------------------
 

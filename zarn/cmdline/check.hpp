@@ -77,13 +77,31 @@ constexpr Fault check_own_faults(const Command& c, bool is_root) {
       return {"a flag cannot be required, defaulted or trailing", a.id};
     }
     if (a.is_required && a.has_default) return {"an argument cannot be both required and defaulted", a.id};
+    if (!a.choices.empty()) {
+      if (a.type != ValueType::Text) return {"only a text argument can have a fixed set of choices", a.id};
+      for (std::size_t k = 0; k < a.choices.size(); ++k) {
+        for (std::size_t j = 0; j < k; ++j) {
+          if (a.choices[j] == a.choices[k]) return {"a choice is listed twice", a.id};
+        }
+        if (a.choices[k].empty() || a.choices[k][0] == '-')
+          return {"a choice must be a non-empty word not starting with '-'", a.id};
+      }
+      if (a.has_default && !a.is_choice(a.default_text))
+        return {"a default must be one of the choices", a.id};
+    }
     if (a.has_default) {
       std::uint64_t n64 = 0;
       std::uint32_t n32 = 0;
+      std::int64_t i64 = 0;
+      std::int32_t i32 = 0;
       if ((a.type == ValueType::U64 &&
            internal::parse_u64(a.default_text, n64) != internal::NumberError::None) ||
           (a.type == ValueType::U32 &&
-           internal::parse_u32(a.default_text, n32) != internal::NumberError::None)) {
+           internal::parse_u32(a.default_text, n32) != internal::NumberError::None) ||
+          (a.type == ValueType::I64 &&
+           internal::parse_i64(a.default_text, i64) != internal::NumberError::None) ||
+          (a.type == ValueType::I32 &&
+           internal::parse_i32(a.default_text, i32) != internal::NumberError::None)) {
         return {"a default value is not valid for its value type", a.id};
       }
     }
@@ -94,9 +112,8 @@ constexpr Fault check_own_faults(const Command& c, bool is_root) {
         return {"a conflict must name another argument or a group of its command", a.id, {}, other};
       }
     }
-    if (a.is_trailing && (!a.is_positional() || a.type != ValueType::Text)) {
-      return {"only a positional text argument can be a trailing list", a.id};
-    }
+    if (a.is_trailing && !a.is_positional())
+      return {"only a positional argument can be a trailing list", a.id};
     if (a.is_positional()) {
       any_positional = true;
       if (trailing_seen) return {"a trailing list must be the last positional argument", a.id};
@@ -116,6 +133,14 @@ constexpr Fault check_own_faults(const Command& c, bool is_root) {
     for (const std::string_view& m : g.members) {
       if (c.find_arg(m) == nullptr)
         return {"a group member must be an argument of its command", g.name, {}, m};
+    }
+  }
+  // "-5" fills a signed positional value, so no short option may be spelled so.
+  for (const Arg& a : c.args) {
+    if (!a.is_positional() || !is_signed(a.type)) continue;
+    for (const Arg& b : c.args) {
+      if (b.short_name >= '0' && b.short_name <= '9')
+        return {"a short letter cannot be a digit where a positional value is a signed number", b.id};
     }
   }
   if (any_positional && !c.subcommands.empty()) {

@@ -23,7 +23,13 @@ enum class ValueType : std::uint8_t {
   Path,  // any bytes, kept as given
   U64,   // decimal digits after at most one '+', 0 to 2^64-1
   U32,   // read as a signed 64-bit decimal, then required to lie in 0 to 2^32-1
+  I64,   // decimal digits after at most one '+' or '-', -2^63 to 2^63-1
+  I32,   // the same, -2^31 to 2^31-1
 };
+
+// The value types whose values may begin with '-': a word such as "-5" fills such an argument
+// instead of being read as an option.
+constexpr bool is_signed(ValueType t) { return t == ValueType::I64 || t == ValueType::I32; }
 
 // Fixed limits of the engine, so that matching needs no heap. `check()` enforces them.
 inline constexpr std::size_t max_args = 24;      // arguments of one command
@@ -44,11 +50,14 @@ struct Arg {
   bool has_default = false;
   std::string_view default_text;
   std::string_view help_text;
+  // The only values a text argument takes, in the order help lists them; empty for any text.
+  std::span<const std::string_view> choices;
   // Ids of arguments or groups; empty slots are "". (Spelled out: GCC 12 cannot copy the
   // elements of a value-initialised array of string_view in a constant expression.)
   std::array<std::string_view, max_conflicts> conflicts{"", "", "", ""};
   // The value of `default_text` for a number, derived with the declaration so that no parse
-  // reads the text again; 0 otherwise (and for a default that `check()` refuses).
+  // reads the text again (a signed one as its two's complement bits); 0 otherwise (and for a
+  // default that `check()` refuses).
   std::uint64_t default_number = 0;
 
   constexpr bool is_positional() const { return long_name.empty() && short_name == '\0'; }
@@ -62,6 +71,16 @@ struct Arg {
   constexpr Arg u32() const {
     Arg c = *this;
     c.type = ValueType::U32;
+    return c.with_default_number();
+  }
+  constexpr Arg i64() const {
+    Arg c = *this;
+    c.type = ValueType::I64;
+    return c.with_default_number();
+  }
+  constexpr Arg i32() const {
+    Arg c = *this;
+    c.type = ValueType::I32;
     return c.with_default_number();
   }
   constexpr Arg path() const {
@@ -78,6 +97,17 @@ struct Arg {
     Arg c = *this;
     c.is_trailing = true;
     return c;
+  }
+  constexpr Arg one_of(std::span<const std::string_view> words) const {
+    Arg c = *this;
+    c.choices = words;
+    return c;
+  }
+  constexpr bool is_choice(std::string_view word) const {
+    for (std::string_view choice : choices) {
+      if (choice == word) return true;
+    }
+    return false;
   }
   constexpr Arg short_option(char letter) const {
     Arg c = *this;
@@ -111,6 +141,14 @@ struct Arg {
     } else if (c.type == ValueType::U32) {
       std::uint32_t n = 0;
       if (internal::parse_u32(c.default_text, n) == internal::NumberError::None) c.default_number = n;
+    } else if (c.type == ValueType::I64 || c.type == ValueType::I32) {
+      // Kept as the two's complement bits of the signed value.
+      std::int64_t n = 0;
+      std::int32_t n32 = 0;
+      const bool ok = c.type == ValueType::I64
+                          ? internal::parse_i64(c.default_text, n) == internal::NumberError::None
+                          : internal::parse_i32(c.default_text, n32) == internal::NumberError::None;
+      if (ok) c.default_number = static_cast<std::uint64_t>(c.type == ValueType::I64 ? n : n32);
     }
     return c;
   }

@@ -99,9 +99,15 @@ void offer_options(Completion& out, const Command& c, const Given& given, std::s
   });
 }
 
-// Only a path has values to offer, the names of files, and only where the parse would take one:
-// not for an option already given, which the parse refuses to take twice.
-bool offer_files(Completion& out, const Arg& a, const Given& given, std::string_view prefix) {
+// Only a path and an argument with choices have values to offer, the names of files or the
+// choices, and only where the parse would take one: not for an option already given, which the
+// parse refuses to take twice. `prefix` is what the word holds before the value ("--format=").
+bool offer_files(Completion& out, const Arg& a, const Given& given, std::string_view prefix,
+                 std::string_view w = {}) {
+  if (!a.choices.empty() && !given.given(a)) {
+    for (std::string_view choice : a.choices) offer(out, std::string(prefix) + std::string(choice), {}, w);
+    return true;
+  }
   if (a.type != ValueType::Path || given.given(a)) return false;
   out.files = true;
   out.file_prefix = prefix;
@@ -124,19 +130,24 @@ Completion complete(const Command& root, Argv words, std::size_t index) {
     if (walk.named() != nullptr) offer_commands(out, *walk.named(), w);
     return out;
   }
-  if (walk.list() != nullptr) return out;
+  if (const Arg* list = walk.list()) {
+    // Every later word of a list is one of its values: file names, for a list of paths.
+    out.files = list->type == ValueType::Path;
+    for (std::string_view choice : list->choices) offer(out, std::string(choice), {}, w);
+    return out;
+  }
   if (const Arg* a = walk.pending()) {
     // A detached value beginning with '-' is an option to the parse, but for "-" and negative
     // numbers: a file whose name begins with '-' cannot be given there.
-    if (w.empty() || w[0] != '-') offer_files(out, *a, given, {});
+    if (w.empty() || w[0] != '-') offer_files(out, *a, given, {}, w);
     return out;
   }
   if (walk.escaped()) {
-    if (const Arg* a = walk.next_positional()) offer_files(out, *a, given, {});
+    if (const Arg* a = walk.next_positional()) offer_files(out, *a, given, {}, w);
     return out;
   }
   if (const auto attached = walk.attached_value(w); attached.arg != nullptr) {
-    offer_files(out, *attached.arg, given, attached.before);
+    offer_files(out, *attached.arg, given, attached.before, w);
     return out;
   }
   switch (internal::classify(w)) {
@@ -157,7 +168,7 @@ Completion complete(const Command& root, Argv words, std::size_t index) {
       if (const Arg* a = walk.next_positional()) {
         // A word already begun is the value; an empty one may still be an option, which is
         // what a person sees at a slot of free text.
-        if (offer_files(out, *a, given, {}) || !w.empty()) return out;
+        if (offer_files(out, *a, given, {}, w) || !w.empty()) return out;
       }
       break;
   }

@@ -25,10 +25,12 @@
 // on a flag, an option that is a list) is a compile error:
 //
 //   std::string, std::uint64_t, std::uint32_t,   one value, required unless it has a default
+//   std::int64_t, std::int32_t                   ("-5" is a number there, never an option)
 //   std::filesystem::path (cmdline/declare_path.hpp)
 //   std::optional<one of those>                  one value or none
 //   bool                                         a flag
-//   std::vector<std::string>                     the trailing list
+//   std::vector<one of the one-value types>      the trailing list, possibly empty; with
+//                                                `.required()`, at least one value
 //   std::variant<records...>                     the chosen subcommand, required
 //   std::optional<std::variant<records...>>      the chosen subcommand, absent when none
 //
@@ -59,7 +61,7 @@ enum class FieldKind : std::uint8_t {
   Value,       // one value; required unless declared with a default
   Optional,    // one value or none
   Flag,        // no value; true when given
-  List,        // the trailing list of texts
+  List,        // the trailing list of values; empty unless declared required
   Subcommand,  // the chosen subcommand's record
 };
 
@@ -86,9 +88,15 @@ struct FieldType<std::uint64_t> : SupportedFieldType<FieldKind::Value, ValueType
 template <>
 struct FieldType<std::uint32_t> : SupportedFieldType<FieldKind::Value, ValueType::U32> {};
 template <>
-struct FieldType<bool> : SupportedFieldType<FieldKind::Flag, ValueType::Flag> {};
+struct FieldType<std::int64_t> : SupportedFieldType<FieldKind::Value, ValueType::I64> {};
 template <>
-struct FieldType<std::vector<std::string>> : SupportedFieldType<FieldKind::List, ValueType::Text> {};
+struct FieldType<std::int32_t> : SupportedFieldType<FieldKind::Value, ValueType::I32> {};
+template <>
+struct FieldType<bool> : SupportedFieldType<FieldKind::Flag, ValueType::Flag> {};
+template <class T>
+requires(FieldType<T>::supported&& FieldType<T>::kind == FieldKind::Value) struct FieldType<std::vector<T>>
+    : SupportedFieldType<FieldKind::List, FieldType<T>::type> {
+};
 template <class T>
 requires(FieldType<T>::supported&& FieldType<T>::kind == FieldKind::Value) struct FieldType<std::optional<T>>
     : SupportedFieldType<FieldKind::Optional, FieldType<T>::type> {
@@ -105,6 +113,20 @@ struct FieldType<std::optional<std::variant<Rs...>>>
 };
 
 namespace detail {
+
+// A word written as a template argument: `one_of<"text", "json">()`.
+template <std::size_t N>
+struct FixedWord {
+  char chars[N]{};
+  constexpr FixedWord(const char (&word)[N]) {  // NOLINT: implicit by design
+    for (std::size_t i = 0; i < N; ++i) chars[i] = word[i];
+  }
+  constexpr std::string_view view() const { return {chars, N - 1}; }
+};
+
+// The choices of a field, kept as constant data that the argument's table points into.
+template <FixedWord... Words>
+inline constexpr std::array<std::string_view, sizeof...(Words)> choice_words{Words.view()...};
 
 template <class P>
 struct member_pointer;
@@ -164,10 +186,11 @@ inline constexpr bool supported_member = FieldType<member_of<P>>::supported;
 template <auto P>
 struct UnsupportedMember {
   static_assert(supported_member<P>,
-                "a field's member type must be std::string, std::uint64_t, std::uint32_t, "
-                "std::filesystem::path (with <zarn/cmdline/declare_path.hpp>), an std::optional of one "
-                "of these, bool, std::vector<std::string>, or an std::variant of records (or an "
-                "std::optional of one)");
+                "a field's member type must be std::string, std::uint64_t, std::uint32_t, std::int64_t, "
+                "std::int32_t, "
+                "std::filesystem::path (with <zarn/cmdline/declare_path.hpp>), an std::optional or an "
+                "std::vector of one of these, bool, or an std::variant of records (or an std::optional "
+                "of one)");
 };
 
 template <auto P>
@@ -199,10 +222,19 @@ struct Field {
   constexpr Field value_name(std::string_view name) const requires is_argument {
     return {arg.value_name(name)};
   }
+  // The only values the field takes, listed in help and completion and by the refusal of any
+  // other: `.one_of<"text", "json">()`, on a field of text.
+  template <detail::FixedWord... Words>
+  constexpr Field one_of() const requires is_argument {
+    return {arg.one_of(detail::choice_words<Words...>)};
+  }
   // `other` is the id of another field (its member's name) or of a group.
   constexpr Field conflicts_with(std::string_view other) const requires is_argument {
     return {arg.conflicts_with(other)};
   }
+  // A list that takes at least one value: a line without one is refused, and usage shows
+  // `<ID>...` where an optional list shows `[ID]...`.
+  constexpr Field required() const requires(kind == FieldKind::List) { return {arg.required()}; }
   // Only a field of one value takes a default; on any other it is reported, then left out.
   constexpr Field default_value(std::string_view v) const { return {arg.default_value(v)}; }
 
@@ -211,7 +243,8 @@ struct Field {
     Arg a = arg;
     a.type = type::type;
     a.has_default = a.has_default && kind == FieldKind::Value;
-    a.is_required = kind == FieldKind::Value && !a.has_default;
+    a.is_required =
+        (kind == FieldKind::Value && !a.has_default) || (kind == FieldKind::List && arg.is_required);
     a.is_trailing = kind == FieldKind::List;
     return a.with_default_number();
   }

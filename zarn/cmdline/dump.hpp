@@ -29,7 +29,7 @@ void dump_record(std::string& out, const R& record) {
       if (i != 0) out += ", ";
       out += f.arg.id;
       out += ": ";
-      Binding<typename F::member>::dump(out, record.*(F::pointer));
+      binding_of<F>::dump(out, record.*(F::pointer));
     });
     out += " }";
   }
@@ -48,7 +48,7 @@ void append_record(std::vector<std::string>& out, const R& record, const Command
   ArgvWriter w{out, {}, false, {}};
   for_each_field<R>([&](const auto& f, auto i) {
     using F = std::remove_cvref_t<decltype(f)>;
-    Binding<typename F::member>::append(w, record.*(F::pointer), command, arg_index<R, decltype(i)::value>);
+    binding_of<F>::append(w, record.*(F::pointer), command, arg_index<R, decltype(i)::value>);
   });
   if (w.needs_escape) out.emplace_back("--");
   out.insert(out.end(), std::make_move_iterator(w.positionals.begin()),

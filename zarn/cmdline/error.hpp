@@ -74,7 +74,7 @@ class Error {
     return *this;
   }
   // Which of its command's words may be what `word` meant: the suggestions are sought when read.
-  enum class Similar : std::uint8_t { None, Subcommands, LongOptions };
+  enum class Similar : std::uint8_t { None, Subcommands, LongOptions, Choices };
   Error& similar_among(Similar s) {
     similar_ = s;
     return *this;
@@ -111,6 +111,8 @@ class Error {
   // A view into this error: valid as long as it is.
   std::string_view offending_word() const { return std::string_view(word_).substr(0, shown_size_); }
   std::string argument() const;
+  // The argument the error is about as the grammar declares it (its choices, say); null for none.
+  const Arg* declared_arg() const { return arg_; }
   // What the word may have meant, "--timeout" or "start", in the order of the command's words.
   std::vector<std::string> suggestions() const;
   std::string detail() const;

@@ -21,6 +21,14 @@ std::string shown(std::string_view word) {
   return out;
 }
 
+// "[possible values: text, json]", for an argument with choices.
+std::string possible_values(const Arg* a) {
+  std::string out = "[possible values: ";
+  for (std::size_t i = 0; a != nullptr && i < a->choices.size(); ++i)
+    out += (i == 0 ? "" : ", ") + std::string(a->choices[i]);
+  return out + "]";
+}
+
 // The message, styled for a terminal when `s` colours: the one place where an error's text is made.
 std::string compose(const Error& e, const std::string& path, const internal::Styles& s) {
   const std::string word = s.invalid(shown(e.offending_word()));
@@ -31,7 +39,10 @@ std::string compose(const Error& e, const std::string& path, const internal::Sty
     case ErrorKind::InvalidSubcommand:
       if (e.is_from_record()) return "the subcommand '" + word + "' wasn't recognized";
       return "unrecognized subcommand '" + word + "'";
-    case ErrorKind::ValueValidation: return "invalid value '" + word + "' for '" + arg + "': " + e.detail();
+    case ErrorKind::ValueValidation:
+      if (e.detail().empty())
+        return "invalid value '" + word + "' for '" + arg + "'\n  " + possible_values(e.declared_arg());
+      return "invalid value '" + word + "' for '" + arg + "': " + e.detail();
     case ErrorKind::TooManyValues:
       return "unexpected value '" + word + "' for '" + arg + "' found; no more were expected";
     case ErrorKind::ArgumentConflict: {
@@ -125,13 +136,15 @@ std::vector<std::string> Error::suggestions() const {
   std::vector<std::string> out;
   if (similar_ == Similar::None) return out;
   // The words a person could have meant are the ones the command lists: its commands, or the
-  // long names of its options, the built-in ones among them.
+  // long names of its options, the built-in ones among them; or the argument's choices.
   const Listing listing(*command_);
   std::vector<std::string_view> names;
   std::string_view written = word_;
   std::string_view dashes;
   if (similar_ == Similar::Subcommands) {
     listing.commands([&](const Command& sub) { names.push_back(sub.name); });
+  } else if (similar_ == Similar::Choices) {
+    if (arg_ != nullptr) names.assign(arg_->choices.begin(), arg_->choices.end());
   } else {
     listing.options([&](const Arg& a) {
       if (!a.long_name.empty()) names.push_back(a.long_name);
@@ -186,7 +199,9 @@ std::string Error::render(const RenderOptions& options) const {
     default: break;
   }
   const std::vector<std::string> similar = suggestions();
-  const std::string_view what = similar_ == Similar::Subcommands ? "subcommand" : "argument";
+  const std::string_view what = similar_ == Similar::Subcommands ? "subcommand"
+                                : similar_ == Similar::Choices   ? "value"
+                                                                 : "argument";
   std::string out = s.error("error:");
   out += ' ';
   out += compose(*this, path, s);

@@ -33,7 +33,7 @@ namespace detail {
 template <Record R, std::size_t I>
 bool fill_field(const CommandMatches& m, bool own_table, R& record, std::optional<Error>& error) {
   using F = field_type<R, I>;
-  using B = Binding<typename F::member>;
+  using B = binding_of<F>;
   if constexpr (!F::is_argument) {
     return B::read(m, record.*(F::pointer), error);
   } else {

@@ -83,7 +83,12 @@ void append_section(std::string& out, std::string_view title, const std::vector<
 }
 
 std::string default_note(const Arg& a) {
-  return a.has_default ? "[default: " + std::string(a.default_text) + "]" : std::string();
+  std::string note = a.has_default ? "[default: " + std::string(a.default_text) + "]" : std::string();
+  for (std::size_t i = 0; i < a.choices.size(); ++i)
+    note += (i == 0 ? (note.empty() ? "[possible values: " : " [possible values: ") : ", ") +
+            std::string(a.choices[i]);
+  if (!a.choices.empty()) note += ']';
+  return note;
 }
 
 Row option_row(const Arg& a, const internal::Styles& s) {

@@ -73,8 +73,12 @@ std::string_view number_problem(internal::NumberError e, ValueType t) {
     case internal::NumberError::Negative: return "negative numbers are not allowed";
     case internal::NumberError::NotDigits: return "expected a whole number in decimal digits";
     case internal::NumberError::OutOfRange:
-      return t == ValueType::U32 ? "the number must be from 0 to 4294967295"
-                                 : "the number must be from 0 to 18446744073709551615";
+      switch (t) {
+        case ValueType::U32: return "the number must be from 0 to 4294967295";
+        case ValueType::I64: return "the number must be from -9223372036854775808 to 9223372036854775807";
+        case ValueType::I32: return "the number must be from -2147483648 to 2147483647";
+        default: return "the number must be from 0 to 18446744073709551615";
+      }
     case internal::NumberError::None: break;
   }
   return "";
@@ -307,6 +311,15 @@ class Matcher {
       std::uint32_t n = 0;
       problem = internal::parse_u32(value, n);
       number = n;
+    } else if (a.type == ValueType::I64 || a.type == ValueType::I32) {
+      std::int64_t n = 0;
+      std::int32_t n32 = 0;
+      problem = a.type == ValueType::I64 ? internal::parse_i64(value, n) : internal::parse_i32(value, n32);
+      number = static_cast<std::uint64_t>(a.type == ValueType::I64 ? n : n32);
+    }
+    if (!a.choices.empty() && !a.is_choice(value)) {
+      raise(ErrorKind::ValueValidation).word(value).arg(a).similar_among(Error::Similar::Choices);
+      return false;
     }
     if (problem == internal::NumberError::None) return true;
     raise(ErrorKind::ValueValidation).word(value).arg(a).problem(number_problem(problem, a.type));

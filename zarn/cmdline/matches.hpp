@@ -84,8 +84,11 @@ class ArgMatches {
   inline std::optional<std::string_view> path() const;  // ValueType::Path
   inline std::optional<std::uint64_t> u64() const;      // ValueType::U64
   inline std::optional<std::uint32_t> u32() const;      // ValueType::U32
+  inline std::optional<std::int64_t> i64() const;       // ValueType::I64
+  inline std::optional<std::int32_t> i32() const;       // ValueType::I32
   inline bool flag() const;                             // ValueType::Flag
   inline ValueList list() const;                        // trailing Text list
+  inline ValueList list(ValueType type) const;          // trailing list of `type`, each value checked
 
  private:
   friend class CommandMatches;
@@ -160,7 +163,7 @@ class Matches {
     std::uint32_t word_index;  // where it was given, for ordering conflicts
     const char* text_data;     // the single value, or the first of a list
     std::size_t text_size;
-    std::uint64_t number;      // the parsed value of U64 and U32 arguments
+    std::uint64_t number;      // the parsed value of a number (a signed one as its bits)
     std::uint32_t list_first;  // trailing list: words [list_first, list_first + list_count)
     std::uint32_t list_count;
 
@@ -302,13 +305,29 @@ inline std::optional<std::uint32_t> ArgMatches::u32() const {
   return static_cast<std::uint32_t>(*n);
 }
 
+inline std::optional<std::int64_t> ArgMatches::i64() const {
+  expect(ValueType::I64, false);
+  const std::optional<std::uint64_t> n = number();
+  if (!n) return std::nullopt;
+  return static_cast<std::int64_t>(*n);
+}
+
+inline std::optional<std::int32_t> ArgMatches::i32() const {
+  expect(ValueType::I32, false);
+  const std::optional<std::uint64_t> n = number();
+  if (!n) return std::nullopt;
+  return static_cast<std::int32_t>(static_cast<std::int64_t>(*n));
+}
+
 inline bool ArgMatches::flag() const {
   expect(ValueType::Flag, false);
   return all_->slot(slot_).source == ValueSource::CommandLine;
 }
 
-inline ValueList ArgMatches::list() const {
-  expect(ValueType::Text, true);
+inline ValueList ArgMatches::list() const { return list(ValueType::Text); }
+
+inline ValueList ArgMatches::list(ValueType type) const {
+  expect(type, true);
   const Matches::Slot& slot = all_->slot(slot_);
   if (slot.source == ValueSource::Absent) return ValueList(&all_->argv(), 0, 0);
   return ValueList(&all_->argv(), slot.list_first, slot.list_count);

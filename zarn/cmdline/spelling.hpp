@@ -45,6 +45,11 @@ constexpr ValueTypeWords words_of(ValueType type) {
     case ValueType::U64:
       return {"u64", "an unsigned 64-bit integer", "a whole number from 0 to 18446744073709551615"};
     case ValueType::U32: return {"u32", "an unsigned 32-bit integer", "a whole number from 0 to 4294967295"};
+    case ValueType::I64:
+      return {"i64", "a signed 64-bit integer",
+              "a whole number from -9223372036854775808 to 9223372036854775807"};
+    case ValueType::I32:
+      return {"i32", "a signed 32-bit integer", "a whole number from -2147483648 to 2147483647"};
   }
   return {};
 }

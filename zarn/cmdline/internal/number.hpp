@@ -60,4 +60,31 @@ constexpr NumberError parse_u32(std::string_view s, std::uint32_t& out) {
   return NumberError::None;
 }
 
+// One or more decimal digits after at most one '+' or '-', -2^63 to 2^63-1.
+constexpr NumberError parse_i64(std::string_view s, std::int64_t& out) {
+  if (s.empty()) return NumberError::Empty;
+  bool negative = false;
+  if (s[0] == '+' || s[0] == '-') {
+    negative = s[0] == '-';
+    s.remove_prefix(1);
+  }
+  std::uint64_t magnitude = 0;
+  if (const NumberError e = parse_digits(s, magnitude); e != NumberError::None) return e;
+  constexpr auto max = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+  if (magnitude > max + (negative ? 1 : 0)) return NumberError::OutOfRange;
+  // Negated as unsigned, so that -2^63 needs no signed value it cannot hold.
+  out = negative ? static_cast<std::int64_t>(~magnitude + 1) : static_cast<std::int64_t>(magnitude);
+  return NumberError::None;
+}
+
+// As `parse_i64`, then required to lie in -2^31 to 2^31-1.
+constexpr NumberError parse_i32(std::string_view s, std::int32_t& out) {
+  std::int64_t n = 0;
+  if (const NumberError e = parse_i64(s, n); e != NumberError::None) return e;
+  if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max())
+    return NumberError::OutOfRange;
+  out = static_cast<std::int32_t>(n);
+  return NumberError::None;
+}
+
 }  // namespace zarn::cmdline::internal

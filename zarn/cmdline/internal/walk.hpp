@@ -96,9 +96,14 @@ class Walk {
           case WordKind::Long:
             if (!long_option(w)) return false;
             continue;
-          case WordKind::Short:
+          case WordKind::Short: {
+            // "-5" is a value where the next positional is a signed number (the grammar check
+            // keeps digits from short options there).
+            const Arg* next = is_negative_number(w) ? next_positional() : nullptr;
+            if (next != nullptr && is_signed(next->type)) break;
             if (!short_options(w)) return false;
             continue;
+          }
           case WordKind::Value: break;
         }
         if (!cmd_->subcommands.empty()) {

@@ -1,0 +1,104 @@
+# zarn_generate_docs(): what a person and a program read about a command line made with the
+# engine, generated at build time from the grammar itself.
+#
+#   zarn_generate_docs(TARGET todo RECORD todo::Todo HEADER todo.hpp
+#                      [LIBRARIES target...] [OUTPUT_DIR dir] [DATE yyyy-mm-dd]
+#                      [RELEASED released/commands.json] [INSTALL])
+#
+# TARGET is the program; RECORD its root record, declared (with every record below it) by HEADER,
+# which is compiled with TARGET's include directories and LIBRARIES. The target `TARGET_docs`,
+# built by default, writes under OUTPUT_DIR (default: the current binary directory's `TARGET-docs`):
+#
+#   share/man/man1/*.1                          a page for the program and each shown command
+#   share/bash-completion/completions/NAME      the completion scripts, where each shell looks
+#   share/zsh/vendor-completions/_NAME
+#   share/fish/vendor_completions.d/NAME.fish
+#   share/elvish/lib/NAME.elv
+#   commands.md, commands.json                  the Markdown reference and the JSON description
+#   fuzz/NAME.dict                              the grammar's words for libFuzzer
+#
+# NAME is the root command's name. The pages' title line carries DATE, by default today's (or
+# that of SOURCE_DATE_EPOCH, when set). RELEASED names the description of the last release: the
+# build then fails when the grammar breaks a caller of it and the root's version is not a new
+# minor or major one, and prints every difference with its class either way. INSTALL installs the
+# pages and the completion scripts under CMAKE_INSTALL_PREFIX where man and each shell find them,
+# and the description as share/NAME/commands.json.
+#
+# The generator is a program of the build (`TARGET_docgen`), made of zarn::docgen and HEADER;
+# it runs only when the grammar changes.
+function(zarn_generate_docs)
+  cmake_parse_arguments(PARSE_ARGV 0 arg "INSTALL" "TARGET;RECORD;HEADER;OUTPUT_DIR;DATE;RELEASED" "LIBRARIES")
+  foreach(required TARGET RECORD HEADER)
+    if(NOT arg_${required})
+      message(FATAL_ERROR "zarn_generate_docs: ${required} is required")
+    endif()
+  endforeach()
+  if(arg_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "zarn_generate_docs: unknown arguments: ${arg_UNPARSED_ARGUMENTS}")
+  endif()
+  if(NOT TARGET ${arg_TARGET})
+    message(FATAL_ERROR "zarn_generate_docs: TARGET ${arg_TARGET} is not a target")
+  endif()
+  if(NOT arg_OUTPUT_DIR)
+    set(arg_OUTPUT_DIR ${CMAKE_CURRENT_BINARY_DIR}/${arg_TARGET}-docs)
+  endif()
+  if(NOT arg_DATE)
+    string(TIMESTAMP arg_DATE "%Y-%m-%d" UTC)
+  endif()
+  get_filename_component(header ${arg_HEADER} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  get_filename_component(out ${arg_OUTPUT_DIR} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_BINARY_DIR})
+
+  set(generator ${arg_TARGET}_docgen)
+  set(source ${CMAKE_CURRENT_BINARY_DIR}/${generator}.cpp)
+  file(CONFIGURE OUTPUT ${source} @ONLY CONTENT
+"// Written by zarn_generate_docs(): the generator over the grammar of @arg_RECORD@.
+#include <tools/generate.hpp>
+
+#include \"@header@\"
+
+int main(int argc, char** argv) { return docs::generate<@arg_RECORD@>(argc, argv); }
+")
+  add_executable(${generator} ${source})
+  target_link_libraries(${generator} PRIVATE zarn::docgen ${arg_LIBRARIES})
+  target_include_directories(${generator} PRIVATE $<TARGET_PROPERTY:${arg_TARGET},INCLUDE_DIRECTORIES>)
+  target_compile_definitions(${generator} PRIVATE $<TARGET_PROPERTY:${arg_TARGET},COMPILE_DEFINITIONS>)
+  target_compile_features(${generator} PRIVATE cxx_std_20)
+  set_target_properties(${generator} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${arg_TARGET}_docs.stamp)
+  set(gate)
+  if(arg_RELEASED)
+    get_filename_component(released ${arg_RELEASED} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    set(gate COMMAND zarn::grammar_compat ${released} ${out}/commands.json)
+  endif()
+  add_custom_command(
+    OUTPUT ${stamp}
+    # A command that is gone or hidden leaves no page behind.
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${out}/share/man/man1
+    COMMAND ${generator} all ${out} ${arg_DATE}
+    ${gate}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${generator} ${released}
+    COMMENT "Generating the manual pages, completion scripts, reference and description of ${arg_TARGET}"
+    VERBATIM)
+  add_custom_target(${arg_TARGET}_docs ALL DEPENDS ${stamp})
+
+  if(arg_INSTALL)
+    include(GNUInstallDirs)
+    # Every page and script under share/ but zsh's, whose folder depends on the prefix: Debian's
+    # zsh reads vendor-completions for the distribution's packages under /usr, and
+    # site-functions under /usr/local.
+    install(DIRECTORY ${out}/share/ DESTINATION ${CMAKE_INSTALL_DATADIR} PATTERN zsh EXCLUDE)
+    install(CODE "
+      if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
+        set(zsh_dir vendor-completions)
+      else()
+        set(zsh_dir site-functions)
+      endif()
+      file(GLOB zsh_scripts \"${out}/share/zsh/vendor-completions/*\")
+      file(INSTALL \${zsh_scripts} DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/zsh/\${zsh_dir}\")
+      file(READ \"${out}/commands.json\" description)
+      string(REGEX MATCH \"\\\"program\\\": *\\\"([^\\\"]+)\\\"\" program \"\${description}\")
+      file(INSTALL \"${out}/commands.json\" DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/\${CMAKE_MATCH_1}\")")
+  endif()
+endfunction()
