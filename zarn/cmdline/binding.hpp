@@ -1,5 +1,5 @@
-// Bindings: how a record's member is read from the matches, written in the dump and written
-// back as words, one `Binding` per member type that cmdline/declare.hpp supports. This is the
+// Bindings: how a record's member is read from the matches, written in the dump and as JSON,
+// and written back as words, one `Binding` per member type that cmdline/declare.hpp supports. This is the
 // run-time side of a record; what the member's type means on the command line is its
 // `FieldType`, known to declarations without any of this.
 #pragma once
@@ -81,6 +81,7 @@ struct Binding<std::string> : detail::ValueBinding<std::string> {
     append_escaped(out, v);
     out += '"';
   }
+  static void json(std::string& out, const std::string& v) { append_json_string(out, v); }
   static std::string word(const std::string& v) { return v; }
 };
 
@@ -97,6 +98,9 @@ struct IntBinding : detail::ValueBinding<Int> {
     return true;
   }
   static void dump(std::string& out, Int v) { out += std::to_string(v); }
+  // Every value up to 2^64-1 is a JSON number written exactly; a reader that keeps numbers as
+  // doubles rounds those above 2^53.
+  static void json(std::string& out, Int v) { dump(out, v); }
   static std::string word(Int v) { return std::to_string(v); }
 };
 template <>
@@ -113,6 +117,7 @@ struct Binding<std::filesystem::path> : detail::ValueBinding<std::filesystem::pa
     return true;
   }
   static void dump(std::string& out, const std::filesystem::path& v) { detail::append_path(out, v); }
+  static void json(std::string& out, const std::filesystem::path& v) { append_json_string(out, v.native()); }
   static std::string word(const std::filesystem::path& v) { return v.native(); }
 };
 
@@ -132,6 +137,12 @@ requires(FieldType<T>::kind == FieldKind::Value) struct Binding<std::optional<T>
     Binding<T>::dump(out, *v);
     out += ')';
   }
+  static void json(std::string& out, const std::optional<T>& v) {
+    if (v)
+      Binding<T>::json(out, *v);
+    else
+      out += "null";
+  }
   static void append(ArgvWriter& w, const std::optional<T>& value, const Command& command,
                      std::size_t index) {
     if (value) detail::append_value_word(w, command.args[index], Binding<T>::word(*value));
@@ -145,6 +156,7 @@ struct Binding<bool> {
     return true;
   }
   static void dump(std::string& out, bool v) { out += v ? "true" : "false"; }
+  static void json(std::string& out, bool v) { dump(out, v); }
   static void append(ArgvWriter& w, bool value, const Command& command, std::size_t index) {
     if (!value) return;
     const Arg& arg = command.args[index];
@@ -163,6 +175,17 @@ struct Binding<std::vector<std::string>> {
     return true;
   }
   static void dump(std::string& out, const std::vector<std::string>& v) { append_quoted_list(out, v); }
+  static void json(std::string& out, const std::vector<std::string>& v) {
+    out += '[';
+    for (const std::string& s : v) {
+      append_json_string(out, s);
+      out += ',';
+    }
+    if (v.empty())
+      out += ']';
+    else
+      out.back() = ']';
+  }
   static void append(ArgvWriter& w, const std::vector<std::string>& value, const Command&, std::size_t) {
     if (!value.empty() && !value.front().empty() && value.front()[0] == '-') w.needs_escape = true;
     w.positionals.insert(w.positionals.end(), value.begin(), value.end());
@@ -179,6 +202,8 @@ bool fill_variant(const CommandMatches& m, Holder& out, std::optional<Error>& er
 template <class V>
 void dump_variant(std::string& out, const V& value);
 template <class V>
+void json_variant(std::string& out, const V& value);
+template <class V>
 void append_variant(std::vector<std::string>& out, const V& value, const Command& parent);
 }  // namespace detail
 
@@ -189,6 +214,7 @@ struct Binding<std::variant<Rs...>> {
     return detail::fill_variant<Variant>(m, out, error);
   }
   static void dump(std::string& out, const Variant& v) { detail::dump_variant(out, v); }
+  static void json(std::string& out, const Variant& v) { detail::json_variant(out, v); }
   static void append(ArgvWriter& w, const Variant& value, const Command& command, std::size_t) {
     detail::append_variant(w.subcommand, value, command);
   }
@@ -216,6 +242,12 @@ struct Binding<std::optional<std::variant<Rs...>>> {
     out += "Some(";
     detail::dump_variant(out, *v);
     out += ')';
+  }
+  static void json(std::string& out, const std::optional<Variant>& v) {
+    if (v)
+      detail::json_variant(out, *v);
+    else
+      out += "null";
   }
   static void append(ArgvWriter& w, const std::optional<Variant>& value, const Command& command,
                      std::size_t) {

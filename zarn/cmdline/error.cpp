@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "zarn/cmdline/result.hpp"
 
@@ -23,6 +24,23 @@ std::string_view kind_name(ErrorKind kind) {
     case ErrorKind::DisplayVersion: return "display-version";
   }
   return "unknown";
+}
+
+Error& Error::locate(const Argv& argv) {
+  // A word is found by its address: the same text may stand at several places in the line.
+  const std::less_equal<const char*> at_or_before;
+  for (std::size_t i = 1; word_source_ != nullptr && i < argv.size(); ++i) {
+    const std::string_view w = argv[i];
+    const bool inside =
+        w.empty() ? w.data() == word_source_
+                  : at_or_before(w.data(), word_source_) && !at_or_before(w.data() + w.size(), word_source_);
+    if (inside) {
+      word_index_ = static_cast<std::uint32_t>(i);
+      break;
+    }
+  }
+  word_source_ = nullptr;
+  return *this;
 }
 
 namespace detail {

@@ -278,6 +278,55 @@ void append_escaped(std::string& out, std::string_view text, bool escape_double_
   write_escaped(out.data() + at, text, escape_double_quote);
 }
 
+namespace {
+
+struct Appender {
+  std::string& s;
+  void put(const char* p, std::size_t n) { s.append(p, n); }
+};
+
+// Puts the JSON form of the character at the start of `text`, which is not `kept_as_is`; returns
+// how many bytes it took. A byte that begins no valid sequence is the lone surrogate U+DC00 plus
+// the byte, as Python's surrogateescape reads and writes it, so that every byte string has a
+// form and comes back from it.
+std::size_t put_one_json(Appender& out, std::string_view text) {
+  const auto b = static_cast<unsigned char>(text[0]);
+  switch (text[0]) {
+    case '"': out.put("\\\"", 2); return 1;
+    case '\\': out.put("\\\\", 2); return 1;
+    case '\t': out.put("\\t", 2); return 1;
+    case '\r': out.put("\\r", 2); return 1;
+    case '\n': out.put("\\n", 2); return 1;
+    default: break;
+  }
+  char32_t cp = 0;
+  const std::size_t len = b < 0x80 ? 1 : decode(text, cp);
+  if (len > 1) {
+    out.put(text.data(), len);
+    return len;
+  }
+  const char u[] = {
+      '\\', 'u', len == 1 ? '0' : 'd', len == 1 ? '0' : 'c', hex_digits[b >> 4], hex_digits[b & 0xF]};
+  out.put(u, sizeof u);
+  return 1;
+}
+
+}  // namespace
+
+void append_json_string(std::string& out, std::string_view bytes) {
+  Appender a{out};
+  out += '"';
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  while (p != end) {
+    const char* const run = p;
+    p = skip_kept(p, end);
+    if (p != run) a.put(run, static_cast<std::size_t>(p - run));
+    if (p != end) p += put_one_json(a, std::string_view(p, static_cast<std::size_t>(end - p)));
+  }
+  out += '"';
+}
+
 std::string quoted(std::string_view text) {
   std::string out(escaped_size(text) + 2, '"');
   write_escaped(out.data() + 1, text);
