@@ -12,6 +12,7 @@
 
 #include "tests/accepted_lines.hpp"
 #include "tests/case_names.hpp"
+#include "tests/refused_lines.hpp"
 #include "tests/round_trip.hpp"
 #include "tests/zarn_line.hpp"
 #include "zarn/cli/root.hpp"
@@ -53,84 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, CommandAccepts, ::testing::ValuesIn(zarn::test::
 
 // -- refused lines --------------------------------------------------------------------------------
 
-struct Refused {
-  Words words;
-  ErrorKind kind;
-  const zarn::cmdline::Command* raised_by;
-};
-
-void PrintTo(const Refused& c, std::ostream* os) { *os << zarn::test::command_line("zarn", c.words); }
-
-const Refused refused_cases[] = {
-    {{"send"}, ErrorKind::MissingRequiredArgument, &zarn::cmdline::command_of<Send>},
-    {{"deliver", "--deferred"}, ErrorKind::MissingRequiredArgument, &zarn::cmdline::command_of<Send>},
-    {{"ask"}, ErrorKind::MissingRequiredArgument, &zarn::cmdline::command_of<Ring>},
-    {{"reply"}, ErrorKind::MissingRequiredArgument, &zarn::cmdline::command_of<Reply>},
-    {{"send", "a", "b", "c"}, ErrorKind::UnexpectedArgument, &zarn::cmdline::command_of<Send>},
-    {{"ring", "a", "b", "c"}, ErrorKind::UnexpectedArgument, &zarn::cmdline::command_of<Ring>},
-    {{"reply", "a", "b", "c"}, ErrorKind::UnexpectedArgument, &zarn::cmdline::command_of<Reply>},
-    {{"ring", "target", "--deferred"}, ErrorKind::UnexpectedArgument, &zarn::cmdline::command_of<Ring>},
-    {{"reply", "sender", "--reply-to", "x"},
-     ErrorKind::UnexpectedArgument,
-     &zarn::cmdline::command_of<Reply>},
-    {{"send", "target", "--reply-to"}, ErrorKind::InvalidValue, &zarn::cmdline::command_of<Send>},
-    // Words and aliases match whole and in the same case only.
-    {{"delivery", "target"}, ErrorKind::InvalidSubcommand, &root_command},
-    {{"deliv", "target"}, ErrorKind::InvalidSubcommand, &root_command},
-    {{"Send", "target"}, ErrorKind::InvalidSubcommand, &root_command},
-    {{"Ask", "target"}, ErrorKind::InvalidSubcommand, &root_command},
-    {{"list", "--all", "--offline"}, ErrorKind::ArgumentConflict, &zarn::cmdline::command_of<List>},
-    {{"list", "--offline", "--all"}, ErrorKind::ArgumentConflict, &zarn::cmdline::command_of<List>},
-    {{"list", "here"}, ErrorKind::UnexpectedArgument, &zarn::cmdline::command_of<List>},
-    {{"list", "--fix"}, ErrorKind::UnexpectedArgument, &zarn::cmdline::command_of<List>},
-    {{"whoami", "me"}, ErrorKind::UnexpectedArgument, &zarn::cmdline::command_of<Whoami>},
-    {{"stop", "a", "b"}, ErrorKind::UnexpectedArgument, &zarn::cmdline::command_of<Stop>},
-    {{"stop", "--here"}, ErrorKind::UnexpectedArgument, &zarn::cmdline::command_of<Stop>},
-    {{"reboot", "--all"}, ErrorKind::UnexpectedArgument, &zarn::cmdline::command_of<Reboot>},
-    {{"signoff"}, ErrorKind::MissingRequiredArgument, &zarn::cmdline::command_of<Signoff>},
-    {{"signoff", "myid", "--message", "done"},
-     ErrorKind::UnexpectedArgument,
-     &zarn::cmdline::command_of<Signoff>},
-    {{"stash"}, ErrorKind::MissingRequiredArgument, &zarn::cmdline::command_of<Stash>},
-    {{"stash", "a", "b", "c"}, ErrorKind::UnexpectedArgument, &zarn::cmdline::command_of<Stash>},
-    {{"plugin-session-start", "now"},
-     ErrorKind::UnexpectedArgument,
-     &zarn::cmdline::command_of<PluginSessionStart>},
-    {{"hook-check", "now"}, ErrorKind::UnexpectedArgument, &zarn::cmdline::command_of<HookCheck>},
-    {{"new-alarm", "alpha"}, ErrorKind::MissingRequiredArgument, &zarn::cmdline::command_of<NewAlarm>},
-    {{"new-alarm", "alpha", "10m", "--message-file"},
-     ErrorKind::InvalidValue,
-     &zarn::cmdline::command_of<NewAlarm>},
-    // Before the first message word, an option-like word is an option, and this one is unknown.
-    {{"new-alarm", "alpha", "10m", "--urgent", "hello"},
-     ErrorKind::UnexpectedArgument,
-     &zarn::cmdline::command_of<NewAlarm>},
-    {{"version-remind"}, ErrorKind::MissingRequiredArgument, &zarn::cmdline::command_of<VersionRemind>},
-    {{"list-working", "a", "b"}, ErrorKind::UnexpectedArgument, &zarn::cmdline::command_of<ListWorking>},
-    {{"_psyche-wrapper", "alpha", "300", "4294967296", "main"},
-     ErrorKind::ValueValidation,
-     &zarn::cmdline::command_of<PsycheWrapper>},
-    {{"_psyche-wrapper", "alpha", "18446744073709551616", "2", "main"},
-     ErrorKind::ValueValidation,
-     &zarn::cmdline::command_of<PsycheWrapper>},
-    {{"_psyche-wrapper", "alpha", "5m", "2", "main"},
-     ErrorKind::ValueValidation,
-     &zarn::cmdline::command_of<PsycheWrapper>},
-    {{"_psyche-wrapper", "alpha", "300", "2"},
-     ErrorKind::MissingRequiredArgument,
-     &zarn::cmdline::command_of<PsycheWrapper>},
-    {{"_psyche-wrapper", "alpha", "300", "2", "main", "x"},
-     ErrorKind::UnexpectedArgument,
-     &zarn::cmdline::command_of<PsycheWrapper>},
-    {{"_touch-wrapper", "s1"}, ErrorKind::MissingRequiredArgument, &zarn::cmdline::command_of<TouchWrapper>},
-    {{"doctor", "--fix=yes"}, ErrorKind::TooManyValues, &zarn::cmdline::command_of<Doctor>},
-    {{"_echo-commune", "u1", "alpha"},
-     ErrorKind::MissingRequiredArgument,
-     &zarn::cmdline::command_of<EchoCommune>},
-    {{"_echo-commune", "u1", "alpha", "p1", "x"},
-     ErrorKind::UnexpectedArgument,
-     &zarn::cmdline::command_of<EchoCommune>},
-};
+using zarn::test::Refused;
 
 class CommandRefuses : public ::testing::TestWithParam<Refused> {};
 
@@ -142,7 +66,7 @@ TEST_P(CommandRefuses, WithTheKindOfItsCommand) {
   EXPECT_EQ(r.error().command().name, GetParam().raised_by->name) << r.error().render();
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, CommandRefuses, ::testing::ValuesIn(refused_cases),
+INSTANTIATE_TEST_SUITE_P(Lines, CommandRefuses, ::testing::ValuesIn(zarn::test::refused_lines),
                          zarn::test::NamedByWords());
 
 // -- help listing ---------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/accepted_lines.hpp"
+#include "tests/refused_lines.hpp"
 #include "tests/round_trip.hpp"
 #include "tests/zarn_line.hpp"
 #include "zarn/cli/root.hpp"
@@ -25,40 +26,7 @@ using zarn::test::parse;
 
 using zarn::test::LiveLine;
 
-struct Refused {
-  Words words;
-  zarn::cmdline::ErrorKind kind;
-};
-
-const Refused refused_cases[] = {
-    {{"live"}, zarn::cmdline::ErrorKind::DisplayHelpOnMissing},
-    {{"live", "frobnicate"}, zarn::cmdline::ErrorKind::InvalidSubcommand},
-    {{"live", "Start", "waffle"}, zarn::cmdline::ErrorKind::InvalidSubcommand},
-    // Only the root has a version flag.
-    {{"live", "--version"}, zarn::cmdline::ErrorKind::UnexpectedArgument},
-    {{"live", "start"}, zarn::cmdline::ErrorKind::MissingRequiredArgument},
-    {{"live", "fork", "waffle"}, zarn::cmdline::ErrorKind::MissingRequiredArgument},
-    {{"live", "suppress-drift", "selfid"}, zarn::cmdline::ErrorKind::MissingRequiredArgument},
-    {{"live", "pulse-wait"}, zarn::cmdline::ErrorKind::MissingRequiredArgument},
-    {{"live", "amend-signoff"}, zarn::cmdline::ErrorKind::MissingRequiredArgument},
-    {{"live", "list", "--all", "--offline"}, zarn::cmdline::ErrorKind::ArgumentConflict},
-    {{"live", "list", "--offline", "--all"}, zarn::cmdline::ErrorKind::ArgumentConflict},
-    {{"live", "start", "waffle", "--period"}, zarn::cmdline::ErrorKind::InvalidValue},
-    {{"live", "start", "waffle", "--period", "7s"}, zarn::cmdline::ErrorKind::ValueValidation},
-    {{"live", "start", "waffle", "--period=-7"}, zarn::cmdline::ErrorKind::ValueValidation},
-    {{"live", "pulse-wait", "18446744073709551616"}, zarn::cmdline::ErrorKind::ValueValidation},
-    {{"live", "pulse-wait", "waffle"}, zarn::cmdline::ErrorKind::ValueValidation},
-    // A leading hyphen makes an option word, not a negative number.
-    {{"live", "pulse-wait", "-5"}, zarn::cmdline::ErrorKind::UnexpectedArgument},
-    {{"live", "boot-spine", "a", "b"}, zarn::cmdline::ErrorKind::UnexpectedArgument},
-    {{"live", "signoff", "a", "b", "c"}, zarn::cmdline::ErrorKind::UnexpectedArgument},
-    {{"live", "commune", "a", "b"}, zarn::cmdline::ErrorKind::UnexpectedArgument},
-    {{"live", "list-psyches", "waffle"}, zarn::cmdline::ErrorKind::UnexpectedArgument},
-    {{"live", "start", "x", "--all"}, zarn::cmdline::ErrorKind::UnexpectedArgument},
-    // Before the first note an option-like word is still an option, and amend-signoff has none.
-    {{"live", "amend-signoff", "pelto", "--all", "extra"}, zarn::cmdline::ErrorKind::UnexpectedArgument},
-    {{"live", "pick-spec", "--resolve"}, zarn::cmdline::ErrorKind::InvalidValue},
-};
+using Refused = zarn::test::RefusedLive;
 
 TEST(CliLive, ParsesEachSubcommandToItsRecord) {
   for (const LiveLine& c : zarn::test::accepted_live_lines) {
@@ -74,7 +42,7 @@ TEST(CliLive, ParsesEachSubcommandToItsRecord) {
 }
 
 TEST(CliLive, RefusesWithTheExpectedKind) {
-  for (const Refused& c : refused_cases) {
+  for (const Refused& c : zarn::test::refused_live_lines) {
     SCOPED_TRACE(joined(c.words));
     const auto r = parse(c.words);
     ASSERT_FALSE(r.ok()) << zarn::cli::dump(*r->command);
