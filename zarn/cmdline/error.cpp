@@ -26,10 +26,11 @@ std::string_view kind_name(ErrorKind kind) {
   return "unknown";
 }
 
-Error& Error::locate(const Argv& argv) {
+Error& Error::locate(const Argv& argv, std::size_t from) {
   // A word is found by its address: the same text may stand at several places in the line.
   const std::less_equal<const char*> at_or_before;
-  for (std::size_t i = 1; word_source_ != nullptr && i < argv.size(); ++i) {
+  if (argv.size() < 2) word_source_ = nullptr;
+  for (std::size_t i = from < argv.size() ? from : argv.size() - 1; word_source_ != nullptr && i >= 1; --i) {
     const std::string_view w = argv[i];
     const bool inside =
         w.empty() ? w.data() == word_source_

@@ -65,8 +65,9 @@ class Error {
     return *this;
   }
   // Finds the word of `argv` that the offending word was read from, by where it lies in memory,
-  // which only matching knows; called by matching once the error is final.
-  Error& locate(const Argv& argv);
+  // the nearest at or before `from` (where matching stopped), since words given as views may
+  // share their storage; called by matching once the error is final.
+  Error& locate(const Argv& argv, std::size_t from);
   // The argument the error is about, written as usage lines write it, or a built-in option.
   Error& arg(const Arg& a) {
     arg_ = &a;

@@ -112,7 +112,7 @@ class Matcher {
   bool run(const Command& root) {
     Walk<Matcher> walk(root, m_.argv_, m_.argv_.size(), *this);
     if (walk.run() && finish()) return true;
-    if (error_) error_->locate(m_.argv_);
+    if (error_) error_->locate(m_.argv_, walk.position());
     return false;
   }
   Error&& error() && { return std::move(*error_); }
