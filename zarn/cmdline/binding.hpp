@@ -175,17 +175,7 @@ struct Binding<std::vector<std::string>> {
     return true;
   }
   static void dump(std::string& out, const std::vector<std::string>& v) { append_quoted_list(out, v); }
-  static void json(std::string& out, const std::vector<std::string>& v) {
-    out += '[';
-    for (const std::string& s : v) {
-      append_json_string(out, s);
-      out += ',';
-    }
-    if (v.empty())
-      out += ']';
-    else
-      out.back() = ']';
-  }
+  static void json(std::string& out, const std::vector<std::string>& v) { append_json_list(out, v); }
   static void append(ArgvWriter& w, const std::vector<std::string>& value, const Command&, std::size_t) {
     if (!value.empty() && !value.front().empty() && value.front()[0] == '-') w.needs_escape = true;
     w.positionals.insert(w.positionals.end(), value.begin(), value.end());

@@ -36,17 +36,18 @@ template <class T>
 struct IsOptional<std::optional<T>> : std::true_type {};
 
 // `{"record":"Name","fields":{"id":value,...}}`: each field under its argument's id, as the dump
-// names it, a subcommand's record nested as a field's value.
+// names it, a subcommand's record nested as a field's value. Names and ids are identifiers, which
+// JSON takes as they are.
 template <Record R>
 void json_record(std::string& out, const R& record) {
-  out += "{\"record\":";
-  append_json_string(out, variant_name<R>);
-  out += ",\"fields\":{";
+  out += "{\"record\":\"";
+  out += variant_name<R>;
+  out += "\",\"fields\":{";
   for_each_field<R>([&](const auto& f, auto i) {
     using F = std::remove_cvref_t<decltype(f)>;
-    if (i != 0) out += ',';
-    append_json_string(out, f.arg.id);
-    out += ':';
+    out += i != 0 ? ",\"" : "\"";
+    out += f.arg.id;
+    out += "\":";
     Binding<typename F::member>::json(out, record.*(F::pointer));
   });
   out += "}}";

@@ -327,6 +327,37 @@ void append_json_string(std::string& out, std::string_view bytes) {
   out += '"';
 }
 
+void append_json_list(std::string& out, std::span<const std::string> texts) {
+  // As the dump's list: measured, then written in place, when no text needs an escape.
+  std::size_t size = texts.empty() ? 2 : texts.size() + 1;  // brackets, then separators
+  bool verbatim = true;
+  for (const std::string& text : texts) {
+    verbatim = verbatim && all_kept(text);
+    size += text.size() + 2;
+  }
+  if (!verbatim) {
+    out += '[';
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      if (i != 0) out += ',';
+      append_json_string(out, texts[i]);
+    }
+    out += ']';
+    return;
+  }
+  const std::size_t at = out.size();
+  if (out.capacity() < at + size) out.reserve(std::max(at + size + 64, 2 * out.capacity()));
+  out.resize(at + size);
+  char* p = out.data() + at;
+  *p++ = '[';
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (i != 0) *p++ = ',';
+    *p++ = '"';
+    p = copy_text(p, texts[i]);
+    *p++ = '"';
+  }
+  *p = ']';
+}
+
 std::string quoted(std::string_view text) {
   std::string out(escaped_size(text) + 2, '"');
   write_escaped(out.data() + 1, text);

@@ -31,6 +31,9 @@ std::string quoted(std::string_view text);
 // error handler has it): the bytes come back exactly from what a JSON reader reads.
 void append_json_string(std::string& out, std::string_view bytes);
 
+// Appends a JSON array of texts, each written as above: `["a","b\tc"]`.
+void append_json_list(std::string& out, std::span<const std::string> texts);
+
 // Appends the dump form of a list of texts, each quoted as above: `["a", "b\tc"]`.
 void append_quoted_list(std::string& out, std::span<const std::string> texts);
 
