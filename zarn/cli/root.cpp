@@ -25,13 +25,6 @@ cmdline::Result<Cli> parse(cmdline::Argv argv) {
 std::string dump(const Commands& command) { return cmdline::dump(command); }
 std::string dump(const LiveCommands& command) { return cmdline::dump(command); }
 
-std::string to_json(const Commands& command) { return cmdline::to_json(command); }
-
-std::string json_line(const Cli& cli) { return cmdline::json_line(cli); }
-std::string json_line(const cmdline::Error& error, const cmdline::RenderOptions& options) {
-  return cmdline::json_line<Cli>(error, options);
-}
-
 std::vector<std::string> to_argv(const Commands& command, std::string_view program) {
   std::vector<std::string> words{std::string(program)};
   cmdline::append_argv(words, command, root_command);

@@ -2,6 +2,47 @@
 
 #include "zarn/cmdline/describe.hpp"
 #include "zarn/cmdline/help.hpp"
+#include "zarn/cmdline/text.hpp"
+
+namespace zarn::cmdline {
+
+void append_json_string(std::string& out, std::string_view bytes) {
+  // Byte by byte: a list of many texts, where speed counts, is copied whole when it can be
+  // (append_json_list).
+  static constexpr char hex[] = "0123456789abcdef";
+  out += '"';
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 0x20 && b < 0x7F && c != '"' && c != '\\') {
+      out += c;
+      continue;
+    }
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+      continue;
+    }
+    if (c == '\n' || c == '\t' || c == '\r') {
+      out += '\\';
+      out += c == '\n' ? 'n' : c == '\t' ? 't' : 'r';
+      continue;
+    }
+    // A sequence of valid UTF-8 as it is; else the byte, as \u00XX below 0x80 (a control
+    // character or DEL) and as the lone surrogate \udcXX from 0x80 on.
+    const std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    if (length > 1 && i + length <= bytes.size() && is_valid_utf8(bytes.substr(i, length))) {
+      out.append(bytes, i, length);
+      i += length - 1;
+      continue;
+    }
+    const char u[] = {'\\', 'u', b < 0x80 ? '0' : 'd', b < 0x80 ? '0' : 'c', hex[b >> 4], hex[b & 0xF]};
+    out.append(u, sizeof u);
+  }
+  out += '"';
+}
+
+}  // namespace zarn::cmdline
 
 namespace zarn::cmdline::detail {
 
@@ -24,10 +65,29 @@ void texts(JsonText& out, const std::vector<std::string>& items) {
   out.end(']');
 }
 
+// Appends the words that lead from `from` down to `target`; false, `path` as it was, when
+// `target` is not below it (the built-in `help` subcommand).
+bool grammar_path(const Command& from, const Command& target, std::string& path) {
+  const std::size_t size = path.size();
+  if (size != 0) path += ' ';
+  path += from.name;
+  if (&from == &target) return true;
+  for (const Command* sub : from.subcommands) {
+    if (grammar_path(*sub, target, path)) return true;
+  }
+  path.resize(size);
+  return false;
+}
+
 }  // namespace
 
-std::string error_json(const Error& e, const RenderOptions& options, std::string_view path,
-                       std::string_view record) {
+std::string error_json(const Error& e, const RenderOptions& options, std::span<const RecordEntry> records) {
+  std::string path;
+  if (!grammar_path(*records[0].command, e.command(), path)) path = e.command_path();
+  std::string_view record;
+  for (const RecordEntry& r : records) {
+    if (r.command == &e.command()) record = r.name;
+  }
   const RenderOptions plain{false, options.width};
   std::string line;
   JsonText out(line, -1);

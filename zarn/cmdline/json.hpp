@@ -2,13 +2,15 @@
 // parsed to: one line each, laid out as docs/output.schema.json describes. A record is written
 // through the same walk of its fields as its dump and its argument vector (cmdline/dump.hpp):
 //
-//   {"record":"Start","fields":{"id":"waffle","period":7,"quiet":false,"tags":[],"from":null}}
+//   {"record":"Start","fields":{"id":"waffle","period":7}}
 //
 // Text is written losslessly whatever its bytes (`append_json_string`, cmdline/text.hpp).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -35,79 +37,127 @@ struct IsOptional : std::false_type {};
 template <class T>
 struct IsOptional<std::optional<T>> : std::true_type {};
 
-// `{"record":"Name","fields":{"id":value,...}}`: each field under its argument's id, as the dump
-// names it, a subcommand's record nested as a field's value. Names and ids are identifiers, which
-// JSON takes as they are.
+// Constant text, made at compile time, so that writing it is one append.
+template <std::size_t N>
+struct Text {
+  std::array<char, N> chars{};
+  constexpr std::size_t add(std::size_t at, std::string_view s) {
+    for (char c : s) chars[at++] = c;
+    return at;
+  }
+  std::string_view view() const { return {chars.data(), N}; }
+};
+
+// `{"record":"Name","fields":{`
 template <Record R>
-void json_record(std::string& out, const R& record) {
-  out += "{\"record\":\"";
-  out += variant_name<R>;
-  out += "\",\"fields\":{";
+inline constexpr auto json_head = [] {
+  constexpr std::string_view open = "{\"record\":\"";
+  constexpr std::string_view fields = "\",\"fields\":{";
+  Text<open.size() + variant_name<R>.size() + fields.size()> t;
+  t.add(t.add(t.add(0, open), variant_name<R>), fields);
+  return t;
+}();
+
+// `"id":`, after a comma but for the first field.
+template <Record R, std::size_t I>
+inline constexpr auto json_key = [] {
+  constexpr std::string_view id = zarn::cmdline::get<I>(declaration_of<R>.fields).arg.id;
+  Text<id.size() + (I != 0 ? 4 : 3)> t;
+  t.add(t.add(t.add(0, I != 0 ? ",\"" : "\""), id), "\":");
+  return t;
+}();
+
+template <class V>
+void json_variant(std::string& out, const V& value, std::string* path);
+
+// `{"record":"Name","fields":{"id":value,...}}`: each field under its argument's id, as the dump
+// names it, through the walk of the fields that the dump and the argument vector take
+// (cmdline/dump.hpp), a subcommand's record nested as a field's value. Names and ids are
+// identifiers, which JSON takes as they are. With `path`, each record's command word is
+// appended to it, after a comma, as the walk goes down.
+template <Record R>
+void json_record(std::string& out, const R& record, std::string* path = nullptr) {
+  if (path != nullptr) {
+    *path += ',';
+    append_json_string(*path, command_of<R>.name);
+  }
+  out += json_head<R>.view();
   for_each_field<R>([&](const auto& f, auto i) {
     using F = std::remove_cvref_t<decltype(f)>;
-    out += i != 0 ? ",\"" : "\"";
-    out += f.arg.id;
-    out += "\":";
-    Binding<typename F::member>::json(out, record.*(F::pointer));
+    out += json_key<R, decltype(i)::value>.view();
+    const auto& value = record.*(F::pointer);
+    if constexpr (F::is_argument) {
+      Binding<typename F::member>::json(out, value);
+    } else if constexpr (IsOptional<typename F::member>::value) {
+      if (value)
+        json_variant(out, *value, path);
+      else
+        out += "null";
+    } else {
+      json_variant(out, value, path);
+    }
   });
   out += "}}";
 }
 
+// A chain of tests of the index rather than std::visit: a line is written once a process, and
+// the chain is smaller than a visit's table and thunks.
+template <class V>
+void json_variant(std::string& out, const V& value, std::string* path) {
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    static_cast<void>(
+        ((value.index() == I && (json_record(out, *std::get_if<I>(&value), path), true)) || ...));
+  }
+  (std::make_index_sequence<std::variant_size_v<V>>());
+}
+
 template <class V>
 void json_variant(std::string& out, const V& value) {
-  std::visit([&out](const auto& r) { json_record(out, r); }, value);
+  json_variant(out, value, nullptr);
 }
 
-// The words of the commands that `record` and the records it holds were parsed from, each after
-// a comma.
-template <Record R>
-void json_path(std::string& out, const R& record) {
-  out += ',';
-  append_json_string(out, command_of<R>.name);
-  for_each_field<R>([&](const auto& f, auto) {
-    using F = std::remove_cvref_t<decltype(f)>;
-    if constexpr (!F::is_argument) {
-      const auto& held = record.*(F::pointer);
-      const auto visit = [&out](const auto& v) {
-        std::visit([&out](const auto& r) { json_path(out, r); }, v);
-      };
-      if constexpr (IsOptional<std::remove_cvref_t<decltype(held)>>::value) {
-        if (held) visit(*held);
-      } else {
-        visit(held);
-      }
-    }
-  });
-}
+// Every command of `R`'s grammar with its record's name: `R`'s first, then those below it, depth
+// first. Made at compile time, so that finding the record of a command costs a loop at run time
+// and no code for each record.
+struct RecordEntry {
+  const Command* command;
+  std::string_view name;
+};
 
-// Finds `target` among `R`'s command and those below it: its record's name, and its path from
-// the root in the grammar's words appended to `path`. False, `path` as it was, when it is none
-// of them (the built-in `help` subcommand).
 template <Record R>
-bool find_record(const Command& target, std::string& path, std::string_view& name) {
-  const std::size_t size = path.size();
-  if (size != 0) path += ' ';
-  path += command_of<R>.name;
-  if (&target == &command_of<R>) {
-    name = variant_name<R>;
-    return true;
-  }
+constexpr std::size_t record_count() {
   using V = subcommand_variant<R>;
-  if constexpr (!std::is_void_v<V>) {
-    const bool found = [&]<std::size_t... I>(std::index_sequence<I...>) {
-      return (find_record<std::variant_alternative_t<I, V>>(target, path, name) || ...);
+  if constexpr (std::is_void_v<V>) {
+    return 1;
+  } else {
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+      return (std::size_t{1} + ... + record_count<std::variant_alternative_t<I, V>>());
     }
     (std::make_index_sequence<std::variant_size_v<V>>());
-    if (found) return true;
   }
-  path.resize(size);
-  return false;
 }
 
-// `path` names the error's command in the grammar's words ("zarn live start"), `record` is its
-// record's name, or empty.
-std::string error_json(const Error& error, const RenderOptions& options, std::string_view path,
-                       std::string_view record);
+template <Record R>
+inline constexpr auto record_table = [] {
+  std::array<RecordEntry, record_count<R>()> out{};
+  out[0] = RecordEntry{&command_of<R>, variant_name<R>};
+  using V = subcommand_variant<R>;
+  if constexpr (!std::is_void_v<V>) {
+    std::size_t n = 1;
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+      (([&] {
+         for (const RecordEntry& e : record_table<std::variant_alternative_t<I, V>>) out[n++] = e;
+       }()),
+       ...);
+    }
+    (std::make_index_sequence<std::variant_size_v<V>>());
+  }
+  return out;
+}();
+
+// The line of `error`, whose grammar's commands and records `records` lists, the root first.
+std::string error_json(const Error& error, const RenderOptions& options,
+                       std::span<const RecordEntry> records);
 
 }  // namespace detail
 
@@ -124,16 +174,16 @@ std::string to_json(const T& value) {
 }
 
 // The line for a parsed command line, with its newline:
-// {"format":1,"type":"command","path":["zarn","live","start"],"record":{...}}
+// {"format":1,"type":"command","record":{...},"path":["zarn","live","start"]}
 template <Record R>
 std::string json_line(const R& record) {
-  std::string out = "{\"format\":" + std::to_string(json_format) + ",\"type\":\"command\",\"path\":[";
-  const std::size_t open = out.size();
-  detail::json_path(out, record);
-  out.erase(open, 1);  // the comma before the first word
-  out += "],\"record\":";
-  detail::json_record(out, record);
-  out += "}\n";
+  std::string out = "{\"format\":" + std::to_string(json_format) + ",\"type\":\"command\",\"record\":";
+  std::string path;
+  detail::json_record(out, record, &path);
+  path[0] = '[';  // for the comma before the first word
+  out += ",\"path\":";
+  out += path;
+  out += "]}\n";
   return out;
 }
 
@@ -142,10 +192,7 @@ std::string json_line(const R& record) {
 // it is rendered as `options` say, never in colour.
 template <Record R>
 std::string json_line(const Error& error, const RenderOptions& options) {
-  std::string path;
-  std::string_view record;
-  if (!detail::find_record<R>(error.command(), path, record)) path = error.command_path();
-  return detail::error_json(error, options, path, record);
+  return detail::error_json(error, options, detail::record_table<R>);
 }
 
 }  // namespace zarn::cmdline

@@ -278,104 +278,39 @@ void append_escaped(std::string& out, std::string_view text, bool escape_double_
   write_escaped(out.data() + at, text, escape_double_quote);
 }
 
-namespace {
-
-struct Appender {
-  std::string& s;
-  void put(const char* p, std::size_t n) { s.append(p, n); }
-};
-
-// Puts the JSON form of the character at the start of `text`, which is not `kept_as_is`; returns
-// how many bytes it took. A byte that begins no valid sequence is the lone surrogate U+DC00 plus
-// the byte, as Python's surrogateescape reads and writes it, so that every byte string has a
-// form and comes back from it.
-std::size_t put_one_json(Appender& out, std::string_view text) {
-  const auto b = static_cast<unsigned char>(text[0]);
-  switch (text[0]) {
-    case '"': out.put("\\\"", 2); return 1;
-    case '\\': out.put("\\\\", 2); return 1;
-    case '\t': out.put("\\t", 2); return 1;
-    case '\r': out.put("\\r", 2); return 1;
-    case '\n': out.put("\\n", 2); return 1;
-    default: break;
-  }
-  char32_t cp = 0;
-  const std::size_t len = b < 0x80 ? 1 : decode(text, cp);
-  if (len > 1) {
-    out.put(text.data(), len);
-    return len;
-  }
-  const char u[] = {
-      '\\', 'u', len == 1 ? '0' : 'd', len == 1 ? '0' : 'c', hex_digits[b >> 4], hex_digits[b & 0xF]};
-  out.put(u, sizeof u);
-  return 1;
-}
-
-}  // namespace
-
-void append_json_string(std::string& out, std::string_view bytes) {
-  Appender a{out};
-  out += '"';
-  const char* p = bytes.data();
-  const char* const end = p + bytes.size();
-  while (p != end) {
-    const char* const run = p;
-    p = skip_kept(p, end);
-    if (p != run) a.put(run, static_cast<std::size_t>(p - run));
-    if (p != end) p += put_one_json(a, std::string_view(p, static_cast<std::size_t>(end - p)));
-  }
-  out += '"';
-}
-
-void append_json_list(std::string& out, std::span<const std::string> texts) {
-  // As the dump's list: measured, then written in place, when no text needs an escape.
-  std::size_t size = texts.empty() ? 2 : texts.size() + 1;  // brackets, then separators
-  bool verbatim = true;
-  for (const std::string& text : texts) {
-    verbatim = verbatim && all_kept(text);
-    size += text.size() + 2;
-  }
-  if (!verbatim) {
-    out += '[';
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-      if (i != 0) out += ',';
-      append_json_string(out, texts[i]);
-    }
-    out += ']';
-    return;
-  }
-  const std::size_t at = out.size();
-  if (out.capacity() < at + size) out.reserve(std::max(at + size + 64, 2 * out.capacity()));
-  out.resize(at + size);
-  char* p = out.data() + at;
-  *p++ = '[';
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    if (i != 0) *p++ = ',';
-    *p++ = '"';
-    p = copy_text(p, texts[i]);
-    *p++ = '"';
-  }
-  *p = ']';
-}
-
 std::string quoted(std::string_view text) {
   std::string out(escaped_size(text) + 2, '"');
   write_escaped(out.data() + 1, text);
   return out;
 }
 
-void append_quoted_list(std::string& out, std::span<const std::string> texts) {
+namespace {
+
+// The texts between brackets, each quoted, after `separator`: written in place once measured.
+// `json`: a list with a text that needs an escape is JSON's, and is written text by text.
+void append_list(std::string& out, std::span<const std::string> texts, std::string_view separator,
+                 bool json) {
   // Measured, then written in place: a list of many texts grows `out` once, and when none needs
   // an escape (each form then is the text) the texts are copied whole.
-  std::size_t size = texts.empty() ? 2 : 2 * texts.size();  // brackets, then separators
+  std::size_t size = 2 + (texts.empty() ? 0 : (texts.size() - 1) * separator.size());
   bool verbatim = true;
   for (const std::string& text : texts) {
     if (all_kept(text)) {
       size += text.size() + 2;
     } else {
       verbatim = false;
+      if (json) break;
       size += escaped_size(text) + 2;
     }
+  }
+  if (!verbatim && json) {
+    out += '[';
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      if (i != 0) out += separator;
+      append_json_string(out, texts[i]);
+    }
+    out += ']';
+    return;
   }
   const std::size_t at = out.size();
   // Grown as a string grows, and with room for what closes the records around the list and for
@@ -386,8 +321,8 @@ void append_quoted_list(std::string& out, std::span<const std::string> texts) {
   *p++ = '[';
   for (std::size_t i = 0; i < texts.size(); ++i) {
     if (i != 0) {
-      *p++ = ',';
-      *p++ = ' ';
+      std::memcpy(p, separator.data(), separator.size());
+      p += separator.size();
     }
     *p++ = '"';
     if (verbatim) {
@@ -398,6 +333,16 @@ void append_quoted_list(std::string& out, std::span<const std::string> texts) {
     *p++ = '"';
   }
   *p = ']';
+}
+
+}  // namespace
+
+void append_quoted_list(std::string& out, std::span<const std::string> texts) {
+  append_list(out, texts, ", ", false);
+}
+
+void append_json_list(std::string& out, std::span<const std::string> texts) {
+  append_list(out, texts, ",", true);
 }
 
 std::size_t display_width(std::string_view text) {
