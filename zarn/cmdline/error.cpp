@@ -26,6 +26,13 @@ std::string_view kind_name(ErrorKind kind) {
   return "unknown";
 }
 
+Error& Error::word(std::string_view w, std::size_t shown) {
+  word_.assign(w.data(), w.size());
+  shown_size_ = shown < w.size() ? shown : w.size();
+  word_source_ = shown_size_ != 0 || w.empty() ? w.data() : nullptr;
+  return *this;
+}
+
 Error& Error::locate(const Argv& argv, std::size_t from) {
   // A word is found by its address: the same text may stand at several places in the line.
   const std::less_equal<const char*> at_or_before;

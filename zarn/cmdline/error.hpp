@@ -53,12 +53,8 @@ class Error {
   // The word the line went wrong at. Only its first `shown` bytes are the offending word; the
   // whole of it is what a tip quotes ("--name=value", of which "--name" is unknown).
   // A word of which nothing is shown is kept only for a tip, and is not looked for in the line.
-  Error& word(std::string_view w, std::size_t shown = std::string_view::npos) {
-    word_.assign(w.data(), w.size());
-    shown_size_ = shown < w.size() ? shown : w.size();
-    word_source_ = shown_size_ != 0 || w.empty() ? w.data() : nullptr;
-    return *this;
-  }
+  // (Out of line: matching raises errors at many places, none of them on its way to a result.)
+  Error& word(std::string_view w, std::size_t shown = std::string_view::npos);
   // The word of the line that the offending word was cut from, when it was made apart from it.
   Error& found_in(std::string_view whole) {
     word_source_ = whole.data();

@@ -46,6 +46,25 @@ void append_json_string(std::string& out, std::string_view bytes) {
 
 namespace zarn::cmdline::detail {
 
+void json_fields(std::string& out, std::string_view name, std::span<const FieldWriter> fields,
+                 const void* const* members, std::string* path, std::string_view word) {
+  if (path != nullptr) {
+    *path += ',';
+    append_json_string(*path, word);
+  }
+  // Names and ids are identifiers, which JSON takes as they are.
+  out += "{\"record\":\"";
+  out += name;
+  out += "\",\"fields\":{";
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    out += i == 0 ? "\"" : ",\"";
+    out += fields[i].id;
+    out += "\":";
+    fields[i].write(out, members[i], path);
+  }
+  out += "}}";
+}
+
 namespace {
 
 // "zarn live start" as ["zarn","live","start"].

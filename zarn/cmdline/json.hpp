@@ -37,67 +37,55 @@ struct IsOptional : std::false_type {};
 template <class T>
 struct IsOptional<std::optional<T>> : std::true_type {};
 
-// Constant text, made at compile time, so that writing it is one append.
-template <std::size_t N>
-struct Text {
-  std::array<char, N> chars{};
-  constexpr std::size_t add(std::size_t at, std::string_view s) {
-    for (char c : s) chars[at++] = c;
-    return at;
-  }
-  std::string_view view() const { return {chars.data(), N}; }
-};
-
-// `{"record":"Name","fields":{`
-template <Record R>
-inline constexpr auto json_head = [] {
-  constexpr std::string_view open = "{\"record\":\"";
-  constexpr std::string_view fields = "\",\"fields\":{";
-  Text<open.size() + variant_name<R>.size() + fields.size()> t;
-  t.add(t.add(t.add(0, open), variant_name<R>), fields);
-  return t;
-}();
-
-// `"id":`, after a comma but for the first field.
-template <Record R, std::size_t I>
-inline constexpr auto json_key = [] {
-  constexpr std::string_view id = zarn::cmdline::get<I>(declaration_of<R>.fields).arg.id;
-  Text<id.size() + (I != 0 ? 4 : 3)> t;
-  t.add(t.add(t.add(0, I != 0 ? ",\"" : "\""), id), "\":");
-  return t;
-}();
-
 template <class V>
 void json_variant(std::string& out, const V& value, std::string* path);
 
+// Writes the value of a member of type `M` at `member`: one function for each type of member,
+// shared by every field of that type, so that a record adds a table and no code of its own.
+template <class M>
+void json_member(std::string& out, const void* member, std::string* path) {
+  const M& value = *static_cast<const M*>(member);
+  if constexpr (requires { value.index(); }) {
+    json_variant(out, value, path);
+  } else if constexpr (IsOptional<M>::value && requires { value->index(); }) {
+    if (value)
+      json_variant(out, *value, path);
+    else
+      out += "null";
+  } else {
+    Binding<M>::json(out, value);
+  }
+}
+
+struct FieldWriter {
+  std::string_view id;
+  void (*write)(std::string& out, const void* member, std::string* path);
+};
+
+template <Record R>
+inline constexpr auto field_writers = []<std::size_t... I>(std::index_sequence<I...>) {
+  return std::array<FieldWriter, sizeof...(I)>{
+      FieldWriter{zarn::cmdline::get<I>(declaration_of<R>.fields).arg.id,
+                  &json_member<typename field_type<R, I>::member>}...};
+}
+(std::make_index_sequence<field_count<R>>());
+
+// The record `name`'s JSON, each field's member found in `members`; with `path`, `word` after a
+// comma on it first.
+void json_fields(std::string& out, std::string_view name, std::span<const FieldWriter> fields,
+                 const void* const* members, std::string* path, std::string_view word);
+
 // `{"record":"Name","fields":{"id":value,...}}`: each field under its argument's id, as the dump
-// names it, through the walk of the fields that the dump and the argument vector take
-// (cmdline/dump.hpp), a subcommand's record nested as a field's value. Names and ids are
-// identifiers, which JSON takes as they are. With `path`, each record's command word is
-// appended to it, after a comma, as the walk goes down.
+// names it, in the order of the walk of the fields that the dump and the argument vector take
+// (cmdline/dump.hpp), a subcommand's record nested as a field's value. With `path`, each
+// record's command word is appended to it, after a comma, as the walk goes down.
 template <Record R>
 void json_record(std::string& out, const R& record, std::string* path = nullptr) {
-  if (path != nullptr) {
-    *path += ',';
-    append_json_string(*path, command_of<R>.name);
+  const auto members = [&]<std::size_t... I>(std::index_sequence<I...>) {
+    return std::array<const void*, sizeof...(I)>{&(record.*(field_type<R, I>::pointer))...};
   }
-  out += json_head<R>.view();
-  for_each_field<R>([&](const auto& f, auto i) {
-    using F = std::remove_cvref_t<decltype(f)>;
-    out += json_key<R, decltype(i)::value>.view();
-    const auto& value = record.*(F::pointer);
-    if constexpr (F::is_argument) {
-      Binding<typename F::member>::json(out, value);
-    } else if constexpr (IsOptional<typename F::member>::value) {
-      if (value)
-        json_variant(out, *value, path);
-      else
-        out += "null";
-    } else {
-      json_variant(out, value, path);
-    }
-  });
-  out += "}}";
+  (std::make_index_sequence<field_count<R>>());
+  json_fields(out, variant_name<R>, field_writers<R>, members.data(), path, command_of<R>.name);
 }
 
 // A chain of tests of the index rather than std::visit: a line is written once a process, and
