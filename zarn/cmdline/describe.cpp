@@ -82,7 +82,7 @@ void describe_arg(JsonText& out, const Arg& a, std::optional<std::size_t> positi
   out.key("id").text(a.id);
   out.key("position");
   if (position)
-    out.number(static_cast<long long>(*position));
+    out.number(*position);
   else
     out.literal("null");
   out.key("long").text_or_null(a.long_name);

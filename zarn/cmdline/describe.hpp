@@ -27,7 +27,7 @@ class JsonText {
   JsonText& text_or_null(std::string_view text);  // null for an empty text
   JsonText& literal(std::string_view json);       // a number, true, false, null, or JSON text
   JsonText& boolean(bool b) { return literal(b ? "true" : "false"); }
-  JsonText& number(long long n) { return literal(std::to_string(n)); }
+  JsonText& number(std::size_t n) { return literal(std::to_string(n)); }
 
  private:
   void value();

@@ -138,7 +138,7 @@ std::string error_json(const Error& e, const RenderOptions& options, std::span<c
         out.literal("null");
       out.key("index");
       if (index)
-        out.number(static_cast<long long>(*index));
+        out.number(*index);
       else
         out.literal("null");
       out.key("path");

@@ -28,7 +28,7 @@ namespace zarn::cmdline {
 
 // The version of the layout of every line written here: a change that a reader of the layout
 // would misread gets a new number.
-inline constexpr int json_format = 1;
+inline constexpr std::size_t json_format = 1;
 
 namespace detail {
 
@@ -165,7 +165,8 @@ std::string to_json(const T& value) {
 // {"format":1,"type":"command","record":{...},"path":["zarn","live","start"]}
 template <Record R>
 std::string json_line(const R& record) {
-  std::string out = "{\"format\":" + std::to_string(json_format) + ",\"type\":\"command\",\"record\":";
+  static_assert(json_format == 1, "the line begins with its format");
+  std::string out = "{\"format\":1,\"type\":\"command\",\"record\":";
   std::string path;
   detail::json_record(out, record, &path);
   path[0] = '[';  // for the comma before the first word
