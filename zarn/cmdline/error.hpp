@@ -127,8 +127,6 @@ class Error {
   std::vector<std::string> suggestions() const;
   std::string detail() const;
   std::vector<std::string> items() const;
-  // The tips the rendered text gives, without their "tip:": a similar word, how to pass a value.
-  std::vector<std::string> tips() const;
   bool is_from_record() const { return from_record_; }
 
   // The message alone, without prefix or usage: "unexpected argument '--x' found". For the

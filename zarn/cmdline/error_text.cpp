@@ -183,25 +183,7 @@ std::string tip_text(Error::Tip tip, const std::string& word, const Arg* arg, bo
   return {};
 }
 
-// "a similar argument exists: '--timeout'"
-std::string similar_tip(const Styles& s, Error::Similar among, const std::vector<std::string>& similar) {
-  const std::string what = among == Error::Similar::Subcommands ? "subcommand" : "argument";
-  std::string out =
-      similar.size() == 1 ? "a similar " + what + " exists: " : "some similar " + what + "s exist: ";
-  for (std::size_t i = 0; i < similar.size(); ++i) out += (i == 0 ? "'" : ", '") + s.valid(similar[i]) + "'";
-  return out;
-}
-
 }  // namespace
-
-std::vector<std::string> Error::tips() const {
-  std::vector<std::string> out;
-  const std::vector<std::string> similar = suggestions();
-  if (!similar.empty()) out.push_back(similar_tip(Styles(false), similar_, similar));
-  if (std::string tip = tip_text(tip_, word_, arg_, !similar.empty()); !tip.empty())
-    out.push_back(std::move(tip));
-  return out;
-}
 
 std::string Error::message() const { return compose(*this, command_path(), Styles(false)); }
 
@@ -215,11 +197,20 @@ std::string Error::render(const RenderOptions& options) const {
     default: break;
   }
   const std::vector<std::string> similar = suggestions();
+  const std::string_view what = similar_ == Similar::Subcommands ? "subcommand" : "argument";
   std::string out = s.error("error:");
   out += ' ';
   out += compose(*this, path, s);
   out += '\n';
-  if (!similar.empty()) out += "\n  " + s.valid("tip:") + " " + similar_tip(s, similar_, similar) + "\n";
+  if (!similar.empty()) {
+    out += "\n  " + s.valid("tip:") +
+           (similar.size() == 1 ? " a similar " + std::string(what) + " exists: "
+                                : " some similar " + std::string(what) + "s exist: ");
+    for (std::size_t i = 0; i < similar.size(); ++i) {
+      out += (i == 0 ? "'" : ", '") + s.valid(similar[i]) + "'";
+    }
+    out += '\n';
+  }
   const std::string tip = tip_text(tip_, word_, arg_, !similar.empty());
   if (!tip.empty()) out += "\n  " + s.valid("tip:") + " " + tip + "\n";
   out += '\n';

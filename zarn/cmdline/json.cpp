@@ -6,26 +6,29 @@
 
 namespace zarn::cmdline {
 
+namespace {
+
+constexpr bool plain(char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; }
+
+}  // namespace
+
 void append_json_string(std::string& out, std::string_view bytes) {
-  // Byte by byte: a list of many texts, where speed counts, is copied whole when it can be
-  // (append_json_list).
   static constexpr char hex[] = "0123456789abcdef";
   out += '"';
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    // A run of printable ASCII, the usual text, in one step.
+    std::size_t end = i;
+    while (end < bytes.size() && plain(bytes[end])) ++end;
+    out.append(bytes, i, end - i);
+    if (end == bytes.size()) break;
+    i = end;
     const char c = bytes[i];
     const auto b = static_cast<unsigned char>(c);
-    if (b >= 0x20 && b < 0x7F && c != '"' && c != '\\') {
-      out += c;
-      continue;
-    }
-    if (c == '"' || c == '\\') {
+    if (c == '"' || c == '\\' || c == '\n' || c == '\t' || c == '\r') {
       out += '\\';
-      out += c;
-      continue;
-    }
-    if (c == '\n' || c == '\t' || c == '\r') {
-      out += '\\';
-      out += c == '\n' ? 'n' : c == '\t' ? 't' : 'r';
+      out += c == '\n' ? 'n' : c == '\t' ? 't' : c == '\r' ? 'r' : c;
+      ++i;
       continue;
     }
     // A sequence of valid UTF-8 as it is; else the byte, as \u00XX below 0x80 (a control
@@ -33,11 +36,12 @@ void append_json_string(std::string& out, std::string_view bytes) {
     const std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
     if (length > 1 && i + length <= bytes.size() && is_valid_utf8(bytes.substr(i, length))) {
       out.append(bytes, i, length);
-      i += length - 1;
+      i += length;
       continue;
     }
     const char u[] = {'\\', 'u', b < 0x80 ? '0' : 'd', b < 0x80 ? '0' : 'c', hex[b >> 4], hex[b & 0xF]};
     out.append(u, sizeof u);
+    ++i;
   }
   out += '"';
 }
@@ -129,6 +133,7 @@ std::string error_json(const Error& e, const RenderOptions& options, std::span<c
       const std::optional<std::size_t> index = e.word_index();
       const std::string_view word = e.offending_word();
       const std::string argument = e.argument();
+      const std::string rendered = e.render(plain);
       out.key("type").text("error").key("kind").text(kind);
       out.key("message").text(std::string_view(message).substr(0, message.find('\n')));
       out.key("word");
@@ -148,10 +153,16 @@ std::string error_json(const Error& e, const RenderOptions& options, std::span<c
       texts(out, e.kind() == ErrorKind::MissingRequiredArgument ? e.items() : std::vector<std::string>());
       out.key("suggestions");
       texts(out, e.suggestions());
-      out.key("tips");
-      texts(out, e.tips());
+      // The tips are those of the text form, a line each: "  tip: a similar subcommand exists: 'send'".
+      out.key("tips").begin('[');
+      for (std::size_t at = rendered.find("\n  tip: "); at != std::string::npos;
+           at = rendered.find("\n  tip: ", at + 1)) {
+        const std::size_t from = at + 8;
+        out.text(std::string_view(rendered).substr(from, rendered.find('\n', from) - from));
+      }
+      out.end(']');
       out.key("usage").text(usage(command, e.command_path(), plain));
-      out.key("rendered").text(e.render(plain));
+      out.key("rendered").text(rendered);
       out.key("command");
       if (e.kind() == ErrorKind::DisplayHelpOnMissing)
         describe_command(out, command, path, record);
