@@ -35,7 +35,7 @@ head=$(head -c 100 "$work/out")
 case $head in
   'NewAlarm { self_id: "a", time_spec: "10m", message_file: None, message: ["word", "word"'*) ;;
   # ZARN_OUTPUT=json, which the runs below inherit.
-  '{"format":1,"type":"command","path":["zarn","new-alarm"],"record":{"record":"Cli","fields":'*) ;;
+  '{"format":1,"type":"command","record":{"record":"Cli","fields":{"command":{"record":"NewAlarm"'*) ;;
   *) echo "long_line.sh: unexpected output from $zarn: $head" >&2; exit 1 ;;
 esac
 
