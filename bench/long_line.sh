@@ -6,6 +6,7 @@
 # the record, the dump and its write). The runs alternate which goes first, round by round.
 #
 #   bench/long_line.sh [ZARN [ROUNDS [WORDS]]]    # defaults: build/bin/zarn, 40 rounds, 100000
+#   ZARN_OUTPUT=json bench/long_line.sh           # the same line written as JSON
 #
 # Target: at most 50 ns per word over the floor; the script says whether it is met and exits
 # with 1 when it is not.
@@ -33,6 +34,8 @@ mapfile -t line <"$work/words"
 head=$(head -c 100 "$work/out")
 case $head in
   'NewAlarm { self_id: "a", time_spec: "10m", message_file: None, message: ["word", "word"'*) ;;
+  # ZARN_OUTPUT=json, which the runs below inherit.
+  '{"format":1,"type":"command","record":{"record":"Cli","fields":{"command":{"record":"NewAlarm"'*) ;;
   *) echo "long_line.sh: unexpected output from $zarn: $head" >&2; exit 1 ;;
 esac
 

@@ -1,6 +1,7 @@
 // What a parse costs: the parse entry over each argument vector of the 42 suite cases and over
-// all of them in turn, matching alone, the dump of a record, help and error rendering, and how
-// matching, extraction, suggestions and error rendering scale with the length of a line.
+// all of them in turn, matching alone, the dump of a record and its JSON, help and error
+// rendering, and how matching, extraction, suggestions and error rendering scale with the length
+// of a line.
 //
 // Each benchmark also reports the heap allocations and bytes of one call, counted by the global
 // operator new below, and a parse its allocation budget: one per text longer than the string's
@@ -121,17 +122,28 @@ void front_end_hook_check(benchmark::State& state) {
 
 // -- dump and rendering ------------------------------------------------------------------------------
 
-void dump_record(benchmark::State& state, std::span<const std::string_view> words) {
+// The record of `words` written out by `write`: as its dump, or as JSON, which is to cost at most
+// half as much again.
+using RecordWriter = std::string (*)(const zarn::cli::Commands&);
+void write_record(benchmark::State& state, std::span<const std::string_view> words, RecordWriter write) {
   const zarn::cmdline::Result<zarn::cli::Cli> cli = zarn::cli::parse(zarn::cmdline::Argv(words));
   if (!cli || !cli->command) {
     state.SkipWithError("the line does not parse");
     return;
   }
   const zarn::cli::Commands& command = *cli->command;
-  run(state, [&command] {
-    std::string out = zarn::cli::dump(command);
+  run(state, [&command, write] {
+    std::string out = write(command);
     benchmark::DoNotOptimize(out);
   });
+}
+
+void dump_record(benchmark::State& state, std::span<const std::string_view> words) {
+  write_record(state, words, [](const zarn::cli::Commands& c) { return zarn::cli::dump(c); });
+}
+
+void json_record(benchmark::State& state, std::span<const std::string_view> words) {
+  write_record(state, words, [](const zarn::cli::Commands& c) { return zarn::cli::to_json(c); });
 }
 
 void render_root_help(benchmark::State& state) {
@@ -190,6 +202,15 @@ void scale_new_alarm_words_dump(benchmark::State& state) {
   LongLine line({"zarn", "new-alarm", "self", "10m"});
   line.repeat("word", n);
   dump_record(state, line.argv());
+  report_per(state, "per_word", n);
+}
+
+// The same record as JSON.
+void scale_new_alarm_words_json(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  LongLine line({"zarn", "new-alarm", "self", "10m"});
+  line.repeat("word", n);
+  json_record(state, line.argv());
   report_per(state, "per_word", n);
 }
 
@@ -354,6 +375,9 @@ void register_all() {
   benchmark::RegisterBenchmark("dump/poll_all_flags", dump_record, std::span<const std::string_view>(poll));
   benchmark::RegisterBenchmark("dump/live_amend_signoff", dump_record,
                                std::span<const std::string_view>(amend));
+  benchmark::RegisterBenchmark("json/poll_all_flags", json_record, std::span<const std::string_view>(poll));
+  benchmark::RegisterBenchmark("json/live_amend_signoff", json_record,
+                               std::span<const std::string_view>(amend));
   benchmark::RegisterBenchmark("render/root_help", render_root_help);
   benchmark::RegisterBenchmark("render/parse_and_render_root_help", parse_and_render,
                                std::span<const std::string_view>(help));
@@ -372,6 +396,7 @@ void register_all() {
   };
   words(benchmark::RegisterBenchmark("scale/new_alarm_words", scale_new_alarm_words));
   words(benchmark::RegisterBenchmark("scale/new_alarm_words_dump", scale_new_alarm_words_dump));
+  words(benchmark::RegisterBenchmark("scale/new_alarm_words_json", scale_new_alarm_words_json));
   bytes(benchmark::RegisterBenchmark("scale/new_alarm_one_argument_bytes", scale_new_alarm_one_argument));
   words(benchmark::RegisterBenchmark("scale/invalid_text_after_words", scale_invalid_text_after_words));
   words(benchmark::RegisterBenchmark("scale/unexpected_words", scale_unexpected_words));

@@ -3,16 +3,19 @@
 // unchanged from its own argument vector, or a refusal that renders to a non-empty text of a
 // known kind — without a crash, a leak, undefined behaviour or an exception. Completion of the
 // same words answers every request, and offers only words that begin with the one completed; on
-// a line the parse accepts, it agrees with the parse inside every word.
+// a line the parse accepts, it agrees with the parse inside every word. Its JSON line is one line
+// of JSON that gives back the bytes of the words it echoes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "tests/completion_agreement.hpp"
+#include "tests/json_read.hpp"
 #include "tests/round_trip.hpp"
 #include "zarn/cli/root.hpp"
 #include "zarn/cmdline/complete.hpp"
@@ -43,6 +46,56 @@ void check_completion(const std::vector<std::string_view>& words) {
   }
 }
 
+void scalars_of(const zarn::test::Json& v, std::set<std::string>& out) {
+  if (v.kind == zarn::test::Json::Kind::String || v.kind == zarn::test::Json::Kind::Number)
+    out.insert(v.text);
+  for (const zarn::test::Json& item : v.items) scalars_of(item, out);
+  for (const auto& [key, value] : v.members) scalars_of(value, out);
+}
+
+void check_json(const std::vector<std::string_view>& words,
+                const zarn::cmdline::Result<zarn::cli::Cli>& cli) {
+  const std::string line = cli ? zarn::cli::json_line(*cli) : zarn::cli::json_line(cli.error(), {});
+  if (line.empty() || line.find('\n') + 1 != line.size()) finding("a JSON line that is not one line", line);
+  const std::optional<zarn::test::Json> v = zarn::test::JsonReader::read(line);
+  if (!v) finding("a JSON line that does not parse", line);
+  if (!cli) {
+    const zarn::test::Json* word = v->find("word");
+    const zarn::test::Json* index = v->find("index");
+    if (word == nullptr || index == nullptr) return;  // help or the version
+    if (!word->is_null() && word->text != cli.error().offending_word())
+      finding("the word comes back otherwise", line);
+    if (!index->is_null()) {
+      const std::size_t i = std::stoul(index->text);
+      if (i >= words.size() || words[i].find(word->text) == std::string_view::npos)
+        finding("the word is not where its index says", line);
+    }
+    if (v->find("rendered")->text != cli.error().render())
+      finding("the rendered text comes back otherwise", line);
+    return;
+  }
+  // Each value of the canonical words, which give the same record, is among the line's texts and
+  // numbers, and so is each command word.
+  std::set<std::string> scalars;
+  scalars_of(*v, scalars);
+  bool escaped = false;
+  const std::vector<std::string> canonical = zarn::cli::to_argv(*cli->command);
+  for (std::size_t i = 1; i < canonical.size(); ++i) {
+    std::string_view w = canonical[i];
+    if (!escaped && w == "--") {
+      escaped = true;
+      continue;
+    }
+    if (!escaped && w.starts_with('-')) {
+      const std::size_t equals = w.find('=');
+      if (equals == std::string_view::npos) continue;  // a flag
+      w.remove_prefix(equals + 1);
+    }
+    if (scalars.count(std::string(w)) == 0)
+      finding("a word that does not come back from the JSON", std::string(w));
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -66,6 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (e.render().empty() || e.render(zarn::cmdline::RenderOptions{true, 40}).empty()) {
         finding("an error that renders to nothing", std::string(zarn::cmdline::kind_name(e.kind())));
       }
+      check_json(words, cli);
       return 0;
     }
     if (!cli->command) finding("a record without a command", "");
@@ -74,6 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         !d.empty()) {
       finding("completion disagrees with the parse", d);
     }
+    check_json(words, cli);
     const std::string dumped = zarn::cli::dump(*cli->command);
     if (dumped.empty()) finding("an empty dump", "");
     if (const std::string failure = zarn::test::round_trip_failure(*cli->command); !failure.empty()) {

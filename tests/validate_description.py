@@ -41,6 +41,8 @@ def main(argv):
         "an argument": ["commands", first("arguments"), "arguments", 0],
         "an alias": ["commands", first("aliases"), "aliases", 0],
         "a group": ["commands", first("groups"), "groups", 0],
+        "an exit status": ["exit_statuses", 0],
+        "an environment variable": ["environment", 0],
     }
     for kind, place in places.items():
         changed = copy.deepcopy(description)

@@ -240,12 +240,21 @@ constexpr Rule built_in_rules[] = {
 };
 constexpr Shape built_in_shape{built_in_rules};
 
+// What the program's own page says of it: an exit status and what it means, an environment
+// variable it reads and what it does.
+constexpr Rule exit_status_rules[] = {{"code", Want::Count}, {"meaning", Want::Text, nullptr, "meaning"}};
+constexpr Shape exit_status_shape{exit_status_rules, "code"};
+constexpr Rule environment_rules[] = {{"name", Want::Text}, {"meaning", Want::Text, nullptr, "meaning"}};
+constexpr Shape environment_shape{environment_rules, "name"};
+
 constexpr Rule description_rules[] = {
     {"format", Want::Count},
     {"program", Want::Text},
     {"version", Want::TextOrNull},
     {"built_in", Want::Object, &built_in_shape},
     {"commands", Want::Objects, &command_shape},
+    {"exit_statuses", Want::Objects, &exit_status_shape, {}, true},
+    {"environment", Want::Objects, &environment_shape, {}, true},
 };
 constexpr Shape description_shape{description_rules};
 
@@ -516,6 +525,10 @@ class Comparer {
           "built-in: subcommand " + text_of(old_help, "word") + " renamed " + text_of(new_help, "word"));
     }
     texts("built-in: subcommand " + text_of(new_help, "word"), old_help, new_help, help_subcommand_shape);
+    // A script reads an exit status and may set a variable: one taken away breaks it, one added
+    // does not. A description written before they were listed says nothing of them either way.
+    compare_listed("exit status", "exit_statuses", "code", exit_status_shape);
+    compare_listed("environment variable", "environment", "name", environment_shape);
 
     for (const json::Value& c : list_of(was_, "commands")) {
       const std::string& path = text_of(c, "path");
@@ -547,6 +560,32 @@ class Comparer {
 
  private:
   void add(Class c, std::string what) { found_.push_back(Difference{c, std::move(what)}); }
+
+  // The entries of a top-level list that both descriptions have, paired by `key`.
+  void compare_listed(const std::string& what, std::string_view list, std::string_view key,
+                      const Shape& shape) {
+    const json::Value* old_list = was_.find(list);
+    const json::Value* new_list = now_.find(list);
+    if (old_list == nullptr || new_list == nullptr) return;
+    const auto entry = [key](const json::Value& l, const std::string& name) -> const json::Value* {
+      for (const json::Value& e : l.items) {
+        if (text_of(e, key) == name) return &e;
+      }
+      return nullptr;
+    };
+    for (const json::Value& e : old_list->items) {
+      const std::string& name = text_of(e, key);
+      if (const json::Value* found = entry(*new_list, name)) {
+        texts(what + " " + name, e, *found, shape);
+      } else {
+        add(Class::Breaking, what + " " + name + " removed");
+      }
+    }
+    for (const json::Value& e : new_list->items) {
+      if (entry(*old_list, text_of(e, key)) == nullptr)
+        add(Class::Additive, what + " " + text_of(e, key) + " added");
+    }
+  }
 
   // The members of `shape` that only a person reads.
   void texts(const std::string& at, const json::Value& was, const json::Value& now, const Shape& shape) {

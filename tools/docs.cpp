@@ -8,8 +8,8 @@
 #include <initializer_list>
 #include <set>
 
-#include "tools/json.hpp"
 #include "zarn/cmdline/complete_shell.hpp"
+#include "zarn/cmdline/describe.hpp"
 #include "zarn/cmdline/help.hpp"
 #include "zarn/cmdline/listing.hpp"
 
@@ -305,82 +305,10 @@ std::string markdown_section(const Entry& e) {
 
 // -- JSON ------------------------------------------------------------------------------------------
 
-json::Value text_or_null(std::string_view text) {
-  return text.empty() ? json::Value::null() : json::Value::of(text);
-}
-
-// `position` is the argument's place among the positional ones, or negative for an option.
-json::Value json_arg(const zarn::cmdline::Arg& a, std::int64_t position) {
-  json::Value conflicts = json::Value::array();
-  for (std::string_view id : a.conflicts) {
-    if (!id.empty()) conflicts.push(json::Value::of(id));
-  }
-  json::Value out = json::Value::object();
-  out.set("id", json::Value::of(a.id));
-  out.set("position", position < 0 ? json::Value::null() : json::Value::of(position));
-  out.set("long", text_or_null(a.long_name));
-  out.set("short",
-          a.short_name == '\0' ? json::Value::null() : json::Value::of(std::string_view(&a.short_name, 1)));
-  out.set("value_name", a.is_flag() ? json::Value::null() : json::Value::of(zarn::cmdline::value_name_of(a)));
-  out.set("type", json::Value::of(zarn::cmdline::words_of(a.type).id));
-  out.set("trailing_list", json::Value::of(a.is_trailing));
-  out.set("required", json::Value::of(a.is_required));
-  out.set("default", a.has_default ? json::Value::of(a.default_text) : json::Value::null());
-  out.set("conflicts", std::move(conflicts));
-  // Only an argument with choices has the member, so that a description without any reads as before.
-  if (!a.choices.empty()) {
-    json::Value choices = json::Value::array();
-    for (std::string_view choice : a.choices) choices.push(json::Value::of(choice));
-    out.set("choices", std::move(choices));
-  }
-  out.set("path", json::Value::of(a.type == zarn::cmdline::ValueType::Path));
-  out.set("help", json::Value::of(a.help_text));
-  // The engine has no hidden arguments; the mark is there so that a description can say so.
-  out.set("hidden", json::Value::of(false));
-  return out;
-}
-
 // Appends `c`, named by `path`, then each of its subcommands, depth first in declaration order.
-void json_commands(json::Value& out, const zarn::cmdline::Command& c, const std::string& path,
+void json_commands(zarn::cmdline::JsonText& out, const zarn::cmdline::Command& c, const std::string& path,
                    const RecordNames& records) {
-  json::Value aliases = json::Value::array();
-  for (std::string_view word : c.aliases) {
-    if (word.empty()) continue;
-    // Every alias the engine knows is hidden: accepted, never listed.
-    aliases.push(
-        json::Value::object().set("word", json::Value::of(word)).set("hidden", json::Value::of(true)));
-  }
-  json::Value subcommands = json::Value::array();
-  for (const zarn::cmdline::Command* sub : c.subcommands) subcommands.push(json::Value::of(sub->name));
-  json::Value groups = json::Value::array();
-  for (const zarn::cmdline::Group& g : c.groups) {
-    json::Value members = json::Value::array();
-    for (std::string_view id : g.members) members.push(json::Value::of(id));
-    groups.push(json::Value::object()
-                    .set("name", json::Value::of(g.name))
-                    .set("members", std::move(members))
-                    .set("required", json::Value::of(g.required))
-                    .set("multiple", json::Value::of(g.multiple)));
-  }
-  json::Value args = json::Value::array();
-  std::int64_t position = 0;
-  for (const zarn::cmdline::Arg& a : c.args) args.push(json_arg(a, a.is_positional() ? position++ : -1));
-
-  json::Value command = json::Value::object();
-  command.set("path", json::Value::of(path));
-  command.set("word", json::Value::of(c.name));
-  command.set("about", json::Value::of(c.about));
-  command.set("hidden", json::Value::of(c.hidden));
-  command.set("aliases", std::move(aliases));
-  command.set("record", text_or_null(records.name));
-  command.set("version", text_or_null(c.version));
-  command.set("subcommand_required", json::Value::of(c.subcommand_required));
-  command.set("help_on_empty", json::Value::of(c.help_on_empty));
-  command.set("subcommands", std::move(subcommands));
-  command.set("groups", std::move(groups));
-  command.set("arguments", std::move(args));
-  out.push(std::move(command));
-
+  zarn::cmdline::describe_command(out, c, path, records.name);
   for (std::size_t i = 0; i < c.subcommands.size(); ++i) {
     static const RecordNames unnamed;
     const RecordNames& sub = i < records.subcommands.size() ? records.subcommands[i] : unnamed;
@@ -446,24 +374,40 @@ std::string markdown_reference(const zarn::cmdline::Command& root) {
   return out;
 }
 
-std::string json_description(const zarn::cmdline::Command& root, const RecordNames& records) {
+std::string json_description(const zarn::cmdline::Command& root, const RecordNames& records,
+                             const ProgramNotes& notes) {
   const zarn::cmdline::Command& help = zarn::cmdline::help_subcommand();
-  json::Value built_in = json::Value::object();
-  built_in.set("help_flag", json_arg(zarn::cmdline::help_flag(), -1));
-  built_in.set("version_flag", json_arg(zarn::cmdline::version_flag(), -1));
-  built_in.set("help_subcommand", json::Value::object()
-                                      .set("word", json::Value::of(help.name))
-                                      .set("about", json::Value::of(help.about)));
-  json::Value commands = json::Value::array();
-  json_commands(commands, root, std::string(root.name), records);
-
-  json::Value out = json::Value::object();
-  out.set("format", json::Value::of(std::int64_t{1}));
-  out.set("program", json::Value::of(root.name));
-  out.set("version", text_or_null(root.version));
-  out.set("built_in", std::move(built_in));
-  out.set("commands", std::move(commands));
-  return json::write(out);
+  std::string text;
+  zarn::cmdline::JsonText out(text, 0);
+  out.begin('{');
+  out.key("format").number(1);
+  out.key("program").text(root.name);
+  out.key("version").text_or_null(root.version);
+  out.key("built_in").begin('{');
+  out.key("help_flag");
+  zarn::cmdline::describe_arg(out, zarn::cmdline::help_flag(), std::nullopt);
+  out.key("version_flag");
+  zarn::cmdline::describe_arg(out, zarn::cmdline::version_flag(), std::nullopt);
+  out.key("help_subcommand").begin('{').key("word").text(help.name).key("about").text(help.about).end('}');
+  out.end('}');
+  out.key("commands").begin('[');
+  json_commands(out, root, std::string(root.name), records);
+  out.end(']');
+  // What the program says of itself beyond its grammar: its exit statuses and the environment
+  // variables it reads.
+  out.key("exit_statuses").begin('[');
+  for (const Note& n : notes.exit_status) {
+    out.begin('{').key("code").literal(n.term).key("meaning").text(n.text).end('}');
+  }
+  out.end(']');
+  out.key("environment").begin('[');
+  for (const Note& n : notes.environment) {
+    out.begin('{').key("name").text(n.term).key("meaning").text(n.text).end('}');
+  }
+  out.end(']');
+  out.end('}');
+  text += '\n';
+  return text;
 }
 
 // -- the fuzz dictionary ----------------------------------------------------------------------------
@@ -531,7 +475,7 @@ int generator_main(const zarn::cmdline::Command& root, int argc, const char* con
     return write_file(std::filesystem::path(args[1]), markdown_reference(root)) ? 0 : 1;
   }
   if (args.size() == 2 && args[0] == "description") {
-    return write_file(std::filesystem::path(args[1]), json_description(root, records)) ? 0 : 1;
+    return write_file(std::filesystem::path(args[1]), json_description(root, records, notes)) ? 0 : 1;
   }
   if (args.size() != 3 || args[0] != "all") {
     std::fprintf(stderr, "usage: %s all DIR DATE | reference FILE | description FILE\n",
@@ -541,7 +485,7 @@ int generator_main(const zarn::cmdline::Command& root, int argc, const char* con
   const std::filesystem::path dir(args[1]);
   const std::string name(root.name);
   bool ok = write_file(dir / "commands.md", markdown_reference(root));
-  ok = write_file(dir / "commands.json", json_description(root, records)) && ok;
+  ok = write_file(dir / "commands.json", json_description(root, records, notes)) && ok;
   for (const Page& p : man_pages(root, args[2], notes))
     ok = write_file(dir / "share/man/man1" / (p.name + ".1"), p.text) && ok;
   ok = write_file(dir / "fuzz" / (name + ".dict"), fuzz_dictionary(root)) && ok;

@@ -49,8 +49,10 @@ std::string short_about(std::string_view about, std::size_t limit);
 std::string markdown_reference(const zarn::cmdline::Command& root);
 
 // Everything the grammar declares, commands hidden or shown, as the JSON that
-// docs/commands.schema.json describes. `records` names each command's record.
-std::string json_description(const zarn::cmdline::Command& root, const RecordNames& records);
+// docs/commands.schema.json describes. `records` names each command's record; the exit statuses
+// and the environment of `notes` go with it (an exit status's term is its code).
+std::string json_description(const zarn::cmdline::Command& root, const RecordNames& records,
+                             const ProgramNotes& notes = {});
 
 // The grammar's words for libFuzzer: a dictionary (`-dict=`) of every command word, alias and
 // option, and the edges of what the engine reads (separators, number limits).

@@ -1,7 +1,9 @@
 // The front end a person runs: it parses its own command line and shows what it parses to.
 // It carries out no command. On success the dump of the command goes to stdout (exit 0); help
 // and version that were asked for go to stdout (exit 0); every refusal, the help shown because
-// nothing was given included, goes to stderr with nothing on stdout (exit 2).
+// nothing was given included, goes to stderr with nothing on stdout (exit 2). With ZARN_OUTPUT=json
+// each of them is one line of JSON instead (docs/output.schema.json), on the same stream and with
+// the same status.
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -17,8 +19,12 @@
 #include "zarn/cli/root.hpp"
 #include "zarn/cmdline/complete_shell.hpp"
 #include "zarn/cmdline/terminal.hpp"
+#include "zarn/cmdline/text.hpp"
 
 namespace {
+
+// ZARN_OUTPUT=json: what is written is JSON, for programs.
+bool json_output = false;
 
 // Writes all of `text` to `fd`; on failure returns the errno that stopped it, else 0.
 int write_all(int fd, std::string_view text) {
@@ -37,11 +43,18 @@ int write_all(int fd, std::string_view text) {
 int emit(int fd, std::string_view text, std::string_view what, int status) {
   const int error = write_all(fd, text);
   if (error == 0) return status;
-  std::string line = "zarn: cannot write ";
-  line += what;
-  line += fd == STDOUT_FILENO ? " to standard output: " : " to standard error: ";
-  line += std::strerror(error);
-  line += '\n';
+  std::string message = "cannot write ";
+  message += what;
+  message += fd == STDOUT_FILENO ? " to standard output: " : " to standard error: ";
+  message += std::strerror(error);
+  std::string line;
+  if (json_output) {
+    line = "{\"format\":1,\"type\":\"output_error\",\"message\":";
+    zarn::cmdline::append_json_string(line, message);
+    line += "}\n";
+  } else {
+    line = "zarn: " + message + "\n";
+  }
   static_cast<void>(write_all(STDERR_FILENO, line));
   return 1;
 }
@@ -93,6 +106,16 @@ int main(int argc, char** argv) {
     return emit(STDOUT_FILENO, answer.text, request ? "the completion" : "the completion script", 0);
   }
 
+  if (const char* output = std::getenv("ZARN_OUTPUT"); output != nullptr && *output != '\0') {
+    if (std::string_view(output) != "json") {
+      std::string line = "zarn: ZARN_OUTPUT is set to '";
+      zarn::cmdline::append_escaped(line, output, false);
+      line += "': the one output it selects is json (ZARN_OUTPUT=json zarn ...); unset, zarn writes text\n";
+      return emit(STDERR_FILENO, line, "the error", 2);
+    }
+    json_output = true;
+  }
+
   prepare_heap_for(argc);
   const zarn::cmdline::Result<zarn::cli::Cli> cli = zarn::cli::parse(zarn::cmdline::Argv(argc, argv));
   if (!cli) {
@@ -103,13 +126,20 @@ int main(int argc, char** argv) {
                                           error.kind() == zarn::cmdline::ErrorKind::DisplayHelpOnMissing
                                       ? "the help"
                                       : "the error";
-    return emit(fd, error.render(zarn::cmdline::render_options_for(fd)), what, error.exit_code());
+    const zarn::cmdline::RenderOptions options = zarn::cmdline::render_options_for(fd);
+    return emit(fd, json_output ? zarn::cli::json_line(error, options) : error.render(options), what,
+                error.exit_code());
   }
   // Through the parse entry a record always holds a command; guard the record's own contract.
   // The newline goes onto the dump itself, not into a copy: a long line's dump is megabytes, and
   // all of it leaves in one write.
-  std::string out = cli->command ? zarn::cli::dump(*cli->command) : std::string("Cli { command: None }");
-  out += '\n';
+  std::string out;
+  if (json_output) {
+    out = zarn::cli::json_line(*cli);
+  } else {
+    out = cli->command ? zarn::cli::dump(*cli->command) : std::string("Cli { command: None }");
+    out += '\n';
+  }
   // The process ends here: the record and its dump (a long line's are a hundred thousand strings
   // and megabytes) are left to the system, not taken apart word by word on the way out.
   std::exit(emit(STDOUT_FILENO, out, "the parsed command", 0));

@@ -31,11 +31,13 @@ docs::ProgramNotes zarn_notes(std::string_view description) {
                "or the version was asked for and printed there."},
               {"1",
                "Output could not be written, for example to a full disk, or to a pipe whose reader is gone "
-               "while SIGPIPE is ignored; one line on standard error says so."},
+               "while SIGPIPE is ignored; one line on standard error says so (under ZARN_OUTPUT=json, a "
+               "JSON object of type output_error)."},
               {"2",
                "The command line is refused: the error goes to standard error, nothing to standard output. "
                "So does the help shown because nothing was given (zarn or zarn live alone), and a "
-               "ZARN_COMPLETE that names no shell zarn completes for."},
+               "ZARN_COMPLETE that names no shell zarn completes for or is given words without --, or a "
+               "ZARN_OUTPUT other than json."},
           },
       .environment =
           {
@@ -53,13 +55,22 @@ docs::ProgramNotes zarn_notes(std::string_view description) {
                "(likewise for each shell zarn completes for); ZARN_COMPLETE=bash zarn -- WORDS... prints "
                "the candidates for the last of WORDS, one a line. The installed completion scripts do "
                "this; nothing typed is run."},
+              {"ZARN_OUTPUT",
+               "When json, everything zarn writes is one line of JSON, for programs: what the command line "
+               "parses to, the help or the version asked for, on standard output; a refusal, with its kind, "
+               "the offending word and its place in the command line, on standard error; with the same "
+               "exit statuses. output.schema.json, installed beside commands.json (see FILES), describes "
+               "each line. Bytes that are not UTF-8 are kept as lone surrogates (\\udc80 to \\udcff), "
+               "which Python reads back with surrogateescape. Unset or empty, zarn writes text; any other "
+               "value is refused."},
           },
       .files =
           {
               {description,
                "The whole command line as JSON, for programs that read zarn's grammar: every command, alias "
                "and argument, hidden ones too, with their types, defaults, conflicts and texts. "
-               "commands.schema.json beside it describes each field. It is installed under the same prefix "
+               "commands.schema.json beside it describes each field, and output.schema.json what "
+               "ZARN_OUTPUT=json writes. It is installed under the same prefix "
                "as zarn itself, in share/zarn (/usr/share/zarn from the Debian package)."},
           },
   };

@@ -7,6 +7,9 @@
 //     if (const bool* flag = std::get_if<const bool*>(&f.value)) ...  // f.id is "deferred"
 #pragma once
 
+#include "zarn/cmdline/internal/cxx20.hpp"
+// The guard above stops a mode older than C++20 before any other header is read.
+
 #include <array>
 #include <cstddef>
 #include <cstdint>

@@ -26,6 +26,7 @@
 #include "zarn/cli/perch.hpp"
 #include "zarn/cmdline/argv.hpp"
 #include "zarn/cmdline/command.hpp"
+#include "zarn/cmdline/render_options.hpp"
 #include "zarn/cmdline/result.hpp"
 #include "zarn/version.hpp"
 
@@ -64,6 +65,13 @@ inline cmdline::Result<Cli> parse(std::initializer_list<std::string_view> argv) 
 
 std::string dump(const Commands& command);
 std::string dump(const LiveCommands& command);
+
+// The JSON of a command (zarn/cmdline/json.hpp): `{"record":"Live","fields":{...}}`.
+std::string to_json(const Commands& command);
+// The JSON lines of docs/output.schema.json: for a parsed line, and for a refusal, a help or the
+// version, each with its newline.
+std::string json_line(const Cli& cli);
+std::string json_line(const cmdline::Error& error, const cmdline::RenderOptions& options);
 
 // The canonical argument vector of `command`, `program` first, that parses back to it.
 std::vector<std::string> to_argv(const Commands& command, std::string_view program = "zarn");

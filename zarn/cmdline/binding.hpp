@@ -1,5 +1,5 @@
-// Bindings: how a record's member is read from the matches, written in the dump and written
-// back as words, one `Binding` per member type that cmdline/declare.hpp supports. This is the
+// Bindings: how a record's member is read from the matches, written in the dump and as JSON,
+// and written back as words, one `Binding` per member type that cmdline/declare.hpp supports. This is the
 // run-time side of a record; what the member's type means on the command line is its
 // `FieldType`, known to declarations without any of this.
 #pragma once
@@ -85,6 +85,7 @@ struct Binding<std::string> : detail::ValueBinding<std::string> {
     append_escaped(out, v);
     out += '"';
   }
+  static void json(std::string& out, const std::string& v) { append_json_string(out, v); }
   static std::string word(const std::string& v) { return v; }
   static void from_word(std::string_view w, std::string& out) { out.assign(w.data(), w.size()); }
 };
@@ -106,6 +107,9 @@ struct IntBinding : detail::ValueBinding<Int> {
     return true;
   }
   static void dump(std::string& out, Int v) { out += std::to_string(v); }
+  // Every value up to 2^64-1 is a JSON number written exactly; a reader that keeps numbers as
+  // doubles rounds those above 2^53.
+  static void json(std::string& out, Int v) { dump(out, v); }
   static std::string word(Int v) { return std::to_string(v); }
   // `w` is a word that matching has checked.
   static void from_word(std::string_view w, Int& out) {
@@ -138,6 +142,7 @@ struct Binding<std::filesystem::path> : detail::ValueBinding<std::filesystem::pa
     return true;
   }
   static void dump(std::string& out, const std::filesystem::path& v) { detail::append_path(out, v); }
+  static void json(std::string& out, const std::filesystem::path& v) { append_json_string(out, v.native()); }
   static std::string word(const std::filesystem::path& v) { return v.native(); }
   static void from_word(std::string_view w, std::filesystem::path& out) { out.assign(w); }
 };
@@ -158,6 +163,12 @@ requires(FieldType<T>::kind == FieldKind::Value) struct Binding<std::optional<T>
     Binding<T>::dump(out, *v);
     out += ')';
   }
+  static void json(std::string& out, const std::optional<T>& v) {
+    if (v)
+      Binding<T>::json(out, *v);
+    else
+      out += "null";
+  }
   static void append(ArgvWriter& w, const std::optional<T>& value, const Command& command,
                      std::size_t index) {
     if (value) detail::append_value_word(w, command.args[index], Binding<T>::word(*value));
@@ -171,6 +182,7 @@ struct Binding<bool> {
     return true;
   }
   static void dump(std::string& out, bool v) { out += v ? "true" : "false"; }
+  static void json(std::string& out, bool v) { dump(out, v); }
   static void append(ArgvWriter& w, bool value, const Command& command, std::size_t index) {
     if (!value) return;
     const Arg& arg = command.args[index];
@@ -197,6 +209,18 @@ requires(FieldType<T>::kind == FieldKind::Value) struct Binding<std::vector<T>> 
       for (std::size_t i = 0; i < v.size(); ++i) {
         if (i != 0) out += ", ";
         Binding<T>::dump(out, v[i]);
+      }
+      out += ']';
+    }
+  }
+  static void json(std::string& out, const std::vector<T>& v) {
+    if constexpr (std::is_same_v<T, std::string>) {
+      append_json_list(out, v);
+    } else {
+      out += '[';
+      for (std::size_t i = 0; i < v.size(); ++i) {
+        if (i != 0) out += ',';
+        Binding<T>::json(out, v[i]);
       }
       out += ']';
     }
@@ -243,6 +267,8 @@ bool fill_variant(const CommandMatches& m, Holder& out, std::optional<Error>& er
 template <class V>
 void dump_variant(std::string& out, const V& value);
 template <class V>
+void json_variant(std::string& out, const V& value);
+template <class V>
 void append_variant(std::vector<std::string>& out, const V& value, const Command& parent);
 }  // namespace detail
 
@@ -253,6 +279,7 @@ struct Binding<std::variant<Rs...>> {
     return detail::fill_variant<Variant>(m, out, error);
   }
   static void dump(std::string& out, const Variant& v) { detail::dump_variant(out, v); }
+  static void json(std::string& out, const Variant& v) { detail::json_variant(out, v); }
   static void append(ArgvWriter& w, const Variant& value, const Command& command, std::size_t) {
     detail::append_variant(w.subcommand, value, command);
   }
@@ -280,6 +307,12 @@ struct Binding<std::optional<std::variant<Rs...>>> {
     out += "Some(";
     detail::dump_variant(out, *v);
     out += ')';
+  }
+  static void json(std::string& out, const std::optional<Variant>& v) {
+    if (v)
+      detail::json_variant(out, *v);
+    else
+      out += "null";
   }
   static void append(ArgvWriter& w, const std::optional<Variant>& value, const Command& command,
                      std::size_t) {

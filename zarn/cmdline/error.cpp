@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "zarn/cmdline/result.hpp"
 
@@ -23,6 +24,31 @@ std::string_view kind_name(ErrorKind kind) {
     case ErrorKind::DisplayVersion: return "display-version";
   }
   return "unknown";
+}
+
+Error& Error::word(std::string_view w, std::size_t shown) {
+  word_.assign(w.data(), w.size());
+  shown_size_ = shown < w.size() ? shown : w.size();
+  word_source_ = shown_size_ != 0 || w.empty() ? w.data() : nullptr;
+  return *this;
+}
+
+Error& Error::locate(const Argv& argv, std::size_t from) {
+  // A word is found by its address: the same text may stand at several places in the line.
+  const std::less_equal<const char*> at_or_before;
+  if (argv.size() < 2) word_source_ = nullptr;
+  for (std::size_t i = from < argv.size() ? from : argv.size() - 1; word_source_ != nullptr && i >= 1; --i) {
+    const std::string_view w = argv[i];
+    const bool inside =
+        w.empty() ? w.data() == word_source_
+                  : at_or_before(w.data(), word_source_) && !at_or_before(w.data() + w.size(), word_source_);
+    if (inside) {
+      word_index_ = static_cast<std::uint32_t>(i);
+      break;
+    }
+  }
+  word_source_ = nullptr;
+  return *this;
 }
 
 namespace detail {

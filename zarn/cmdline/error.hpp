@@ -8,10 +8,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "zarn/cmdline/argv.hpp"
 #include "zarn/cmdline/command.hpp"
 #include "zarn/cmdline/render_options.hpp"
 
@@ -53,11 +55,18 @@ class Error {
   Error& within(const Command& sub);
   // The word the line went wrong at. Only its first `shown` bytes are the offending word; the
   // whole of it is what a tip quotes ("--name=value", of which "--name" is unknown).
-  Error& word(std::string_view w, std::size_t shown = std::string_view::npos) {
-    word_.assign(w.data(), w.size());
-    shown_size_ = shown < w.size() ? shown : w.size();
+  // A word of which nothing is shown is kept only for a tip, and is not looked for in the line.
+  // (Out of line: matching raises errors at many places, none of them on its way to a result.)
+  Error& word(std::string_view w, std::size_t shown = std::string_view::npos);
+  // The word of the line that the offending word was cut from, when it was made apart from it.
+  Error& found_in(std::string_view whole) {
+    word_source_ = whole.data();
     return *this;
   }
+  // Finds the word of `argv` that the offending word was read from, by where it lies in memory,
+  // the nearest at or before `from` (where matching stopped), since words given as views may
+  // share their storage; called by matching once the error is final.
+  Error& locate(const Argv& argv, std::size_t from);
   // The argument the error is about, written as usage lines write it, or a built-in option.
   Error& arg(const Arg& a) {
     arg_ = &a;
@@ -110,6 +119,12 @@ class Error {
   std::string command_path() const;
   // A view into this error: valid as long as it is.
   std::string_view offending_word() const { return std::string_view(word_).substr(0, shown_size_); }
+  // The index in the argument vector of the word the offending word is, or is part of; none for
+  // an error about no word of the line.
+  std::optional<std::size_t> word_index() const {
+    if (word_index_ == no_index) return std::nullopt;
+    return word_index_;
+  }
   std::string argument() const;
   // The argument the error is about as the grammar declares it (its choices, say); null for none.
   const Arg* declared_arg() const { return arg_; }
@@ -136,6 +151,7 @@ class Error {
 
  private:
   static_assert(max_args <= 32, "the missing and given arguments are kept as bits");
+  static constexpr std::uint32_t no_index = static_cast<std::uint32_t>(-1);
 
   ErrorKind kind_;
   Similar similar_ = Similar::None;
@@ -145,6 +161,8 @@ class Error {
   std::size_t shown_size_ = 0;
   std::uint32_t missing_ = 0;
   std::uint32_t given_ = 0;
+  std::uint32_t word_index_ = no_index;
+  const char* word_source_ = nullptr;  // compared with the words' addresses, never read
   const Command* command_;
   const Arg* arg_ = nullptr;
   const Arg* other_ = nullptr;

@@ -4,8 +4,10 @@
 // them can list a command differently.
 #pragma once
 
-#include "zarn/cmdline/command.hpp"
 #include "zarn/cmdline/internal/cxx20.hpp"
+// The guard above stops a mode older than C++20 before any other header is read.
+
+#include "zarn/cmdline/command.hpp"
 
 namespace zarn::cmdline {
 

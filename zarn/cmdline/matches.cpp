@@ -105,7 +105,9 @@ class Matcher {
   // False when the line is refused (or asks for help or the version): `error()` then says why.
   bool run(const Command& root) {
     internal::Walk<Matcher> walk(root, m_.argv_, m_.argv_.size(), *this);
-    return walk.run() && finish();
+    if (walk.run() && finish()) return true;
+    if (error_) error_->locate(m_.argv_, walk.position());
+    return false;
   }
   Error&& error() && { return std::move(*error_); }
 
@@ -233,7 +235,7 @@ class Matcher {
       e.word(w, 1 + len);
       if (has_positionals()) e.tip(Error::Tip::Escape);
     } else {
-      e.word("-" + std::string(w.substr(j, len)));
+      e.word("-" + std::string(w.substr(j, len))).found_in(w);
     }
     return false;
   }

@@ -15,6 +15,9 @@
 // and reach it from the others through a function of your own (zarn/cli/root.cpp does).
 #pragma once
 
+#include "zarn/cmdline/internal/cxx20.hpp"
+// The guard above stops a mode older than C++20 before any other header is read.
+
 #include <initializer_list>
 #include <span>
 #include <string_view>

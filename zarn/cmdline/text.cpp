@@ -284,18 +284,33 @@ std::string quoted(std::string_view text) {
   return out;
 }
 
-void append_quoted_list(std::string& out, std::span<const std::string> texts) {
+namespace {
+
+// The texts between brackets, each quoted, after `separator`: written in place once measured.
+// `json`: a list with a text that needs an escape is JSON's, and is written text by text.
+void append_list(std::string& out, std::span<const std::string> texts, std::string_view separator,
+                 bool json) {
   // Measured, then written in place: a list of many texts grows `out` once, and when none needs
   // an escape (each form then is the text) the texts are copied whole.
-  std::size_t size = texts.empty() ? 2 : 2 * texts.size();  // brackets, then separators
+  std::size_t size = 2 + (texts.empty() ? 0 : (texts.size() - 1) * separator.size());
   bool verbatim = true;
   for (const std::string& text : texts) {
     if (all_kept(text)) {
       size += text.size() + 2;
     } else {
       verbatim = false;
+      if (json) break;
       size += escaped_size(text) + 2;
     }
+  }
+  if (!verbatim && json) {
+    out += '[';
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      if (i != 0) out += separator;
+      append_json_string(out, texts[i]);
+    }
+    out += ']';
+    return;
   }
   const std::size_t at = out.size();
   // Grown as a string grows, and with room for what closes the records around the list and for
@@ -306,8 +321,8 @@ void append_quoted_list(std::string& out, std::span<const std::string> texts) {
   *p++ = '[';
   for (std::size_t i = 0; i < texts.size(); ++i) {
     if (i != 0) {
-      *p++ = ',';
-      *p++ = ' ';
+      std::memcpy(p, separator.data(), separator.size());
+      p += separator.size();
     }
     *p++ = '"';
     if (verbatim) {
@@ -318,6 +333,16 @@ void append_quoted_list(std::string& out, std::span<const std::string> texts) {
     *p++ = '"';
   }
   *p = ']';
+}
+
+}  // namespace
+
+void append_quoted_list(std::string& out, std::span<const std::string> texts) {
+  append_list(out, texts, ", ", false);
+}
+
+void append_json_list(std::string& out, std::span<const std::string> texts) {
+  append_list(out, texts, ",", true);
 }
 
 std::size_t display_width(std::string_view text) {

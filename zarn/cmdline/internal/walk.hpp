@@ -127,6 +127,8 @@ class Walk {
 
   // Where the words read leave the line, for what may come next.
   const Command& command() const { return *cmd_; }
+  // The index of the next word to read: past the word the reader was called for, or at it.
+  std::size_t position() const { return i_; }
   bool escaped() const { return escaped_; }
   const Arg* list() const { return list_; }
   // The option whose value is the word at `end`, when the last word read was it.

@@ -1,0 +1,140 @@
+#include "zarn/cmdline/describe.hpp"
+
+#include "zarn/cmdline/spelling.hpp"
+#include "zarn/cmdline/text.hpp"
+
+namespace zarn::cmdline {
+
+void JsonText::next() {
+  if (!first_) out_ += ',';
+  first_ = false;
+  if (pretty_) {
+    out_ += '\n';
+    out_.append(2 * static_cast<std::size_t>(depth_), ' ');
+  }
+}
+
+void JsonText::value() {
+  if (!after_key_) next();
+  after_key_ = false;
+}
+
+JsonText& JsonText::key(std::string_view name) {
+  next();
+  append_json_string(out_, name);
+  out_ += pretty_ ? ": " : ":";
+  after_key_ = true;
+  return *this;
+}
+
+JsonText& JsonText::begin(char bracket) {
+  value();
+  out_ += bracket;
+  ++depth_;
+  first_ = true;
+  return *this;
+}
+
+JsonText& JsonText::end(char bracket) {
+  --depth_;
+  if (!first_ && pretty_) {
+    out_ += '\n';
+    out_.append(2 * static_cast<std::size_t>(depth_), ' ');
+  }
+  out_ += bracket;
+  first_ = false;
+  return *this;
+}
+
+JsonText& JsonText::text(std::string_view bytes) {
+  value();
+  append_json_string(out_, bytes);
+  return *this;
+}
+
+JsonText& JsonText::text_or_null(std::string_view text) {
+  return text.empty() ? literal("null") : this->text(text);
+}
+
+JsonText& JsonText::literal(std::string_view json) {
+  value();
+  out_ += json;
+  return *this;
+}
+
+void describe_arg(JsonText& out, const Arg& a, std::optional<std::size_t> position) {
+  out.begin('{');
+  out.key("id").text(a.id);
+  out.key("position");
+  if (position)
+    out.number(*position);
+  else
+    out.literal("null");
+  out.key("long").text_or_null(a.long_name);
+  out.key("short").text_or_null(std::string_view(&a.short_name, a.short_name == '\0' ? 0 : 1));
+  out.key("value_name");
+  if (a.is_flag())
+    out.literal("null");
+  else
+    out.text(value_name_of(a));
+  out.key("type").text(words_of(a.type).id);
+  out.key("trailing_list").boolean(a.is_trailing);
+  out.key("required").boolean(a.is_required);
+  out.key("default");
+  if (a.has_default)
+    out.text(a.default_text);
+  else
+    out.literal("null");
+  out.key("conflicts").begin('[');
+  for (std::string_view id : a.conflicts) {
+    if (!id.empty()) out.text(id);
+  }
+  out.end(']');
+  // Only an argument with choices has the member, so that a description without any reads as before.
+  if (!a.choices.empty()) {
+    out.key("choices").begin('[');
+    for (std::string_view choice : a.choices) out.text(choice);
+    out.end(']');
+  }
+  out.key("path").boolean(a.type == ValueType::Path);
+  out.key("help").text(a.help_text);
+  // The engine has no hidden arguments; the mark is there so that a description can say so.
+  out.key("hidden").boolean(false);
+  out.end('}');
+}
+
+void describe_command(JsonText& out, const Command& c, std::string_view path, std::string_view record) {
+  out.begin('{');
+  out.key("path").text(path);
+  out.key("word").text(c.name);
+  out.key("about").text(c.about);
+  out.key("hidden").boolean(c.hidden);
+  out.key("aliases").begin('[');
+  for (std::string_view word : c.aliases) {
+    // Every alias the engine knows is hidden: accepted, never listed.
+    if (!word.empty()) out.begin('{').key("word").text(word).key("hidden").boolean(true).end('}');
+  }
+  out.end(']');
+  out.key("record").text_or_null(record);
+  out.key("version").text_or_null(c.version);
+  out.key("subcommand_required").boolean(c.subcommand_required);
+  out.key("help_on_empty").boolean(c.help_on_empty);
+  out.key("subcommands").begin('[');
+  for (const Command* sub : c.subcommands) out.text(sub->name);
+  out.end(']');
+  out.key("groups").begin('[');
+  for (const Group& g : c.groups) {
+    out.begin('{').key("name").text(g.name).key("members").begin('[');
+    for (std::string_view id : g.members) out.text(id);
+    out.end(']').key("required").boolean(g.required).key("multiple").boolean(g.multiple).end('}');
+  }
+  out.end(']');
+  out.key("arguments").begin('[');
+  std::size_t position = 0;
+  for (const Arg& a : c.args)
+    describe_arg(out, a, a.is_positional() ? std::optional(position++) : std::nullopt);
+  out.end(']');
+  out.end('}');
+}
+
+}  // namespace zarn::cmdline

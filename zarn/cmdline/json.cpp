@@ -1,0 +1,178 @@
+#include "zarn/cmdline/json.hpp"
+
+#include "zarn/cmdline/describe.hpp"
+#include "zarn/cmdline/help.hpp"
+#include "zarn/cmdline/text.hpp"
+
+namespace zarn::cmdline {
+
+namespace {
+
+constexpr bool plain(char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; }
+
+}  // namespace
+
+void append_json_string(std::string& out, std::string_view bytes) {
+  static constexpr char hex[] = "0123456789abcdef";
+  out += '"';
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    // A run of printable ASCII, the usual text, in one step.
+    std::size_t end = i;
+    while (end < bytes.size() && plain(bytes[end])) ++end;
+    out.append(bytes, i, end - i);
+    if (end == bytes.size()) break;
+    i = end;
+    const char c = bytes[i];
+    const auto b = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\' || c == '\n' || c == '\t' || c == '\r') {
+      out += '\\';
+      out += c == '\n' ? 'n' : c == '\t' ? 't' : c == '\r' ? 'r' : c;
+      ++i;
+      continue;
+    }
+    // A sequence of valid UTF-8 as it is; else the byte, as \u00XX below 0x80 (a control
+    // character or DEL) and as the lone surrogate \udcXX from 0x80 on.
+    const std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    if (length > 1 && i + length <= bytes.size() && is_valid_utf8(bytes.substr(i, length))) {
+      out.append(bytes, i, length);
+      i += length;
+      continue;
+    }
+    const char u[] = {'\\', 'u', b < 0x80 ? '0' : 'd', b < 0x80 ? '0' : 'c', hex[b >> 4], hex[b & 0xF]};
+    out.append(u, sizeof u);
+    ++i;
+  }
+  out += '"';
+}
+
+}  // namespace zarn::cmdline
+
+namespace zarn::cmdline::detail {
+
+void json_fields(std::string& out, std::string_view name, std::span<const FieldWriter> fields,
+                 const void* const* members, std::string* path, std::string_view word) {
+  if (path != nullptr) {
+    *path += ',';
+    append_json_string(*path, word);
+  }
+  // Names and ids are identifiers, which JSON takes as they are.
+  out += "{\"record\":\"";
+  out += name;
+  out += "\",\"fields\":{";
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    out += i == 0 ? "\"" : ",\"";
+    out += fields[i].id;
+    out += "\":";
+    fields[i].write(out, members[i], path);
+  }
+  out += "}}";
+}
+
+namespace {
+
+// "zarn live start" as ["zarn","live","start"].
+void path_words(JsonText& out, std::string_view path) {
+  out.begin('[');
+  while (!path.empty()) {
+    const std::size_t space = path.find(' ');
+    out.text(path.substr(0, space));
+    path.remove_prefix(space == std::string_view::npos ? path.size() : space + 1);
+  }
+  out.end(']');
+}
+
+void texts(JsonText& out, const std::vector<std::string>& items) {
+  out.begin('[');
+  for (const std::string& item : items) out.text(item);
+  out.end(']');
+}
+
+// Appends the words that lead from `from` down to `target`; false, `path` as it was, when
+// `target` is not below it (the built-in `help` subcommand).
+bool grammar_path(const Command& from, const Command& target, std::string& path) {
+  const std::size_t size = path.size();
+  if (size != 0) path += ' ';
+  path += from.name;
+  if (&from == &target) return true;
+  for (const Command* sub : from.subcommands) {
+    if (grammar_path(*sub, target, path)) return true;
+  }
+  path.resize(size);
+  return false;
+}
+
+}  // namespace
+
+std::string error_json(const Error& e, const RenderOptions& options, std::span<const RecordEntry> records) {
+  std::string path;
+  if (!grammar_path(*records[0].command, e.command(), path)) path = e.command_path();
+  std::string_view record;
+  for (const RecordEntry& r : records) {
+    if (r.command == &e.command()) record = r.name;
+  }
+  const RenderOptions plain{false, options.width};
+  std::string line;
+  JsonText out(line, -1);
+  out.begin('{').key("format").number(json_format);
+  const Command& command = e.command();
+  switch (e.kind()) {
+    case ErrorKind::DisplayVersion:
+      out.key("type").text("version").key("program").text(command.name).key("version").text(command.version);
+      break;
+    case ErrorKind::DisplayHelp:
+      out.key("type").text("help").key("path");
+      path_words(out, path);
+      out.key("command");
+      describe_command(out, command, path, record);
+      break;
+    default: {
+      std::string kind(kind_name(e.kind()));
+      for (char& c : kind) c = c == '-' ? '_' : c;
+      const std::string message = e.message();
+      const std::optional<std::size_t> index = e.word_index();
+      const std::string_view word = e.offending_word();
+      const std::string argument = e.argument();
+      const std::string rendered = e.render(plain);
+      out.key("type").text("error").key("kind").text(kind);
+      out.key("message").text(std::string_view(message).substr(0, message.find('\n')));
+      out.key("word");
+      if (index || !word.empty())
+        out.text(word);
+      else
+        out.literal("null");
+      out.key("index");
+      if (index)
+        out.number(*index);
+      else
+        out.literal("null");
+      out.key("path");
+      path_words(out, path);
+      out.key("argument").text_or_null(argument);
+      out.key("missing");
+      texts(out, e.kind() == ErrorKind::MissingRequiredArgument ? e.items() : std::vector<std::string>());
+      out.key("suggestions");
+      texts(out, e.suggestions());
+      // The tips are those of the text form, a line each: "  tip: a similar subcommand exists: 'send'".
+      out.key("tips").begin('[');
+      for (std::size_t at = rendered.find("\n  tip: "); at != std::string::npos;
+           at = rendered.find("\n  tip: ", at + 1)) {
+        const std::size_t from = at + 8;
+        out.text(std::string_view(rendered).substr(from, rendered.find('\n', from) - from));
+      }
+      out.end(']');
+      out.key("usage").text(usage(command, e.command_path(), plain));
+      out.key("rendered").text(rendered);
+      out.key("command");
+      if (e.kind() == ErrorKind::DisplayHelpOnMissing)
+        describe_command(out, command, path, record);
+      else
+        out.literal("null");
+    }
+  }
+  out.end('}');
+  line += '\n';
+  return line;
+}
+
+}  // namespace zarn::cmdline::detail
