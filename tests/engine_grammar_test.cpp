@@ -210,7 +210,8 @@ INSTANTIATE_TEST_SUITE_P(
              "Options:\n  -h, --help    Print help\n"},
         Line{{"pack", "help"},
              "Forge { quiet: false, command: Some(Pack { all: false, brief: None, verbose: false, name: "
-             "None, vault: None, level: 7, item: Some(\"help\") }) }"}));
+             "None, vault: None, level: 7, item: Some(\"help\") }) }"}),
+    zarn::test::NamedByWords{});
 
 class ForgeRefusal : public ::testing::TestWithParam<Line> {};
 TEST_P(ForgeRefusal, RendersAsAPersonSeesIt) { EXPECT_EQ(rendered(GetParam()), GetParam().expected); }
@@ -251,7 +252,8 @@ INSTANTIATE_TEST_SUITE_P(
              "Usage: forge pack [OPTIONS] [ITEM]\n\nFor more information, try '--help'.\n"},
         Line{{"pack", "-x"},
              "error: unexpected argument '-x' found\n\n  tip: to pass '-x' as a value, use '-- -x'\n\n"
-             "Usage: forge pack [OPTIONS] [ITEM]\n\nFor more information, try '--help'.\n"}));
+             "Usage: forge pack [OPTIONS] [ITEM]\n\nFor more information, try '--help'.\n"}),
+    zarn::test::NamedByWords{});
 
 // Completion of the word at `index` (the words include the program's): the candidates' words,
 // or "files after <prefix>" when the shell is to complete a file name.
@@ -311,7 +313,8 @@ INSTANTIATE_TEST_SUITE_P(
         CompletionCase{{"forge", "crate", ""}, 2, "open seal help"},
         CompletionCase{{"forge", "crate", "p"}, 2, ""},
         CompletionCase{{"forge", "help", "crate", ""}, 3, "open seal help"},
-        CompletionCase{{"forge", "help", "pack", ""}, 3, ""}));
+        CompletionCase{{"forge", "help", "pack", ""}, 3, ""}),
+    zarn::test::NamedByWords{});
 
 // Round trip: the record, the words `to_argv` writes for it, and that they parse back to it.
 struct RoundTrip {
