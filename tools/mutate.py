@@ -14,6 +14,7 @@ CI. Run it from anywhere in the source tree, on what you changed, e.g.
     tools/mutate.py zarn/cmdline/matches.cpp                  # every mutant of one file
     tools/mutate.py --sample 60 --seed 7 zarn/cmdline/*.cpp   # 60 of them, the same 60 each time
     tools/mutate.py --budget 1800 --list-only tools/docs.cpp  # list the mutants, build nothing
+    tools/mutate.py --results r.json zarn/cmdline/*.cpp; ...; tools/mutate.py --retry r.json zarn/cmdline/*.cpp
 
 `--baseline-exclude REGEX` scores a second time as if the tests whose ctest names match REGEX
 did not exist: the score of the suite before those tests were added, from the same run.
@@ -135,9 +136,12 @@ def find_mutants(path):
     lines = path.read_text().split("\n")
     masked = code_mask(lines)
     found = []
+    previous = ";"  # the last character of the code line before, to skip continuation lines
     for number, (text, code) in enumerate(zip(lines, masked), start=1):
         if not code.strip():
             continue
+        starts_statement = previous in ";{}:"
+        previous = code.rstrip()[-1]
         for pattern, replacement, name in SWAPS:
             for m in re.finditer(pattern, code):
                 found.append(Mutant(path, number, m.start(), m.group(0), replacement, name))
@@ -146,7 +150,7 @@ def find_mutants(path):
             for new in (value + 1, value - 1):
                 if new >= 0:
                     found.append(Mutant(path, number, m.start(), m.group(1), str(new), "off by one"))
-        if STATEMENT.match(code) and not DECLARATION.match(code):
+        if starts_statement and STATEMENT.match(code) and not DECLARATION.match(code):
             found.append(Mutant(path, number, 0, text, "", "delete line"))
     return found
 
@@ -276,6 +280,8 @@ def main():
     parser.add_argument("--test-timeout", type=float, default=60, help="seconds for one test (default: 60)")
     parser.add_argument("--baseline-exclude", metavar="REGEX",
                         help="also score without the tests whose ctest names match REGEX")
+    parser.add_argument("--retry", type=Path, metavar="RESULTS",
+                        help="try again only the survivors of an earlier run's --results file")
     parser.add_argument("--list-only", action="store_true", help="list the chosen mutants and stop")
     parser.add_argument("--log", type=Path, help="write every build and test output here")
     parser.add_argument("--results", type=Path, help="write the outcomes as JSON here")
@@ -289,6 +295,9 @@ def main():
     if args.operators:
         keep = {o.strip() for o in args.operators.split(",")}
         mutants = [m for m in mutants if m.operator in keep]
+    if args.retry:
+        earlier = {r["mutation"] for r in json.loads(args.retry.read_text()) if r["status"] == "survived"}
+        mutants = [m for m in mutants if m.describe() in earlier]
     rng = random.Random(args.seed)
     rng.shuffle(mutants)
     total = len(mutants)
