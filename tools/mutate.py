@@ -208,7 +208,8 @@ def run(command, timeout, log):
     return code, output, time.monotonic() - started
 
 
-FAILED = re.compile(r"^\s*\d+ - (\S+) \(([^)]*)\)\s*$", re.M)
+# "  12 - Suite.Name (Failed)", with "  # GetParam() = ..." before the reason for a table row.
+FAILED = re.compile(r"^\s*\d+ - (\S+).* \(([^()]*)\)\s*$", re.M)
 
 
 def build_and_test(args, log):
