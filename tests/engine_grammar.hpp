@@ -3,7 +3,7 @@
 // group, two options that name each other among several conflicts, an option with only a short
 // name, a subcommand's own `-V` (a path, while the root's `-V` is its version), a hidden
 // subcommand under a command that requires one, and a root that shows its help when given
-// nothing but also takes a flag. The engine's tests and the fuzz target read it.
+// nothing but also takes a flag; and a required option. The engine's tests and the fuzz target read it.
 #pragma once
 
 #include <cstdint>
@@ -79,8 +79,10 @@ struct Show {
 
 struct Open {
   std::string crate;
+  std::string key;  // a required option, which usage lines name
   static constexpr auto declaration() {
-    return cl::record(cl::command("open", "Open a crate"), cl::positional<&Open::crate>());
+    return cl::record(cl::command("open", "Open a crate"), cl::positional<&Open::crate>(),
+                      cl::option<&Open::key>().help("The crate's key"));
   }
   friend bool operator==(const Open&, const Open&) = default;
 };

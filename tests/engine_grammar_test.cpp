@@ -193,8 +193,11 @@ INSTANTIATE_TEST_SUITE_P(
              "error missing-subcommand: 'forge crate' requires a subcommand but one was not provided\n  "
              "[subcommands: open, seal]"},
         Line{{"crate", "purge"}, "Forge { quiet: false, command: Some(Crate { command: Purge }) }"},
-        Line{{"crate", "open", "box"},
-             "Forge { quiet: false, command: Some(Crate { command: Open { crate: \"box\" } }) }"},
+        Line{{"crate", "open", "--key", "k", "box"},
+             "Forge { quiet: false, command: Some(Crate { command: Open { crate: \"box\", key: \"k\" } }) }"},
+        Line{
+            {"crate", "open", "box"},
+            "error missing-required-argument: the following required argument was not provided: --key <KEY>"},
         Line{{"crate", "seal", "--force"},
              "Forge { quiet: false, command: Some(Crate { command: Seal { force: true } }) }"},
         // `help` names the built-in subcommand only where there are subcommands.
@@ -284,6 +287,10 @@ INSTANTIATE_TEST_SUITE_P(
         CompletionCase{{"forge", ""}, 1, "pack show crate help"},
         CompletionCase{{"forge", "-"}, 1, "--quiet -q --help -h --version -V"},
         CompletionCase{{"forge", "-q", "-"}, 2, "--help -h --version -V"},
+        CompletionCase{{"forge", "-V", "-"}, 2, "--quiet -q --help -h"},
+        CompletionCase{
+            {"forge", "pack", "-h", "-"}, 3, "--all -a --brief -b --verbose -v -n --vault -V --level"},
+        CompletionCase{{"forge", "pack", "--help=x", "--"}, 3, "--all --brief --verbose --vault --level"},
         // The built-in options given on the root do not count on the subcommand.
         CompletionCase{{"forge", "--help", "pack", "--h"}, 3, "--help"},
         CompletionCase{{"forge", "-h", "pack", "-"},
@@ -372,7 +379,7 @@ INSTANTIATE_TEST_SUITE_P(
                     f.command = Crate{Purge{}};
                   }),
                   {"forge", "--quiet", "crate", "purge"}},
-        RoundTrip{of(Crate{Open{"-o"}}), {"forge", "crate", "open", "--", "-o"}}));
+        RoundTrip{of(Crate{Open{"-o", "-k"}}), {"forge", "crate", "open", "--key=-k", "--", "-o"}}));
 
 // Help, wrapped to a width: the rows of a command, and where a `[default: ...]` note goes, which
 // stays whole: on the line of its help when it fits to the last column, else on the next.
@@ -429,6 +436,11 @@ INSTANTIATE_TEST_SUITE_P(
                  54,
                  pack_help("      --level <LEVEL>  How tightly the items are\n"
                            "                       packed [default: 7]\n")},
+        HelpCase{{"crate", "open"},
+                 80,
+                 "Open a crate\n\nUsage: forge crate open [OPTIONS] --key <KEY> <CRATE>\n\nArguments:\n  "
+                 "<CRATE>\n\n"
+                 "Options:\n      --key <KEY>  The crate's key\n  -h, --help       Print help\n"},
         HelpCase{{"crate"},
                  80,
                  "Work on crates\n\nUsage: forge crate <COMMAND>\n\nCommands:\n  open  Open a crate\n"

@@ -65,38 +65,44 @@ class Outcome:
 
 def code_mask(lines):
     """For each line, a string of the same length where comments and string or character
-    literals are blanked, so that operators are looked for in code only."""
+    literals are blanked, so that operators are looked for in code only. A raw string literal
+    (the shells' completion scripts) is text too, however many lines it spans."""
     masked = []
-    in_block = False
+    closing = None  # what ends the comment or raw string that the line begins in: "*/" or ')x"'
     for text in lines:
         out = []
         i = 0
         n = len(text)
-        if not in_block and text.lstrip().startswith("#"):
+        if closing is None and text.lstrip().startswith("#"):
             masked.append(" " * n)  # preprocessor lines: includes, guards
             continue
         while i < n:
-            if in_block:
-                end = text.find("*/", i)
+            if closing is not None:
+                end = text.find(closing, i)
                 if end < 0:
                     out.append(" " * (n - i))
                     i = n
                 else:
-                    out.append(" " * (end + 2 - i))
-                    i = end + 2
-                    in_block = False
+                    out.append(" " * (end + len(closing) - i))
+                    i = end + len(closing)
+                    closing = None
                 continue
             c = text[i]
+            raw = re.match(r'R"([^()\\ ]{0,16})\(', text[i:])
+            if raw and (i == 0 or not (text[i - 1].isalnum() or text[i - 1] == "_")):
+                closing = ")" + raw.group(1) + '"'
+                out.append(" " * raw.end())
+                i += raw.end()
+                continue
             if text.startswith("//", i):
                 out.append(" " * (n - i))
                 break
             if text.startswith("/*", i):
-                in_block = True
+                closing = "*/"
                 out.append("  ")
                 i += 2
                 continue
             if c in "\"'":
-                # A raw string spans lines rarely here; treat R"( as an ordinary literal start.
                 j = i + 1
                 while j < n and text[j] != c:
                     j += 2 if text[j] == "\\" else 1
