@@ -231,6 +231,10 @@ INSTANTIATE_TEST_SUITE_P(
             {"--versio"},
             "error: unexpected argument '--versio' found\n\n  tip: a similar argument exists: '--version'\n\n"
             "Usage: forge [OPTIONS] [COMMAND]\n\nFor more information, try '--help'.\n"},
+        // The built-in --help is among the names a near miss is compared with.
+        Line{{"pack", "--hel"},
+             "error: unexpected argument '--hel' found\n\n  tip: a similar argument exists: '--help'\n\n"
+             "Usage: forge pack [OPTIONS] [ITEM]\n\nFor more information, try '--help'.\n"},
         // A program name that is not UTF-8 gives way to the grammar's own.
         Line{{"--bogus"},
              "error: unexpected argument '--bogus' found\n\nUsage: forge [OPTIONS] [COMMAND]\n\nFor more "
@@ -257,6 +261,17 @@ INSTANTIATE_TEST_SUITE_P(
              "error: unexpected argument '-x' found\n\n  tip: to pass '-x' as a value, use '-- -x'\n\n"
              "Usage: forge pack [OPTIONS] [ITEM]\n\nFor more information, try '--help'.\n"}),
     zarn::test::NamedByWords{});
+
+// The path of a command from the program on, to any depth asked, never past the line's.
+TEST(ForgeCommandPath, NamesTheCommandsGivenUpToTheDepthAsked) {
+  const std::vector<std::string_view> words{"/usr/bin/forge", "crate", "seal"};
+  const auto m = cl::match(engine_grammar::forge, cl::Argv(std::span<const std::string_view>(words)));
+  ASSERT_TRUE(m);
+  EXPECT_EQ(cl::command_path(*m, 1), "forge");
+  EXPECT_EQ(cl::command_path(*m, 2), "forge crate");
+  EXPECT_EQ(cl::command_path(*m, 3), "forge crate seal");
+  EXPECT_EQ(cl::command_path(*m, cl::max_depth + 1), "forge crate seal");
+}
 
 // Completion of the word at `index` (the words include the program's): the candidates' words,
 // or "files after <prefix>" when the shell is to complete a file name.
