@@ -5,6 +5,11 @@
 // same words answers every request, and offers only words that begin with the one completed; on
 // a line the parse accepts, it agrees with the parse inside every word. Its JSON line is one line
 // of JSON that gives back the bytes of the words it echoes.
+//
+// An input whose first word is "forge" fuzzes the engine's test grammar instead
+// (tests/engine_grammar.hpp), with that word as its program name: it has what zarn's grammar
+// lacks (groups, a short-only option, a subcommand's own -V, a hidden subcommand under a
+// required one). For zarn, such a line is an unknown command and nothing after it is read.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +20,7 @@
 #include <vector>
 
 #include "tests/completion_agreement.hpp"
+#include "tests/engine_grammar.hpp"
 #include "tests/json_read.hpp"
 #include "tests/round_trip.hpp"
 #include "zarn/cli/root.hpp"
@@ -28,18 +34,17 @@ namespace {
   std::abort();
 }
 
-void check_completion(const std::vector<std::string_view>& words) {
+void check_completion(const zarn::cmdline::Command& root, const std::vector<std::string_view>& words) {
   const zarn::cmdline::Argv argv{std::span<const std::string_view>(words)};
   for (const std::size_t index : {words.size() - 1, words.size() / 2, words.size()}) {
     const std::string_view word = index < words.size() ? words[index] : std::string_view();
-    for (const zarn::cmdline::Candidate& c :
-         zarn::cmdline::complete(zarn::cli::root_command, argv, index).candidates) {
+    for (const zarn::cmdline::Candidate& c : zarn::cmdline::complete(root, argv, index).candidates) {
       if (!c.word.starts_with(word)) finding("a candidate that does not begin with the word", c.word);
     }
   }
-  std::vector<std::string_view> request{"zarn", "--"};
+  std::vector<std::string_view> request{words[0], "--"};
   request.insert(request.end(), words.begin(), words.end());
-  if (!zarn::cmdline::answer_completion(zarn::cli::root_command, "bash",
+  if (!zarn::cmdline::answer_completion(root, "bash",
                                         zarn::cmdline::Argv(std::span<const std::string_view>(request)))
            .ok) {
     finding("a completion request refused", "");
@@ -96,6 +101,31 @@ void check_json(const std::vector<std::string_view>& words,
   }
 }
 
+void check_refusal(const zarn::cmdline::Error& e) {
+  if (zarn::cmdline::kind_name(e.kind()) == "unknown") finding("an error of no known kind", e.message());
+  if (e.render().empty() || e.render(zarn::cmdline::RenderOptions{true, 40}).empty()) {
+    finding("an error that renders to nothing", std::string(zarn::cmdline::kind_name(e.kind())));
+  }
+}
+
+void check_agreement(const zarn::cmdline::Command& root, const std::vector<std::string_view>& words) {
+  // Cut short within long words: the cuts past that read the same steps again.
+  if (const std::string d = zarn::test::completion_disagreements(root, words, 16); !d.empty()) {
+    finding("completion disagrees with the parse", d);
+  }
+}
+
+void fuzz_forge(const std::vector<std::string_view>& words) {
+  check_completion(engine_grammar::forge, words);
+  const auto forge = engine_grammar::parse(zarn::cmdline::Argv(std::span<const std::string_view>(words)));
+  if (!forge) return check_refusal(forge.error());
+  check_agreement(engine_grammar::forge, words);
+  if (zarn::cmdline::dump(*forge).empty()) finding("an empty dump", "");
+  if (const std::string failure = engine_grammar::round_trip_failure(*forge); !failure.empty()) {
+    finding("to_argv does not round-trip", failure);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -111,23 +141,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) words.pop_back();
 
   try {
-    check_completion(words);
+    if (words.size() > 1 && words[1] == "forge") {
+      fuzz_forge(std::vector<std::string_view>(words.begin() + 1, words.end()));
+      return 0;
+    }
+    check_completion(zarn::cli::root_command, words);
     const auto cli = zarn::cli::parse(zarn::cmdline::Argv(std::span<const std::string_view>(words)));
     if (!cli) {
-      const zarn::cmdline::Error& e = cli.error();
-      if (zarn::cmdline::kind_name(e.kind()) == "unknown") finding("an error of no known kind", e.message());
-      if (e.render().empty() || e.render(zarn::cmdline::RenderOptions{true, 40}).empty()) {
-        finding("an error that renders to nothing", std::string(zarn::cmdline::kind_name(e.kind())));
-      }
+      check_refusal(cli.error());
       check_json(words, cli);
       return 0;
     }
     if (!cli->command) finding("a record without a command", "");
-    // Cut short within long words: the cuts past that read the same steps again.
-    if (const std::string d = zarn::test::completion_disagreements(zarn::cli::root_command, words, 16);
-        !d.empty()) {
-      finding("completion disagrees with the parse", d);
-    }
+    check_agreement(zarn::cli::root_command, words);
     check_json(words, cli);
     const std::string dumped = zarn::cli::dump(*cli->command);
     if (dumped.empty()) finding("an empty dump", "");
