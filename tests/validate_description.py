@@ -30,8 +30,9 @@ def main(argv):
 
     description = json.loads(files[0].read_text(encoding="utf-8"))
     # One object of each kind; the first command with arguments, aliases and groups of its own.
+    # A grammar without aliases, groups or exit statuses has no such object to probe.
     def first(key):
-        return next(i for i, c in enumerate(description["commands"]) if c[key])
+        return next((i for i, c in enumerate(description["commands"]) if c[key]), None)
     places = {
         "the description": [],
         "built_in": ["built_in"],
@@ -47,8 +48,11 @@ def main(argv):
     for kind, place in places.items():
         changed = copy.deepcopy(description)
         target = changed
-        for step in place:
-            target = target[step]
+        try:
+            for step in place:
+                target = target[step]
+        except (IndexError, KeyError, TypeError):
+            continue
         target["undocumented"] = True
         if validator.is_valid(changed):
             failures.append(f"the schema accepts an undocumented member in {kind}")
