@@ -236,6 +236,15 @@ TEST(ValueKinds, TheDescriptionCarriesTypesAndRequiredLists) {
   EXPECT_EQ(described_arg(d, "kinds files", "file").find("choices"), nullptr);
 }
 
+TEST(ValueKinds, TheReferenceListsTheChoices) {
+  const std::string reference = docs::markdown_reference(grammar);
+  EXPECT_NE(reference.find("- `--format <FORMAT>`: How (default: `text`) (one of `text`, `json`)\n"),
+            std::string::npos)
+      << reference;
+  EXPECT_NE(reference.find("- `[COLOR]`: One of `auto`, `always`, `never`\n"), std::string::npos)
+      << reference;
+}
+
 // The classes the gate gives a change from `before` to `after` of one argument.
 std::vector<std::string> gate(const cl::Arg& before, const cl::Arg& after) {
   const cl::Arg was[] = {before};

@@ -262,6 +262,12 @@ void markdown_item(std::string& out, const std::string& term, std::string_view t
     body += (body.empty() ? "Default: `" : " (default: `") + std::string(arg->default_text) + "`";
     if (!text.empty()) body += ")";
   }
+  if (arg != nullptr && !arg->choices.empty()) {
+    std::string values;
+    for (std::string_view choice : arg->choices)
+      values += (values.empty() ? "`" : ", `") + std::string(choice) + "`";
+    body += (body.empty() ? "One of " : " (one of ") + values + (body.empty() ? "" : ")");
+  }
   if (!body.empty()) out += ": " + body;
   out += '\n';
 }
