@@ -15,21 +15,32 @@
 
 namespace zarn::test {
 
+// A member of an object; declared apart, since a pair would need `Json` complete where the
+// vector of members is declared.
+struct JsonMember;
+
 struct Json {
   enum class Kind { Null, Bool, Number, String, Array, Object };
   Kind kind = Kind::Null;
   std::string text;  // a string's bytes, a number as written, "true" or "false"
   std::vector<Json> items;
-  std::vector<std::pair<std::string, Json>> members;
+  std::vector<JsonMember> members;
 
-  const Json* find(std::string_view key) const {
-    for (const auto& [k, v] : members) {
-      if (k == key) return &v;
-    }
-    return nullptr;
-  }
+  inline const Json* find(std::string_view key) const;
   bool is_null() const { return kind == Kind::Null; }
 };
+
+struct JsonMember {
+  std::string key;
+  Json value;
+};
+
+inline const Json* Json::find(std::string_view key) const {
+  for (const auto& [k, v] : members) {
+    if (k == key) return &v;
+  }
+  return nullptr;
+}
 
 class JsonReader {
  public:
@@ -74,9 +85,9 @@ class JsonReader {
       v.kind = Json::Kind::Object;
       if (eat('}')) return true;
       do {
-        std::pair<std::string, Json> m;
+        JsonMember m;
         space();
-        if (!string(m.first) || !eat(':') || !value(m.second, depth + 1)) return false;
+        if (!string(m.key) || !eat(':') || !value(m.value, depth + 1)) return false;
         v.members.push_back(std::move(m));
       } while (eat(','));
       return eat('}');
