@@ -91,13 +91,15 @@ void check_json(const std::vector<std::string_view>& words,
       escaped = true;
       continue;
     }
+    // A word of a trailing list after its first is written as it is, whatever it looks like.
+    if (scalars.count(std::string(w)) != 0) continue;
     if (!escaped && w.starts_with('-')) {
       const std::size_t equals = w.find('=');
       if (equals == std::string_view::npos) continue;  // a flag
       w.remove_prefix(equals + 1);
+      if (scalars.count(std::string(w)) != 0) continue;
     }
-    if (scalars.count(std::string(w)) == 0)
-      finding("a word that does not come back from the JSON", std::string(w));
+    finding("a word that does not come back from the JSON", std::string(w));
   }
 }
 
