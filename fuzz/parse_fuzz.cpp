@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/fuzz_input.hpp"
 #include "tests/completion_agreement.hpp"
 #include "tests/engine_grammar.hpp"
 #include "tests/json_read.hpp"
@@ -29,10 +30,7 @@
 
 namespace {
 
-[[noreturn]] void finding(const char* what, const std::string& detail) {
-  std::fprintf(stderr, "%s\n%s\n", what, detail.c_str());
-  std::abort();
-}
+using fuzz_input::finding;
 
 void check_completion(const zarn::cmdline::Command& root, const std::vector<std::string_view>& words) {
   const zarn::cmdline::Argv argv{std::span<const std::string_view>(words)};
@@ -131,16 +129,7 @@ void fuzz_forge(const std::vector<std::string_view>& words) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view input(reinterpret_cast<const char*>(data), size);
-  std::vector<std::string_view> words{"zarn"};
-  std::size_t start = 0;
-  while (start <= input.size()) {
-    std::size_t end = input.find('\0', start);
-    if (end == std::string_view::npos) end = input.size();
-    words.push_back(input.substr(start, end - start));
-    start = end + 1;
-  }
-  if (size == 0) words.pop_back();
+  const std::vector<std::string_view> words = fuzz_input::words("zarn", data, size);
 
   try {
     if (words.size() > 1 && words[1] == "forge") {

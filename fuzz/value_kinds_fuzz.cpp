@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/fuzz_input.hpp"
 #include "tests/value_kinds.hpp"
 #include "zarn/cmdline/complete.hpp"
 #include "zarn/cmdline/complete_shell.hpp"
@@ -21,24 +22,12 @@ namespace {
 
 namespace cl = zarn::cmdline;
 
-[[noreturn]] void finding(const char* what, const std::string& detail) {
-  std::fprintf(stderr, "%s\n%s\n", what, detail.c_str());
-  std::abort();
-}
+using fuzz_input::finding;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view input(reinterpret_cast<const char*>(data), size);
-  std::vector<std::string_view> words{"kinds"};
-  std::size_t start = 0;
-  while (start <= input.size()) {
-    std::size_t end = input.find('\0', start);
-    if (end == std::string_view::npos) end = input.size();
-    words.push_back(input.substr(start, end - start));
-    start = end + 1;
-  }
-  if (size == 0) words.pop_back();
+  const std::vector<std::string_view> words = fuzz_input::words("kinds", data, size);
   const cl::Command& grammar = cl::command_of<kinds::Kinds>;
   const cl::Argv argv{std::span<const std::string_view>(words)};
 

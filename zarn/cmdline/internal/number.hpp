@@ -39,22 +39,24 @@ constexpr NumberError parse_u64(std::string_view s, std::uint64_t& out) {
   return parse_digits(s, out);
 }
 
-// One or more decimal digits after at most one '+' or '-', read as a signed 64-bit number and
-// then required to lie in 0 to 2^32-1 (so "-0" is 0).
-constexpr NumberError parse_u32(std::string_view s, std::uint32_t& out) {
+// One or more decimal digits after at most one '+' or '-': the sign and the magnitude.
+constexpr NumberError parse_signed_magnitude(std::string_view s, bool& negative, std::uint64_t& magnitude) {
   if (s.empty()) return NumberError::Empty;
-  bool negative = false;
+  negative = false;
   if (s[0] == '+' || s[0] == '-') {
     negative = s[0] == '-';
     s.remove_prefix(1);
   }
+  return parse_digits(s, magnitude);
+}
+
+// One or more decimal digits after at most one '+' or '-', read as a signed 64-bit number and
+// then required to lie in 0 to 2^32-1 (so "-0" is 0).
+constexpr NumberError parse_u32(std::string_view s, std::uint32_t& out) {
+  bool negative = false;
   std::uint64_t magnitude = 0;
-  if (const NumberError e = parse_digits(s, magnitude); e != NumberError::None) return e;
-  if (negative) {
-    if (magnitude != 0) return NumberError::OutOfRange;
-    out = 0;
-    return NumberError::None;
-  }
+  if (const NumberError e = parse_signed_magnitude(s, negative, magnitude); e != NumberError::None) return e;
+  if (negative && magnitude != 0) return NumberError::OutOfRange;
   if (magnitude > std::numeric_limits<std::uint32_t>::max()) return NumberError::OutOfRange;
   out = static_cast<std::uint32_t>(magnitude);
   return NumberError::None;
@@ -62,14 +64,9 @@ constexpr NumberError parse_u32(std::string_view s, std::uint32_t& out) {
 
 // One or more decimal digits after at most one '+' or '-', -2^63 to 2^63-1.
 constexpr NumberError parse_i64(std::string_view s, std::int64_t& out) {
-  if (s.empty()) return NumberError::Empty;
   bool negative = false;
-  if (s[0] == '+' || s[0] == '-') {
-    negative = s[0] == '-';
-    s.remove_prefix(1);
-  }
   std::uint64_t magnitude = 0;
-  if (const NumberError e = parse_digits(s, magnitude); e != NumberError::None) return e;
+  if (const NumberError e = parse_signed_magnitude(s, negative, magnitude); e != NumberError::None) return e;
   constexpr auto max = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
   if (magnitude > max + (negative ? 1 : 0)) return NumberError::OutOfRange;
   // Negated as unsigned, so that -2^63 needs no signed value it cannot hold.
