@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "tests/case_names.hpp"
+#include "tests/json_read.hpp"
 #include "zarn/cmdline/complete.hpp"
 #include "zarn/cmdline/help.hpp"
+#include "zarn/cmdline/json.hpp"
 
 namespace {
 
@@ -468,5 +470,41 @@ INSTANTIATE_TEST_SUITE_P(
                  "--plain\n"
                  "      --csv\n  -f, --from-file <FROM_FILE>\n      --from-stdin\n      --raw\n      --wide\n"
                  "      --mono\n  -h, --help                   Print help\n"}));
+
+// The JSON interface on a grammar of one's own: a record's line with its path, and a refusal of
+// a letter after the first of a short cluster, which is reported at the cluster's index.
+TEST(ForgeJson, ARecordAndALetterCutFromAClusterAreWrittenForAnyGrammar) {
+  const std::vector<std::string> words{"forge", "-q", "pack", "-av", "--level=3", "box"};
+  const auto record = engine_grammar::parse(cl::Argv(std::span<const std::string>(words)));
+  ASSERT_TRUE(record.ok());
+  EXPECT_EQ(cl::json_line(*record),
+            "{\"format\":1,\"type\":\"command\",\"record\":{\"record\":\"Forge\",\"fields\":{"
+            "\"quiet\":true,\"command\":{\"record\":\"Pack\",\"fields\":{\"all\":true,\"brief\":null,"
+            "\"verbose\":true,\"name\":null,\"vault\":null,\"level\":3,\"item\":\"box\"}}}},"
+            "\"path\":[\"forge\",\"pack\"]}\n");
+
+  struct Case {
+    std::vector<std::string> words;  // each in storage of its own, as a program's arguments are
+    std::string_view word;
+    std::string_view index;
+  };
+  const Case cases[] = {
+      {{"forge", "pack", "-vx"}, "-x", "2"},
+      {{"forge", "pack", "-v", "box", "-ax"}, "-x", "4"},
+      {{"forge", "pack", "-xv"}, "-x", "2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(zarn::test::shown_words(c.words));
+    const auto r = engine_grammar::parse(cl::Argv(std::span<const std::string>(c.words)));
+    ASSERT_FALSE(r.ok());
+    const auto line = zarn::test::JsonReader::read(cl::json_line<Forge>(r.error(), {}));
+    ASSERT_TRUE(line.has_value());
+    const zarn::test::Json* word = line->find("word");
+    const zarn::test::Json* index = line->find("index");
+    ASSERT_TRUE(word != nullptr && index != nullptr);
+    EXPECT_EQ(word->text, c.word);
+    EXPECT_EQ(index->text, c.index);
+  }
+}
 
 }  // namespace
