@@ -23,7 +23,6 @@
 
 #include "tools/docs.hpp"
 #include "tools/json.hpp"
-#include "tools/record_names.hpp"
 #include "zarn/cmdline/declare.hpp"
 #include "zarn/cmdline/declare_path.hpp"
 #include "zarn/cmdline/derive.hpp"
@@ -670,7 +669,7 @@ struct MayChoose {
 template <class R>
 json::Value described() {
   json::ParseResult parsed =
-      json::parse(docs::json_description(zarn::cmdline::command_of<R>, docs::record_names<R>()));
+      json::parse(docs::json_description(zarn::cmdline::command_of<R>, zarn::cmdline::record_table<R>));
   EXPECT_TRUE(parsed.value) << parsed.error;
   return parsed.value ? *parsed.value : json::Value();
 }

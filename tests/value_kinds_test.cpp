@@ -18,7 +18,6 @@
 #include "tools/compat.hpp"
 #include "tools/docs.hpp"
 #include "tools/json.hpp"
-#include "tools/record_names.hpp"
 #include "zarn/cmdline/check.hpp"
 #include "zarn/cmdline/complete.hpp"
 #include "zarn/cmdline/declare_path.hpp"
@@ -216,7 +215,7 @@ const json::Value& described_arg(const json::Value& description, std::string_vie
 }
 
 json::Value description_of(const cl::Command& root) {
-  return *json::parse(docs::json_description(root, docs::record_names<Kinds>())).value;
+  return *json::parse(docs::json_description(root, zarn::cmdline::record_table<Kinds>)).value;
 }
 
 TEST(ValueKinds, TheDescriptionCarriesTypesAndRequiredLists) {

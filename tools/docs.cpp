@@ -313,13 +313,10 @@ std::string markdown_section(const Entry& e) {
 
 // Appends `c`, named by `path`, then each of its subcommands, depth first in declaration order.
 void json_commands(zarn::cmdline::JsonText& out, const zarn::cmdline::Command& c, const std::string& path,
-                   const RecordNames& records) {
-  zarn::cmdline::describe_command(out, c, path, records.name);
-  for (std::size_t i = 0; i < c.subcommands.size(); ++i) {
-    static const RecordNames unnamed;
-    const RecordNames& sub = i < records.subcommands.size() ? records.subcommands[i] : unnamed;
-    json_commands(out, *c.subcommands[i], path + " " + std::string(c.subcommands[i]->name), sub);
-  }
+                   std::span<const zarn::cmdline::RecordEntry> records) {
+  zarn::cmdline::describe_command(out, c, path, zarn::cmdline::record_name(records, c));
+  for (const zarn::cmdline::Command* sub : c.subcommands)
+    json_commands(out, *sub, path + " " + std::string(sub->name), records);
 }
 
 bool write_file(const std::filesystem::path& file, std::string_view text) {
@@ -380,8 +377,8 @@ std::string markdown_reference(const zarn::cmdline::Command& root) {
   return out;
 }
 
-std::string json_description(const zarn::cmdline::Command& root, const RecordNames& records,
-                             const ProgramNotes& notes) {
+std::string json_description(const zarn::cmdline::Command& root,
+                             std::span<const zarn::cmdline::RecordEntry> records, const ProgramNotes& notes) {
   const zarn::cmdline::Command& help = zarn::cmdline::help_subcommand();
   std::string text;
   zarn::cmdline::JsonText out(text, 0);
@@ -475,7 +472,7 @@ std::string fuzz_dictionary(const zarn::cmdline::Command& root) {
 }
 
 int generator_main(const zarn::cmdline::Command& root, int argc, const char* const* argv,
-                   const RecordNames& records, const ProgramNotes& notes) {
+                   std::span<const zarn::cmdline::RecordEntry> records, const ProgramNotes& notes) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   if (args.size() == 2 && args[0] == "reference") {
     return write_file(std::filesystem::path(args[1]), markdown_reference(root)) ? 0 : 1;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,13 +12,6 @@
 #include "zarn/cmdline/command.hpp"
 
 namespace docs {
-
-// The names of a grammar's records in the dump, shaped as its commands are: the root's record,
-// then those of its subcommands in declaration order (tools/record_names.hpp derives them).
-struct RecordNames {
-  std::string_view name;
-  std::vector<RecordNames> subcommands;
-};
 
 // What the program's own page says beyond its grammar, a term and its text each.
 struct Note {
@@ -49,9 +43,11 @@ std::string short_about(std::string_view about, std::size_t limit);
 std::string markdown_reference(const zarn::cmdline::Command& root);
 
 // Everything the grammar declares, commands hidden or shown, as the JSON that
-// docs/commands.schema.json describes. `records` names each command's record; the exit statuses
+// docs/commands.schema.json describes. `records` names each command's record
+// (`zarn::cmdline::record_table<R>`; a command it lacks has none); the exit statuses
 // and the environment of `notes` go with it (an exit status's term is its code).
-std::string json_description(const zarn::cmdline::Command& root, const RecordNames& records,
+std::string json_description(const zarn::cmdline::Command& root,
+                             std::span<const zarn::cmdline::RecordEntry> records,
                              const ProgramNotes& notes = {});
 
 // The grammar's words for libFuzzer: a dictionary (`-dict=`) of every command word, alias and
@@ -66,6 +62,6 @@ std::string fuzz_dictionary(const zarn::cmdline::Command& root);
 //   GENERATOR description FILE    only the JSON description
 // Exits 0, or 1 with a message when a file cannot be written, 2 on a wrong command line.
 int generator_main(const zarn::cmdline::Command& root, int argc, const char* const* argv,
-                   const RecordNames& records = {}, const ProgramNotes& notes = {});
+                   std::span<const zarn::cmdline::RecordEntry> records = {}, const ProgramNotes& notes = {});
 
 }  // namespace docs

@@ -10,7 +10,6 @@
 #pragma once
 
 #include "tools/docs.hpp"
-#include "tools/record_names.hpp"
 #include "zarn/cmdline/check.hpp"
 #include "zarn/cmdline/derive.hpp"
 
@@ -21,7 +20,7 @@ namespace docs {
 template <zarn::cmdline::Record R>
 int generate(int argc, const char* const* argv, const ProgramNotes& notes = {}) {
   static_assert(zarn::cmdline::sound_records<zarn::cmdline::command_of<R>>);
-  return generator_main(zarn::cmdline::command_of<R>, argc, argv, record_names<R>(), notes);
+  return generator_main(zarn::cmdline::command_of<R>, argc, argv, zarn::cmdline::record_table<R>, notes);
 }
 
 }  // namespace docs

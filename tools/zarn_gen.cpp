@@ -5,19 +5,11 @@
 #include <string_view>
 
 #include "tools/docs.hpp"
-#include "zarn/cli/fields.hpp"
+#include "zarn/cli/fields.hpp"  // zarn's record names, read at run time: the generator
+                                // compiles without evaluating the grammar
 #include "zarn/cli/root.hpp"
 
 namespace {
-
-// The dump names of zarn's records, in the shape of its commands, read at run time so that the
-// generator compiles without evaluating the grammar.
-docs::RecordNames zarn_record_names(const zarn::cmdline::Command& command) {
-  docs::RecordNames out{zarn::cli::record_name(command), {}};
-  for (const zarn::cmdline::Command* sub : command.subcommands)
-    out.subcommands.push_back(zarn_record_names(*sub));
-  return out;
-}
 
 // Where the install puts the description: the build's configured place, unless the command line
 // ends with --data-dir=DIR (the install names the prefix it really installs to, which a package
@@ -86,6 +78,6 @@ int main(int argc, char** argv) {
     --argc;
   }
   // The notes hold views: `description` outlives them.
-  return docs::generator_main(zarn::cli::root_command, argc, argv, zarn_record_names(zarn::cli::root_command),
+  return docs::generator_main(zarn::cli::root_command, argc, argv, zarn::cli::records(),
                               zarn_notes(description));
 }

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -54,8 +55,8 @@ struct Fields {
 Fields fields(const Commands& command);
 Fields fields(const LiveCommands& command);
 
-// The name that the dump gives the record of `command`, a command of `root_command` ("Cli",
-// "Send", "Start"); empty for a command that is not one of the grammar's.
-std::string_view record_name(const cmdline::Command& command);
+// Each command of `root_command` with the name that the dump gives its record ("Cli", "Send",
+// "Start"), the root first, then depth first (`cmdline::record_name` looks one up).
+std::span<const cmdline::RecordEntry> records();
 
 }  // namespace zarn::cli

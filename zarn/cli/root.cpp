@@ -1,9 +1,7 @@
 #include "zarn/cli/root.hpp"
 
-#include <array>
-#include <cstddef>
+#include <span>
 #include <type_traits>
-#include <utility>
 
 #include "zarn/cli/fields.hpp"
 #include "zarn/cli/root_declarations.hpp"
@@ -47,55 +45,12 @@ Fields fields_of(const V& command) {
   return out;
 }
 
-struct NamedRecord {
-  const cmdline::Command* command = nullptr;
-  std::string_view name;
-};
-
-template <class R>
-constexpr std::size_t record_count() {
-  using V = cmdline::detail::subcommand_variant<R>;
-  if constexpr (std::is_void_v<V>) {
-    return 1;
-  } else {
-    return [&]<std::size_t... I>(std::index_sequence<I...>) {
-      return (std::size_t{1} + ... + record_count<std::variant_alternative_t<I, V>>());
-    }
-    (std::make_index_sequence<std::variant_size_v<V>>());
-  }
-}
-
-// `R`'s command and name, then those of the records below it, depth first.
-template <class R, std::size_t N>
-constexpr void name_records(std::array<NamedRecord, N>& out, std::size_t& n) {
-  out[n++] = {&cmdline::command_of<R>, cmdline::variant_name<R>};
-  using V = cmdline::detail::subcommand_variant<R>;
-  if constexpr (!std::is_void_v<V>) {
-    [&]<std::size_t... I>(std::index_sequence<I...>) {
-      (name_records<std::variant_alternative_t<I, V>>(out, n), ...);
-    }
-    (std::make_index_sequence<std::variant_size_v<V>>());
-  }
-}
-
-constexpr auto named_records = [] {
-  std::array<NamedRecord, record_count<Cli>()> out{};
-  std::size_t n = 0;
-  name_records<Cli>(out, n);
-  return out;
-}();
-
 }  // namespace
 
 Fields fields(const Commands& command) { return fields_of(command); }
 Fields fields(const LiveCommands& command) { return fields_of(command); }
 
-std::string_view record_name(const cmdline::Command& command) {
-  for (const NamedRecord& r : named_records) {
-    if (r.command == &command) return r.name;
-  }
-  return {};
-}
+std::span<const cmdline::RecordEntry> records() { return cmdline::record_table<Cli>; }
 
 }  // namespace zarn::cli
 

@@ -334,4 +334,19 @@ constexpr const Command& help_subcommand() { return builtin::help_command; }
 constexpr const Arg& help_flag() { return builtin::help_flag; }
 constexpr const Arg& version_flag() { return builtin::version_flag; }
 
+// A command of a grammar and the name of the record it is parsed to
+// (a grammar of records lists them in `record_table<R>`, cmdline/derive.hpp).
+struct RecordEntry {
+  const Command* command;
+  std::string_view name;
+};
+
+// The name of the record of `command` in `records`; empty for a command the table does not hold.
+constexpr std::string_view record_name(std::span<const RecordEntry> records, const Command& command) {
+  for (const RecordEntry& r : records) {
+    if (r.command == &command) return r.name;
+  }
+  return {};
+}
+
 }  // namespace zarn::cmdline

@@ -4,6 +4,7 @@
 //
 //   zarn::cmdline::command_of<Copy>    // the `Command` that the matcher and the help read
 //   zarn::cmdline::variant_name<Copy>  // "Copy"
+//   zarn::cmdline::record_table<Tool>  // each command of Tool's grammar with its record's name
 //
 // Evaluating a grammar costs the compiler seconds, so a program defines its tables in one unit
 // and other units reach them through a declaration of their own (zarn/cli/root.hpp does).
@@ -321,5 +322,43 @@ inline constexpr const Command& command_of = detail::reported_command<R>();
 // The record's name in the dump.
 template <Record R>
 inline constexpr std::string_view variant_name = detail::VariantName<R>::value;
+
+namespace detail {
+
+template <Record R>
+constexpr std::size_t record_count() {
+  using V = subcommand_variant<R>;
+  if constexpr (std::is_void_v<V>) {
+    return 1;
+  } else {
+    return []<std::size_t... I>(std::index_sequence<I...>) {
+      return (std::size_t{1} + ... + record_count<std::variant_alternative_t<I, V>>());
+    }
+    (std::make_index_sequence<std::variant_size_v<V>>());
+  }
+}
+
+}  // namespace detail
+
+// Every command of `R`'s grammar with its record's name: `R`'s first, then those below it, depth
+// first in declaration order. Made at compile time, so that a program that names records at run
+// time (its JSON, its generated description) holds one table and no code for each record.
+template <Record R>
+inline constexpr auto record_table = [] {
+  std::array<RecordEntry, detail::record_count<R>()> out{};
+  out[0] = RecordEntry{&command_of<R>, variant_name<R>};
+  using V = detail::subcommand_variant<R>;
+  if constexpr (!std::is_void_v<V>) {
+    std::size_t n = 1;
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+      (([&] {
+         for (const RecordEntry& e : record_table<std::variant_alternative_t<I, V>>) out[n++] = e;
+       }()),
+       ...);
+    }
+    (std::make_index_sequence<std::variant_size_v<V>>());
+  }
+  return out;
+}();
 
 }  // namespace zarn::cmdline

@@ -107,10 +107,7 @@ bool grammar_path(const Command& from, const Command& target, std::string& path)
 std::string error_json(const Error& e, const RenderOptions& options, std::span<const RecordEntry> records) {
   std::string path;
   if (!grammar_path(*records[0].command, e.command(), path)) path = e.command_path();
-  std::string_view record;
-  for (const RecordEntry& r : records) {
-    if (r.command == &e.command()) record = r.name;
-  }
+  const std::string_view record = record_name(records, e.command());
   const RenderOptions plain{false, options.width};
   std::string line;
   JsonText out(line, -1);

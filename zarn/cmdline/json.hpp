@@ -107,45 +107,6 @@ void json_variant(std::string& out, const V& value) {
   json_variant(out, value, nullptr);
 }
 
-// Every command of `R`'s grammar with its record's name: `R`'s first, then those below it, depth
-// first. Made at compile time, so that finding the record of a command costs a loop at run time
-// and no code for each record.
-struct RecordEntry {
-  const Command* command;
-  std::string_view name;
-};
-
-template <Record R>
-constexpr std::size_t record_count() {
-  using V = subcommand_variant<R>;
-  if constexpr (std::is_void_v<V>) {
-    return 1;
-  } else {
-    return [&]<std::size_t... I>(std::index_sequence<I...>) {
-      return (std::size_t{1} + ... + record_count<std::variant_alternative_t<I, V>>());
-    }
-    (std::make_index_sequence<std::variant_size_v<V>>());
-  }
-}
-
-template <Record R>
-inline constexpr auto record_table = [] {
-  std::array<RecordEntry, record_count<R>()> out{};
-  out[0] = RecordEntry{&command_of<R>, variant_name<R>};
-  using V = subcommand_variant<R>;
-  if constexpr (!std::is_void_v<V>) {
-    std::size_t n = 1;
-    [&]<std::size_t... I>(std::index_sequence<I...>) {
-      (([&] {
-         for (const RecordEntry& e : record_table<std::variant_alternative_t<I, V>>) out[n++] = e;
-       }()),
-       ...);
-    }
-    (std::make_index_sequence<std::variant_size_v<V>>());
-  }
-  return out;
-}();
-
 // The line of `error`, whose grammar's commands and records `records` lists, the root first.
 std::string error_json(const Error& error, const RenderOptions& options,
                        std::span<const RecordEntry> records);
@@ -184,7 +145,7 @@ std::string json_line(const R& record) {
 // it is rendered as `options` say, never in colour.
 template <Record R>
 std::string json_line(const Error& error, const RenderOptions& options) {
-  return detail::error_json(error, options, detail::record_table<R>);
+  return detail::error_json(error, options, record_table<R>);
 }
 
 }  // namespace zarn::cmdline
