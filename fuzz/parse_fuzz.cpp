@@ -22,8 +22,8 @@
 #include "fuzz/fuzz_input.hpp"
 #include "tests/completion_agreement.hpp"
 #include "tests/engine_grammar.hpp"
-#include "tests/json_read.hpp"
 #include "tests/round_trip.hpp"
+#include "tools/json.hpp"
 #include "zarn/cli/root.hpp"
 #include "zarn/cmdline/complete.hpp"
 #include "zarn/cmdline/complete_shell.hpp"
@@ -49,10 +49,9 @@ void check_completion(const zarn::cmdline::Command& root, const std::vector<std:
   }
 }
 
-void scalars_of(const zarn::test::Json& v, std::set<std::string>& out) {
-  if (v.kind == zarn::test::Json::Kind::String || v.kind == zarn::test::Json::Kind::Number)
-    out.insert(v.text);
-  for (const zarn::test::Json& item : v.items) scalars_of(item, out);
+void scalars_of(const json::Value& v, std::set<std::string>& out) {
+  if (v.kind == json::Value::Kind::String || v.kind == json::Value::Kind::Number) out.insert(v.text);
+  for (const json::Value& item : v.items) scalars_of(item, out);
   for (const auto& [key, value] : v.members) scalars_of(value, out);
 }
 
@@ -60,11 +59,11 @@ void check_json(const std::vector<std::string_view>& words,
                 const zarn::cmdline::Result<zarn::cli::Cli>& cli) {
   const std::string line = cli ? zarn::cli::json_line(*cli) : zarn::cli::json_line(cli.error(), {});
   if (line.empty() || line.find('\n') + 1 != line.size()) finding("a JSON line that is not one line", line);
-  const std::optional<zarn::test::Json> v = zarn::test::JsonReader::read(line);
+  const std::optional<json::Value> v = json::parse(line).value;
   if (!v) finding("a JSON line that does not parse", line);
   if (!cli) {
-    const zarn::test::Json* word = v->find("word");
-    const zarn::test::Json* index = v->find("index");
+    const json::Value* word = v->find("word");
+    const json::Value* index = v->find("index");
     if (word == nullptr || index == nullptr) return;  // help or the version
     if (!word->is_null() && word->text != cli.error().offending_word())
       finding("the word comes back otherwise", line);

@@ -238,30 +238,27 @@ TEST(Description, ListsTheCommandsThatTheHelpLists) {
 
 // -- JSON -----------------------------------------------------------------------------------------
 
-TEST(Json, QuoteEscapesWhatJsonRequiresAndPassesUtf8Through) {
+TEST(Json, QuoteEscapesWhatJsonRequiresAndEveryByteReadsBack) {
   const struct {
     std::string_view text;
     std::string_view quoted;
   } cases[] = {
       {"plain", "\"plain\""},
       {"a \"b\" \\c/", "\"a \\\"b\\\" \\\\c/\""},
-      {"\b\f\n\r\t", "\"\\b\\f\\n\\r\\t\""},
-      {std::string_view("\x00\x01\x1f\x7f", 4), "\"\\u0000\\u0001\\u001f\x7f\""},
+      {"\b\f\n\r\t", "\"\\u0008\\u000c\\n\\r\\t\""},
+      {std::string_view("\x00\x01\x1f\x7f", 4), "\"\\u0000\\u0001\\u001f\\u007f\""},
       {"caf\u00e9 \u2014 \U0001F600", "\"caf\u00e9 \u2014 \U0001F600\""},
       // A lone continuation byte, a truncated sequence, an overlong '/', an encoded surrogate.
-      {"a\x80z", "\"a\uFFFDz\""},
-      {"\xE2\x82", "\"\uFFFD\uFFFD\""},
-      {"\xC0\xAF", "\"\uFFFD\uFFFD\""},
-      {"\xED\xA0\x80", "\"\uFFFD\uFFFD\uFFFD\""},
+      {"a\x80z", "\"a\\udc80z\""},
+      {"\xE2\x82", "\"\\udce2\\udc82\""},
+      {"\xC0\xAF", "\"\\udcc0\\udcaf\""},
+      {"\xED\xA0\x80", "\"\\udced\\udca0\\udc80\""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(json::quote(c.text), c.quoted) << c.text;
-    // What is written reads back as the text, where the text is valid UTF-8.
     const json::ParseResult back = json::parse(json::quote(c.text));
     ASSERT_TRUE(back.value) << back.error;
-    if (c.quoted.find("\uFFFD") == std::string_view::npos) {
-      EXPECT_EQ(back.value->text, c.text);
-    }
+    EXPECT_EQ(back.value->text, c.text);
   }
 }
 
@@ -281,6 +278,9 @@ TEST(Json, ParseReadsEscapesAndRefusesWhatIsNotJson) {
       {"{\"a\" 1}", "line 1, column 6: expected ':'"},
       {"[1,\n 2", "line 2, column 3: expected ',' or ']'"},
       {"\"\\ud800\"", "line 1, column 8: a high surrogate without its low surrogate"},
+      // A lone low surrogate stands for a byte from \udc80 to \udcff only.
+      {"\"\\udc7f\"", "line 1, column 8: a low surrogate that stands for no byte"},
+      {"\"\\udd00\"", "line 1, column 8: a low surrogate that stands for no byte"},
       {"\"a\nb\"", "line 1, column 3: control character in a string"},
       {"\"\xff\"", "line 1, column 2: invalid UTF-8"},
       {"01", "line 1, column 2: unexpected text after the value"},

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "tests/case_names.hpp"
-#include "tests/json_read.hpp"
+#include "tools/json.hpp"
 #include "zarn/cmdline/complete.hpp"
 #include "zarn/cmdline/help.hpp"
 #include "zarn/cmdline/json.hpp"
@@ -497,10 +497,10 @@ TEST(ForgeJson, ARecordAndALetterCutFromAClusterAreWrittenForAnyGrammar) {
     SCOPED_TRACE(zarn::test::shown_words(c.words));
     const auto r = engine_grammar::parse(cl::Argv(std::span<const std::string>(c.words)));
     ASSERT_FALSE(r.ok());
-    const auto line = zarn::test::JsonReader::read(cl::json_line<Forge>(r.error(), {}));
+    const auto line = json::parse(cl::json_line<Forge>(r.error(), {})).value;
     ASSERT_TRUE(line.has_value());
-    const zarn::test::Json* word = line->find("word");
-    const zarn::test::Json* index = line->find("index");
+    const json::Value* word = line->find("word");
+    const json::Value* index = line->find("index");
     ASSERT_TRUE(word != nullptr && index != nullptr);
     EXPECT_EQ(word->text, c.word);
     EXPECT_EQ(index->text, c.index);

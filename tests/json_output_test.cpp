@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/json_read.hpp"
 #include "tests/zarn_line.hpp"
+#include "tools/json.hpp"
 #include "zarn/cli/root.hpp"
 
 namespace {
@@ -70,9 +70,9 @@ Outcome run(const std::vector<std::string>& words, const char* output = "json",
 // The line's `type`, or why there is none: not one line, or not JSON.
 std::string type_of(const std::string& line) {
   if (line.empty() || line.back() != '\n' || line.find('\n') != line.size() - 1) return "not one line";
-  const auto v = zarn::test::JsonReader::read(line);
+  const auto v = json::parse(line).value;
   if (!v) return "not JSON";
-  const zarn::test::Json* type = v->find("type");
+  const json::Value* type = v->find("type");
   return type != nullptr ? type->text : "no type";
 }
 
@@ -143,10 +143,10 @@ TEST(JsonOutput, TheOffendingWordsIndexIsWhereItStands) {
     const std::vector<std::string> owned(c.words.begin(), c.words.end());
     const auto r = zarn::test::parse(zarn::test::Words(owned.begin(), owned.end()));
     ASSERT_FALSE(r.ok());
-    const auto line = zarn::test::JsonReader::read(zarn::cli::json_line(r.error(), {}));
+    const auto line = json::parse(zarn::cli::json_line(r.error(), {})).value;
     ASSERT_TRUE(line.has_value());
-    const zarn::test::Json* word = line->find("word");
-    const zarn::test::Json* index = line->find("index");
+    const json::Value* word = line->find("word");
+    const json::Value* index = line->find("index");
     ASSERT_TRUE(word != nullptr && index != nullptr);
     EXPECT_EQ(word->is_null() ? "" : word->text, c.word);
     EXPECT_EQ(index->is_null() ? "" : index->text, c.index);

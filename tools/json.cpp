@@ -1,6 +1,5 @@
 #include "tools/json.hpp"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "zarn/cmdline/text.hpp"
@@ -72,49 +71,6 @@ std::size_t valid_sequence(std::string_view text, std::size_t i) {
   if (length == 0 || i + length > text.size()) return 0;
   return zarn::cmdline::is_valid_utf8(text.substr(i, length)) ? length : 0;
 }
-
-}  // namespace
-
-std::string quote(std::string_view text) {
-  std::string out = "\"";
-  for (std::size_t i = 0; i < text.size();) {
-    const char c = text[i];
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x80) {
-      const std::size_t length = valid_sequence(text, i);
-      if (length == 0) {
-        out += "\xEF\xBF\xBD";
-        ++i;
-      } else {
-        out.append(text, i, length);
-        i += length;
-      }
-      continue;
-    }
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (byte < 0x20) {
-          char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(byte));
-          out += escaped;
-        } else {
-          out += c;
-        }
-    }
-    ++i;
-  }
-  out += '"';
-  return out;
-}
-
-namespace {
 
 void write_value(std::string& out, const Value& v, std::size_t depth) {
   const std::string indent(2 * (depth + 1), ' ');
@@ -337,8 +293,12 @@ class Reader {
             if (!take('\\') || !take('u') || !hex4(low) || low < 0xDC00 || low > 0xDFFF)
               return fail("a high surrogate without its low surrogate");
             cp = 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00);
+          } else if (high >= 0xDC80 && high <= 0xDCFF) {
+            // A byte that is not part of valid UTF-8, as the engine writes one.
+            out += static_cast<char>(high - 0xDC00);
+            break;
           } else if (high >= 0xDC00 && high <= 0xDFFF) {
-            return fail("a low surrogate without its high surrogate");
+            return fail("a low surrogate that stands for no byte");
           }
           append_utf8(out, cp);
           break;
@@ -379,6 +339,12 @@ class Reader {
 };
 
 }  // namespace
+
+std::string quote(std::string_view text) {
+  std::string out;
+  zarn::cmdline::append_json_string(out, text);
+  return out;
+}
 
 std::string write(const Value& value) {
   std::string out;

@@ -46,9 +46,9 @@ struct Member {
   Value value;
 };
 
-// `text` as a JSON string with its quotes: `"` and `\` escaped, control characters written as
-// \b \f \n \r \t or \u00XX, everything else as it is. UTF-8 passes through; a byte that is not
-// part of valid UTF-8 becomes U+FFFD, since JSON text cannot hold it.
+// `text` as a JSON string with its quotes, written as the engine writes every text
+// (`zarn::cmdline::append_json_string`): valid UTF-8 as it is, and a byte that is not part of it
+// as the lone surrogate \udc80 + byte, which `parse` reads back to the byte.
 std::string quote(std::string_view text);
 
 // Two spaces per level, one member or item per line, empty arrays and objects as [] and {}, a
@@ -60,8 +60,10 @@ struct ParseResult {
   std::string error;  // "line 3, column 7: expected ':'" when there is no value
 };
 
-// Reads one JSON text (RFC 8259), with nothing but white space after it. Nesting deeper than
-// 200 levels is refused rather than recursed into.
+// Reads one JSON text (RFC 8259), with nothing but white space after it, each string back to
+// its bytes: a lone surrogate \udc80..\udcff as the byte it stands for (Python's
+// surrogateescape), any other lone surrogate refused. Nesting deeper than 200 levels is refused
+// rather than recursed into.
 ParseResult parse(std::string_view text);
 
 }  // namespace json
