@@ -3,7 +3,8 @@
 #
 #   zarn_generate_docs(TARGET todo RECORD todo::Todo HEADER todo.hpp
 #                      [LIBRARIES target...] [OUTPUT_DIR dir] [DATE yyyy-mm-dd]
-#                      [RELEASED released/commands.json] [INSTALL])
+#                      [RELEASED released/commands.json] [INSTALL]
+#                      [EXIT_STATUS code text...] [ENVIRONMENT name text...] [FILES path text...])
 #
 # TARGET is the program; RECORD its root record, declared (with every record below it) by HEADER,
 # which is compiled with TARGET's include directories and LIBRARIES. The target `TARGET_docs`,
@@ -24,10 +25,16 @@
 # pages and the completion scripts under CMAKE_INSTALL_PREFIX where man and each shell find them,
 # and the description as share/NAME/commands.json.
 #
+# EXIT_STATUS, ENVIRONMENT and FILES are what the program's own page says beyond its grammar, in
+# sections of those names, as pairs: an exit status (a number from 0 to 255), an environment
+# variable or a file, each followed by its meaning. The description lists the exit statuses and
+# the environment variables too.
+#
 # The generator is a program of the build (`TARGET_docgen`), made of zarn::docgen and HEADER;
 # it runs only when the grammar changes.
 function(zarn_generate_docs)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "INSTALL" "TARGET;RECORD;HEADER;OUTPUT_DIR;DATE;RELEASED" "LIBRARIES")
+  cmake_parse_arguments(PARSE_ARGV 0 arg "INSTALL" "TARGET;RECORD;HEADER;OUTPUT_DIR;DATE;RELEASED"
+                        "LIBRARIES;EXIT_STATUS;ENVIRONMENT;FILES")
   foreach(required TARGET RECORD HEADER)
     if(NOT arg_${required})
       message(FATAL_ERROR "zarn_generate_docs: ${required} is required")
@@ -48,6 +55,34 @@ function(zarn_generate_docs)
   get_filename_component(header ${arg_HEADER} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   get_filename_component(out ${arg_OUTPUT_DIR} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_BINARY_DIR})
 
+  # The notes as C++ initialisers of docs::ProgramNotes, each text a raw string literal.
+  set(delimiter "zarn_note")
+  foreach(kind EXIT_STATUS ENVIRONMENT FILES)
+    set(items_${kind} "")
+    list(LENGTH arg_${kind} length)
+    math(EXPR odd "${length} % 2")
+    if(odd)
+      message(FATAL_ERROR "zarn_generate_docs: ${kind} takes pairs (a term, then its meaning)")
+    endif()
+    set(index 0)
+    while(index LESS length)
+      list(GET arg_${kind} ${index} term)
+      math(EXPR index "${index} + 1")
+      list(GET arg_${kind} ${index} text)
+      math(EXPR index "${index} + 1")
+      if(kind STREQUAL "EXIT_STATUS" AND NOT term MATCHES "^(0|[1-9][0-9]?|1[0-9][0-9]|2[0-4][0-9]|25[0-5])$")
+        message(FATAL_ERROR "zarn_generate_docs: EXIT_STATUS ${term} is not a number from 0 to 255")
+      endif()
+      foreach(piece term text)
+        string(FIND "${${piece}}" ")${delimiter}\"" clash)
+        if(NOT clash EQUAL -1)
+          message(FATAL_ERROR "zarn_generate_docs: ${kind} texts may not hold )${delimiter}\"")
+        endif()
+      endforeach()
+      string(APPEND items_${kind} "{R\"${delimiter}(${term})${delimiter}\", R\"${delimiter}(${text})${delimiter}\"}, ")
+    endwhile()
+  endforeach()
+
   set(generator ${arg_TARGET}_docgen)
   set(source ${CMAKE_CURRENT_BINARY_DIR}/${generator}.cpp)
   file(CONFIGURE OUTPUT ${source} @ONLY CONTENT
@@ -56,7 +91,10 @@ function(zarn_generate_docs)
 
 #include \"@header@\"
 
-int main(int argc, char** argv) { return docs::generate<@arg_RECORD@>(argc, argv); }
+int main(int argc, char** argv) {
+  const docs::ProgramNotes notes{{@items_EXIT_STATUS@}, {@items_ENVIRONMENT@}, {@items_FILES@}};
+  return docs::generate<@arg_RECORD@>(argc, argv, notes);
+}
 ")
   add_executable(${generator} ${source})
   target_link_libraries(${generator} PRIVATE zarn::docgen ${arg_LIBRARIES})

@@ -86,6 +86,25 @@ if(NOT status EQUAL 0 OR NOT "${out}${err}" STREQUAL "")
   message(FATAL_ERROR "mandoc -T lint:\n${out}${err}")
 endif()
 
+# The program's own page and the description carry the exit statuses and the environment given
+# to zarn_generate_docs(), a text holding a semicolon whole.
+file(READ ${docs}/share/man/man1/todo.1 page)
+foreach(expected ".SH EXIT STATUS\n" "The command line was refused; the error is on standard error."
+    ".SH ENVIRONMENT\n" "TODO_FILE")
+  string(FIND "${page}" "${expected}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "todo.1 lacks `${expected}`:\n${page}")
+  endif()
+endforeach()
+file(READ ${docs}/commands.json description)
+string(JSON code GET "${description}" exit_statuses 2 code)
+string(JSON meaning GET "${description}" exit_statuses 2 meaning)
+string(JSON variable GET "${description}" environment 0 name)
+if(NOT code EQUAL 2 OR NOT meaning STREQUAL "The command line was refused; the error is on standard error."
+    OR NOT variable STREQUAL "TODO_FILE")
+  message(FATAL_ERROR "commands.json: exit status ${code}, `${meaning}`, variable ${variable}")
+endif()
+
 # Completion in bash, through the generated script, which asks todo itself.
 set(complete [=[
 source "$1"

@@ -1073,7 +1073,7 @@ int compat_main(int argc, const char* const* argv) {
   }
   std::printf(
       "%s breaks compatibility with %s, which only a new minor or major version may do: undo the breaking "
-      "differences above, or raise the version in project() of CMakeLists.txt\n",
+      "differences above, or give the program a new minor or major version\n",
       now.c_str(), was.c_str());
   return exit_breaking;
 }
