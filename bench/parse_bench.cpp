@@ -196,21 +196,14 @@ void scale_new_alarm_words(benchmark::State& state) {
   report_per(state, "per_word", n);
 }
 
-// The dump of the record of `zarn new-alarm self 10m w w w ...`: N message words written out.
-void scale_new_alarm_words_dump(benchmark::State& state) {
+// The record of `zarn new-alarm self 10m w w w ...` written out (`dump_record` or
+// `json_record`): N message words.
+using LineWriter = void (*)(benchmark::State&, std::span<const std::string_view>);
+void scale_new_alarm_words_written(benchmark::State& state, LineWriter write) {
   const auto n = static_cast<std::size_t>(state.range(0));
   LongLine line({"zarn", "new-alarm", "self", "10m"});
   line.repeat("word", n);
-  dump_record(state, line.argv());
-  report_per(state, "per_word", n);
-}
-
-// The same record as JSON.
-void scale_new_alarm_words_json(benchmark::State& state) {
-  const auto n = static_cast<std::size_t>(state.range(0));
-  LongLine line({"zarn", "new-alarm", "self", "10m"});
-  line.repeat("word", n);
-  json_record(state, line.argv());
+  write(state, line.argv());
   report_per(state, "per_word", n);
 }
 
@@ -395,8 +388,10 @@ void register_all() {
     b->Arg(1)->Arg(1'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
   };
   words(benchmark::RegisterBenchmark("scale/new_alarm_words", scale_new_alarm_words));
-  words(benchmark::RegisterBenchmark("scale/new_alarm_words_dump", scale_new_alarm_words_dump));
-  words(benchmark::RegisterBenchmark("scale/new_alarm_words_json", scale_new_alarm_words_json));
+  words(
+      benchmark::RegisterBenchmark("scale/new_alarm_words_dump", scale_new_alarm_words_written, dump_record));
+  words(
+      benchmark::RegisterBenchmark("scale/new_alarm_words_json", scale_new_alarm_words_written, json_record));
   bytes(benchmark::RegisterBenchmark("scale/new_alarm_one_argument_bytes", scale_new_alarm_one_argument));
   words(benchmark::RegisterBenchmark("scale/invalid_text_after_words", scale_invalid_text_after_words));
   words(benchmark::RegisterBenchmark("scale/unexpected_words", scale_unexpected_words));
