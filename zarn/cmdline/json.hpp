@@ -1,6 +1,8 @@
 // Records, refusals, help and the version as JSON, for programs that read what a command line
 // parsed to: one line each, laid out as docs/output.schema.json describes. A record is written
-// through the same walk of its fields as its dump and its argument vector (cmdline/dump.hpp):
+// field by field in its declaration's order, as its dump and its argument vector are
+// (cmdline/dump.hpp), through a table of its fields made at compile time and one writer for each
+// member type, so that each record adds data and no code of its own:
 //
 //   {"record":"Start","fields":{"id":"waffle","period":7}}
 //
@@ -79,9 +81,9 @@ void json_fields(std::string& out, std::string_view name, std::span<const FieldW
                  const void* const* members, std::string* path, std::string_view word);
 
 // `{"record":"Name","fields":{"id":value,...}}`: each field under its argument's id, as the dump
-// names it, in the order of the walk of the fields that the dump and the argument vector take
+// names it, in the order in which the dump and the argument vector walk the fields
 // (cmdline/dump.hpp), a subcommand's record nested as a field's value. With `path`, each
-// record's command word is appended to it, after a comma, as the walk goes down.
+// record's command word is appended to it, after a comma, from the root down.
 template <Record R>
 void json_record(std::string& out, const R& record, std::string* path = nullptr) {
   const auto members = [&]<std::size_t... I>(std::index_sequence<I...>) {
