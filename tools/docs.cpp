@@ -12,6 +12,7 @@
 #include "zarn/cmdline/describe.hpp"
 #include "zarn/cmdline/help.hpp"
 #include "zarn/cmdline/listing.hpp"
+#include "zarn/cmdline/text.hpp"
 
 namespace docs {
 namespace {
@@ -61,11 +62,11 @@ std::string roff(std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
     if (byte >= 0x80) {
-      const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
-      char32_t code = byte & (0x7F >> length);
-      for (std::size_t k = 1; k < length && i + 1 < text.size(); ++k) {
-        code = (code << 6) | (static_cast<unsigned char>(text[++i]) & 0x3F);
-      }
+      // A byte that is no part of valid UTF-8 is named as the replacement character.
+      char32_t code = 0xFFFD;
+      const std::size_t length = zarn::cmdline::decode_utf8(text.substr(i), code);
+      if (length == 0) code = 0xFFFD;
+      i += length == 0 ? 0 : length - 1;
       char name[16];
       std::snprintf(name, sizeof name, "\\[u%04X]", static_cast<unsigned>(code));
       out += name;

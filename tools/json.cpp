@@ -64,14 +64,6 @@ const Value* Value::find(std::string_view key) const {
 
 namespace {
 
-// The length of the UTF-8 sequence that starts at `text[i]` when it is valid, else 0.
-std::size_t valid_sequence(std::string_view text, std::size_t i) {
-  const auto lead = static_cast<unsigned char>(text[i]);
-  const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-  if (length == 0 || i + length > text.size()) return 0;
-  return zarn::cmdline::is_valid_utf8(text.substr(i, length)) ? length : 0;
-}
-
 void write_value(std::string& out, const Value& v, std::size_t depth) {
   const std::string indent(2 * (depth + 1), ' ');
   switch (v.kind) {
@@ -263,7 +255,8 @@ class Reader {
       }
       if (byte < 0x20) return fail("control character in a string");
       if (byte >= 0x80) {
-        const std::size_t length = valid_sequence(text_, at_);
+        char32_t cp = 0;
+        const std::size_t length = zarn::cmdline::decode_utf8(text_.substr(at_), cp);
         if (length == 0) return fail("invalid UTF-8");
         out.append(text_, at_, length);
         at_ += length;

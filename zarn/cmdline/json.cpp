@@ -33,8 +33,9 @@ void append_json_string(std::string& out, std::string_view bytes) {
     }
     // A sequence of valid UTF-8 as it is; else the byte, as \u00XX below 0x80 (a control
     // character or DEL) and as the lone surrogate \udcXX from 0x80 on.
-    const std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-    if (length > 1 && i + length <= bytes.size() && is_valid_utf8(bytes.substr(i, length))) {
+    char32_t cp = 0;
+    const std::size_t length = b >= 0x80 ? decode_utf8(bytes.substr(i), cp) : 0;
+    if (length != 0) {
       out.append(bytes, i, length);
       i += length;
       continue;

@@ -22,35 +22,6 @@ bool in_ranges(std::span<const CodeRange> ranges, char32_t cp) {
   return it != ranges.begin() && cp <= std::prev(it)->last;
 }
 
-// Decodes one UTF-8 sequence at the start of `s`. Returns its length, or 0 when the bytes there
-// are not a valid sequence (overlong forms, surrogates and values past U+10FFFF included).
-std::size_t decode(std::string_view s, char32_t& cp) {
-  const auto b0 = static_cast<unsigned char>(s[0]);
-  if (b0 < 0x80) {
-    cp = b0;
-    return 1;
-  }
-  std::size_t len = 0;
-  char32_t min = 0;
-  if ((b0 & 0xE0) == 0xC0) {
-    len = 2, cp = b0 & 0x1F, min = 0x80;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    len = 3, cp = b0 & 0x0F, min = 0x800;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    len = 4, cp = b0 & 0x07, min = 0x10000;
-  } else {
-    return 0;
-  }
-  if (s.size() < len) return 0;
-  for (std::size_t i = 1; i < len; ++i) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    if ((b & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return len;
-}
-
 constexpr char hex_digits[] = "0123456789abcdef";
 
 // Eight bytes at a time: tests on a block of eight bytes that tell exactly whether any of them
@@ -116,7 +87,7 @@ template <class AnyStop, class Keep>
 bool is_valid_utf8_from(const char* p, const char* end) {
   while (p != end) {
     char32_t cp = 0;
-    const std::size_t len = decode(std::string_view(p, static_cast<std::size_t>(end - p)), cp);
+    const std::size_t len = decode_utf8(std::string_view(p, static_cast<std::size_t>(end - p)), cp);
     if (len == 0) return false;
     p = skip_ascii(p + len, end);
   }
@@ -124,6 +95,33 @@ bool is_valid_utf8_from(const char* p, const char* end) {
 }
 
 }  // namespace
+
+std::size_t decode_utf8(std::string_view s, char32_t& cp) {
+  const auto b0 = static_cast<unsigned char>(s[0]);
+  if (b0 < 0x80) {
+    cp = b0;
+    return 1;
+  }
+  std::size_t len = 0;
+  char32_t min = 0;
+  if ((b0 & 0xE0) == 0xC0) {
+    len = 2, cp = b0 & 0x1F, min = 0x80;
+  } else if ((b0 & 0xF0) == 0xE0) {
+    len = 3, cp = b0 & 0x0F, min = 0x800;
+  } else if ((b0 & 0xF8) == 0xF0) {
+    len = 4, cp = b0 & 0x07, min = 0x10000;
+  } else {
+    return 0;
+  }
+  if (s.size() < len) return 0;
+  for (std::size_t i = 1; i < len; ++i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if ((b & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return len;
+}
 
 bool is_valid_utf8(std::string_view bytes) {
   const char* const end = bytes.data() + bytes.size();
@@ -185,7 +183,7 @@ std::size_t put_one_escaped(Out& out, std::string_view text, bool escape_double_
     default: break;
   }
   char32_t cp = 0;
-  const std::size_t len = decode(text, cp);
+  const std::size_t len = decode_utf8(text, cp);
   if (len == 0) {
     const auto b = static_cast<unsigned char>(c);
     const char hex[] = {'\\', 'x', hex_digits[b >> 4], hex_digits[b & 0xF]};
@@ -350,7 +348,7 @@ std::size_t display_width(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
     char32_t cp = 0;
-    std::size_t len = decode(text.substr(i), cp);
+    std::size_t len = decode_utf8(text.substr(i), cp);
     if (len == 0) {  // shown as U+FFFD
       ++width;
       ++i;

@@ -15,6 +15,11 @@ namespace zarn::cmdline {
 
 bool is_valid_utf8(std::string_view bytes);
 
+// Decodes the UTF-8 sequence at the start of `s` into `cp`: its length, or 0 when the bytes there
+// are no valid sequence (overlong forms, surrogates and values past U+10FFFF included). `s` is not
+// empty.
+std::size_t decode_utf8(std::string_view s, char32_t& cp);
+
 // Whether the debug form writes `cp` as \u{...}: characters that are not printable (controls,
 // format characters, surrogates, private use, unassigned, separators other than the space) and
 // combining marks.
