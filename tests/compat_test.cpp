@@ -516,9 +516,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "/commands/1/arguments/0: no member \"required\""},
         Malformed{"AMissingList", [](json::Value& d) { erase_member(d, "", "commands"); },
                   "the top: no member \"commands\""},
-        Malformed{"AnUnknownValueType",
-                  [](json::Value& d) { at(d, "/commands/1/arguments/2/type") = json::Value::of("f64"); },
-                  "/commands/1/arguments/2/type: no value type is named \"f64\""},
+        Malformed{
+            "AnUnknownValueType",
+            [](json::Value& d) { at(d, "/commands/1/arguments/2/type") = json::Value::of("f64"); },
+            "/commands/1/arguments/2/type: \"f64\" is not one of \"flag\", \"text\", \"path\", \"u64\", "
+            "\"u32\", \"i64\", \"i32\""},
         Malformed{"AFieldTheCheckerDoesNotKnow",
                   [](json::Value& d) { at(d, "/commands/0/exit_statuses") = json::Value::array(); },
                   "/commands/0/exit_statuses: a member this checker does not know, so it cannot tell what a "
@@ -758,7 +760,7 @@ TEST(GrammarCompat, FailsOnABreakingDifferenceUnlessANewMinorVersionAllowsIt) {
   EXPECT_EQ(status, 0) << out;
   out = run(checker + dir + "released.json /nonexistent.json", status);
   EXPECT_EQ(status, 2) << out;
-  EXPECT_EQ(out, "grammar_compat: cannot read /nonexistent.json\n");
+  EXPECT_EQ(out, "grammar_compat: cannot read /nonexistent.json: No such file or directory\n");
 }
 
 // A file of the wrong shape is its own exit status, apart from a breaking difference, and the
@@ -786,7 +788,9 @@ TEST(GrammarCompat, RefusesADescriptionOfTheWrongShapeNamingTheFileAndThePlace) 
   EXPECT_NE(out.find("Exit status:\n  0  "), std::string::npos) << out;
   out = run(checker + good, status);
   EXPECT_EQ(status, compat::exit_unreadable);
-  EXPECT_EQ(out.rfind("usage: grammar_compat RELEASED.json CURRENT.json\n", 0), 0U) << out;
+  EXPECT_EQ(out.rfind("usage: grammar_compat [--format text|json|github] RELEASED.json CURRENT.json\n", 0),
+            0U)
+      << out;
 }
 
 }  // namespace
