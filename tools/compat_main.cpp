@@ -118,9 +118,15 @@ std::optional<json::Value> parse_file(const char* file, std::string& error) {
             ": begins with a byte-order mark, which JSON does not allow; save it as UTF-8 without one";
     return std::nullopt;
   }
-  json::ParseResult parsed = json::parse(*text);
-  if (!parsed.value) error = said(file) + ": " + parsed.error;
-  return std::move(parsed.value);
+  try {
+    json::ParseResult parsed = json::parse(*text);
+    if (!parsed.value) error = said(file) + ": " + parsed.error;
+    return std::move(parsed.value);
+  } catch (const std::bad_alloc&) {
+    // Some 64 MiB of small nested values take gigabytes once read.
+    error = said(file) + ": memory exhausted while reading it";
+    return std::nullopt;
+  }
 }
 
 int run(int argc, const char* const* argv) {
@@ -181,11 +187,11 @@ int run(int argc, const char* const* argv) {
 }  // namespace
 
 int compat_main(int argc, const char* const* argv) {
-  // A description that fills memory (64 MiB of nested arrays) is refused like an unreadable one.
+  // Comparing two descriptions that fill memory fails as reading one does.
   try {
     return run(argc, argv);
   } catch (const std::bad_alloc&) {
-    complain("memory exhausted while reading the descriptions");
+    complain("memory exhausted while comparing the descriptions");
     return exit_unreadable;
   }
 }
