@@ -480,6 +480,13 @@ INSTANTIATE_TEST_SUITE_P(
              [](json::Value& d) { at(d, "/commands/1/arguments/6/long") = json::Value::null(); },
              {"additive: tool copy: flag -f: long option --force added"},
              true},
+        Edit{"ArgumentHidden",  // a policy, as for a command
+             [](json::Value& d) { at(d, "/commands/1/arguments/8/hidden") = json::Value::of(true); },
+             {"breaking: tool copy: flag --quiet: now hidden"}},
+        Edit{"ArgumentShown",
+             [](json::Value& d) { at(d, "/commands/1/arguments/8/hidden") = json::Value::of(true); },
+             {"additive: tool copy: flag --quiet: now shown"},
+             true},
         Edit{"CommandHidden",  // a policy: it parses as before
              [](json::Value& d) { at(d, "/commands/2/hidden") = json::Value::of(true); },
              {"breaking: tool remote: shown command hidden"}}),
