@@ -143,6 +143,9 @@ int run(int argc, const char* const* argv) {
       name = argv[++i];
     } else if (word.starts_with("--format=")) {
       name = word.substr(9);
+    } else if (word == "--format") {
+      complain("--format needs a value: text, json or github");
+      return exit_unreadable;
     } else if (word.starts_with("-") && word != "-") {
       complain("unknown option " + said(word));
       std::fputs(usage_text().substr(0, usage_text().find('\n') + 1).c_str(), stderr);

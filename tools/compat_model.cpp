@@ -99,8 +99,7 @@ Argument argument_of(const json::Value& a, std::string pointer) {
   arg.has_default = default_text.has_value();
   arg.default_text = default_text.value_or("");
   arg.help_text = text_of(a, "help");
-  out.position = maybe_text(a, "position");
-  if (const json::Value* p = a.find("position"); p != nullptr && !p->is_null()) out.position = p->text;
+  out.position = maybe_text(a, "position");  // a number, as written
   out.hidden = flag_of(a, "hidden");
   out.completes_paths = flag_of(a, "path");
   out.conflicts = texts_of(a, "conflicts");
