@@ -1071,6 +1071,17 @@ TEST(GrammarCompat, WritesItsFindingsAsJsonValidUnderItsSchema) {
   EXPECT_EQ(member.find("code")->text, "member-type-changed");
   EXPECT_EQ(member.find("contract")->text, "records");
   EXPECT_EQ(member.find("location")->find("pointer")->text, "/commands/1/arguments/3");
+  // And under an independent reader of JSON Schema, as a consumer of the report would check it.
+  const std::string file = ::testing::TempDir() + "compat_report.json";
+  std::ofstream(file) << json::write(report);
+  const std::string python =
+      "python3 -c 'import json, sys, jsonschema; v = "
+      "jsonschema.Draft202012Validator(json.load(open(sys.argv[1]))); "
+      "v.check_schema(v.schema); v.validate(json.load(open(sys.argv[2])))' " ZARN_SOURCE_DIR
+      "/docs/gate.schema.json " +
+      file;
+  EXPECT_EQ(run(python, status), "");
+  EXPECT_EQ(status, 0);
   // The schema refuses what it should: a class the gate never writes.
   json::Value wrong = report;
   at(wrong, "/findings/0/class") = json::Value::of("fatal");
