@@ -60,7 +60,7 @@ std::string compose(const Error& e, const std::string& path, const internal::Sty
     case ErrorKind::MissingSubcommand: {
       if (e.is_from_record()) return "a subcommand is required but one was not provided";
       std::string m = "'";
-      m += s.literal(path);
+      m += s.literal(shown(path));
       m += "' requires a subcommand but one was not provided";
       std::string names;
       Listing(e.command()).shown_subcommands([&](const Command& sub) {
