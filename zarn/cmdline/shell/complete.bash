@@ -9,24 +9,35 @@ _@@FUNCTION@@_before_cursor() {
     REPLY=${COMP_LINE:0:COMP_POINT}
 }
 
-# The character that the escape at `_at` in the $'...' text `_text` stands for, in REPLY; `_skip`
+# The text of the line that the reader holds in `_pieces` from `1`, `2` characters of it or fewer
+# where the line ends, in REPLY. It costs what it takes, wherever in the line it is.
+_@@FUNCTION@@_text() {
+    local _k=$(($1 / _piece_size))
+    REPLY=${_pieces[_k]:$1-_k*_piece_size}
+    while ((${#REPLY} < $2 && ++_k < ${#_pieces[@]})); do REPLY+=${_pieces[_k]}; done
+    REPLY=${REPLY:0:$2}
+}
+
+# The character that the escape at `1` in a $'...' text of the line stands for, in REPLY; `_skip`
 # is set to the number of characters it takes after the backslash.
 _@@FUNCTION@@_ansi_escape() {
-    local _text=$1 _at=$2 _c _digits
-    _c=${_text:_at:1}
+    local _text _c _digits
+    _@@FUNCTION@@_text "$1" 9
+    _text=$REPLY
+    _c=${_text:0:1}
     _skip=1
     REPLY=$_c
     case $_c in
         [abefnrtv]) printf -v REPLY '%b' "\\$_c" ;;
         E) printf -v REPLY '%b' '\e' ;;
         [0-7])
-            _digits=${_text:_at:3}
+            _digits=${_text:0:3}
             _digits=${_digits%%[!0-7]*}
             _skip=${#_digits}
             printf -v REPLY '%b' "\\0$_digits"
             ;;
         x | u | U)
-            _digits=${_text:_at+1:8}
+            _digits=${_text:1:8}
             _digits=${_digits%%[![:xdigit:]]*}
             if [[ $_c == x ]]; then _digits=${_digits:0:2}; elif [[ $_c == u ]]; then _digits=${_digits:0:4}; fi
             if [[ -n $_digits ]]; then
@@ -61,17 +72,29 @@ _@@FUNCTION@@_home() {
     [[ -n $REPLY ]]
 }
 
-# The variable's name at the start of `1` (NAME or {NAME}, what follows a '$'), in `_name`;
-# `_skip` is set to the number of characters it takes.
+# The text of the line from `1` up to the first character that the pattern `2` matches, in
+# `_name`: read a window at a time, so that it costs the length of what it finds.
+_@@FUNCTION@@_span() {
+    local _window=64
+    while :; do
+        _@@FUNCTION@@_text "$1" $_window
+        # shellcheck disable=SC2295 # the pattern is meant as one
+        _name=${REPLY%%$2*}
+        if ((${#_name} < _window)); then return 0; fi
+        _window=$((_window * 4))
+    done
+}
+
+# The variable's name after a '$' of the line, NAME or {NAME} at `1`, in `_name`; `_skip` is set
+# to the number of characters it takes.
 _@@FUNCTION@@_name() {
-    local _text=$1
-    if [[ $_text == '{'* ]]; then
-        _name=${_text:1}
-        _name=${_name%%[!A-Za-z0-9_]*}
+    if [[ $_next == '{' ]]; then
+        _@@FUNCTION@@_span $(($1 + 1)) '[!A-Za-z0-9_]'
         _skip=$((${#_name} + 2))
-        [[ $_name == [A-Za-z_]* && ${_text:_skip-1:1} == '}' ]]
+        _@@FUNCTION@@_text $(($1 + _skip - 1)) 1
+        [[ $_name == [A-Za-z_]* && $REPLY == '}' ]]
     else
-        _name=${_text%%[!A-Za-z0-9_]*}
+        _@@FUNCTION@@_span "$1" '[!A-Za-z0-9_]'
         _skip=${#_name}
         [[ $_name == [A-Za-z_]* ]]
     fi
@@ -85,20 +108,43 @@ _@@FUNCTION@@_name() {
 #              character, or after the opening quote that is still open
 #   _dangling  1 when the line ends in a backslash that escapes nothing yet
 _@@FUNCTION@@_read_line() {
-    local _line=$1 _breaks=${COMP_WORDBREAKS-$' \t\n"\'><=;|&(:'} _i=0 _c _next _name _skip
-    local _word='' _started=0 _dark=0 _open=0 _n=${#1}
+    local _line=$1 _breaks=${COMP_WORDBREAKS-$' \t\n"\'><=;|&(:'} _i=0 _c _next _name _skip _run
+    local _word='' _started=0 _dark=0 _open=0 _n=${#1} _piece_size=64 _base=-64 _window _stop _k
+    local -a _pieces=()
     _words=() _opaque=() _context='' _region=0 _dangling=0
+    # ${_line:_i:1} costs the length of the whole line (bash copies the value to take a part of
+    # it), which made reading a line quadratic. The line is cut once into pieces of 64
+    # characters, and read through a window of two of them: a character then costs the window's
+    # length, whatever the line's, and a run of plain text is taken at once.
+    while IFS= read -r -d '' -N $_piece_size _run || [[ -n $_run ]]; do _pieces+=("$_run"); done <<<"$_line"
+    # The here-string ends in a newline that is no part of the line.
+    _pieces[${#_pieces[@]} - 1]=${_pieces[${#_pieces[@]} - 1]%$'\n'}
+    # The characters that end a run of plain text outside quotes, as a bracket expression.
+    _stop='['
+    for ((_k = 0; _k < ${#_breaks}; _k++)); do _stop+=\\${_breaks:_k:1}; done
+    _stop+='\\\"\$\`\~'"\\'"$' \t\n]'
     while ((_i < _n)); do
-        _c=${_line:_i:1}
-        _next=${_line:_i+1:1}
+        if ((_i - _base >= _piece_size)); then
+            _base=$((_i / _piece_size * _piece_size))
+            _window=${_pieces[_base / _piece_size]}${_pieces[_base / _piece_size + 1]}
+        fi
+        _c=${_window:_i-_base:1}
+        _next=${_window:_i-_base+1:1}
         if [[ $_context == "'" ]]; then
-            if [[ $_c == "'" ]]; then _context=; else _word+=$_c; fi
+            if [[ $_c == "'" ]]; then
+                _context=
+            else
+                _run=${_window:_i-_base}
+                _run=${_run%%\'*}
+                _word+=$_run
+                _i=$((_i + ${#_run} - 1))
+            fi
         elif [[ $_context == "\$'" ]]; then
             if [[ $_c == "'" ]]; then
                 _context=
             elif [[ $_c == \\ ]]; then
                 if ((_i + 1 == _n)); then _dangling=1; fi
-                _@@FUNCTION@@_ansi_escape "$_line" $((_i + 1))
+                _@@FUNCTION@@_ansi_escape $((_i + 1))
                 _word+=$REPLY
                 _i=$((_i + _skip))
             else
@@ -118,7 +164,7 @@ _@@FUNCTION@@_read_line() {
             _i=$((_i + 1))
         elif [[ $_context == '"' && $_c == '"' ]]; then
             _context=
-        elif [[ $_c == '$' && $_next == [A-Za-z_\{] ]] && _@@FUNCTION@@_name "${_line:_i+1}"; then
+        elif [[ $_c == '$' && $_next == [A-Za-z_\{] ]] && _@@FUNCTION@@_name $((_i + 1)); then
             # $NAME or ${NAME}: the variable is read; nothing is evaluated.
             _started=1
             _word+=${!_name-}
@@ -129,7 +175,11 @@ _@@FUNCTION@@_read_line() {
             _started=1 _dark=1
             _word+=$_c
         elif [[ -n $_context ]]; then
-            _word+=$_c
+            # Within double quotes: up to the next character that means something there.
+            _run=${_window:_i-_base}
+            _run=${_run%%[\"\\\$\`]*}
+            _word+=${_run:-$_c}
+            if ((${#_run} > 1)); then _i=$((_i + ${#_run} - 1)); fi
         elif [[ $_c == [$' \t\n'] ]]; then
             if ((_started)); then
                 _words+=("$_word") _opaque+=("$_dark")
@@ -138,8 +188,7 @@ _@@FUNCTION@@_read_line() {
             if [[ $_breaks == *"$_c"* ]]; then _region=$((_i + 1)); fi
         elif [[ $_c == '~' && $_started == 0 ]]; then
             # A tilde prefix, none of it quoted, up to the first slash or the end of the word.
-            _name=${_line:_i+1}
-            _name=${_name%%[/$' \t\n']*}
+            _@@FUNCTION@@_span $((_i + 1)) "[/$' \t\n']"
             _started=1
             if [[ $_name != *[!A-Za-z0-9_.+-]* ]] && _@@FUNCTION@@_home "$_name"; then
                 _word+=$REPLY
@@ -161,8 +210,17 @@ _@@FUNCTION@@_read_line() {
             _open=$((_i + 1))
         else
             _started=1
-            _word+=$_c
-            if [[ $_breaks == *"$_c"* ]]; then _region=$((_i + 1)); fi
+            # Up to the next character that means something here, or breaks words.
+            _run=${_window:_i-_base}
+            # shellcheck disable=SC2295 # the pattern is meant as one
+            _run=${_run%%$_stop*}
+            if [[ -n $_run ]]; then
+                _word+=$_run
+                _i=$((_i + ${#_run} - 1))
+            else
+                _word+=$_c
+                if [[ $_breaks == *"$_c"* ]]; then _region=$((_i + 1)); fi
+            fi
         fi
         _i=$((_i + 1))
     done
