@@ -181,6 +181,8 @@ done <<'TABLE'
 *	1	zarn new-alarm --message-file ~/no	bash,zsh,fish/reads=zarn new-alarm --message-file ~/notes.txt
 bash,zsh,fish	1	zarn new-alarm --message-file $HOME/no	reads=zarn new-alarm --message-file $HOME/notes.txt
 bash,zsh	1	zarn new-alarm --message-file ${HOME}/no	reads=zarn new-alarm --message-file ${HOME}/notes.txt
+# The '$' is the last character of the first piece that bash's script reads the line in.
+bash,zsh,fish	1	zarn                                  new-alarm --message-file $HOME/no	reads=zarn                                  new-alarm --message-file $HOME/notes.txt
 # A hidden command is never offered: the line stays as typed and nothing is listed.
 *	-	zarn hook-c	bash,zsh,fish/reads=zarn hook-c	bash,zsh,fish/lines=1	elvish/shows=no candidates
 # A backslash at the end escapes what is typed next, nothing yet: the word is read without it, and

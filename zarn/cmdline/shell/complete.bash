@@ -130,7 +130,17 @@ _@@FUNCTION@@_read_line() {
         fi
         _c=${_window:_i-_base:1}
         _next=${_window:_i-_base+1:1}
-        if [[ $_context == "'" ]]; then
+        # shellcheck disable=SC2053 # the right side is meant as a pattern
+        if [[ -z $_context && $_c != $_stop ]]; then
+            # Plain text outside quotes, up to the next character that means something here or
+            # breaks words: most of a line, taken at once.
+            _started=1
+            _run=${_window:_i-_base}
+            # shellcheck disable=SC2295 # the pattern is meant as one
+            _run=${_run%%$_stop*}
+            _word+=$_run
+            _i=$((_i + ${#_run} - 1))
+        elif [[ $_context == "'" ]]; then
             if [[ $_c == "'" ]]; then
                 _context=
             else
@@ -188,7 +198,7 @@ _@@FUNCTION@@_read_line() {
             if [[ $_breaks == *"$_c"* ]]; then _region=$((_i + 1)); fi
         elif [[ $_c == '~' && $_started == 0 ]]; then
             # A tilde prefix, none of it quoted, up to the first slash or the end of the word.
-            _@@FUNCTION@@_span $((_i + 1)) "[/$' \t\n']"
+            _@@FUNCTION@@_span $((_i + 1)) $'[/ \t\n]'
             _started=1
             if [[ $_name != *[!A-Za-z0-9_.+-]* ]] && _@@FUNCTION@@_home "$_name"; then
                 _word+=$REPLY
@@ -210,17 +220,8 @@ _@@FUNCTION@@_read_line() {
             _open=$((_i + 1))
         else
             _started=1
-            # Up to the next character that means something here, or breaks words.
-            _run=${_window:_i-_base}
-            # shellcheck disable=SC2295 # the pattern is meant as one
-            _run=${_run%%$_stop*}
-            if [[ -n $_run ]]; then
-                _word+=$_run
-                _i=$((_i + ${#_run} - 1))
-            else
-                _word+=$_c
-                if [[ $_breaks == *"$_c"* ]]; then _region=$((_i + 1)); fi
-            fi
+            _word+=$_c
+            if [[ $_breaks == *"$_c"* ]]; then _region=$((_i + 1)); fi
         fi
         _i=$((_i + 1))
     done
