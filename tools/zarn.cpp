@@ -62,14 +62,15 @@ int emit(int fd, std::string_view text, std::string_view what, int status) {
   return status == 0 ? 1 : status;
 }
 
-// Memory that runs out ends the program as it ends the coreutils: one line and status 1. The line
-// is written as it stands here, so that saying so allocates nothing.
-int memory_exhausted() {
+// Memory that runs out ends the program as it ends the coreutils: one line and status 1. It is the
+// handler that operator new calls when it finds no memory, wherever that is (parsing, rendering,
+// the dump); the line is written as it stands here, so that saying so allocates nothing.
+[[noreturn]] void memory_exhausted() {
   constexpr std::string_view text = "zarn: memory exhausted\n";
   constexpr std::string_view json =
       "{\"format\":1,\"type\":\"output_error\",\"message\":\"memory exhausted\"}\n";
   static_cast<void>(write_all(STDERR_FILENO, json_output ? json : text));
-  return 1;
+  ::_exit(1);
 }
 
 // A line of many words makes megabytes of record and dump (some 40 bytes a word), all of it
@@ -105,7 +106,11 @@ void prepare_heap_for(int argc) {
   }
 }
 
-int run(int argc, char** argv) {
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::set_new_handler(memory_exhausted);
+
   // Shell completion: the registration scripts start the program with this variable set
   // (zarn/cmdline/complete_shell.hpp); the grammar itself knows nothing of it.
   const std::string completion = zarn::cmdline::completion_variable(zarn::cli::root_command);
@@ -154,16 +159,4 @@ int run(int argc, char** argv) {
   // The process ends here: the record and its dump (a long line's are a hundred thousand strings
   // and megabytes) are left to the system, not taken apart word by word on the way out.
   std::exit(emit(STDOUT_FILENO, out, "the parsed command", 0));
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  // The parse entry refuses every line with a value, and throws nothing of its own; what it, the
-  // rendering or the dump allocate can still fail, as any allocation can, by std::bad_alloc.
-  try {
-    return run(argc, argv);
-  } catch (const std::bad_alloc&) {
-    return memory_exhausted();
-  }
 }
