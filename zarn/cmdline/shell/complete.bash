@@ -97,7 +97,7 @@ _@@FUNCTION@@_read_line() {
   local _word='' _started=0 _dark=0 _open=0 _n=${#1} _base=-64 _window _stop _k
   local -a _pieces=()
   _words=() _opaque=() _context='' _region=0 _dangling=0
-  # ${_line:_i:1} copies the whole line, so reading it so was quadratic: it is read through a
+  # ${_line:_i:1} copies the whole line, which made reading it quadratic: it is read through a
   # window of two pieces of 64 characters, and plain text (up to a `_stop`) a run at a time.
   while IFS= read -r -d '' -N 64 _run || [[ -n $_run ]]; do _pieces+=("$_run"); done <<<"$_line"
   _pieces[${#_pieces[@]} - 1]=${_pieces[${#_pieces[@]} - 1]%$'\n'} # the here-string's newline
