@@ -524,6 +524,14 @@ TEST(Matching, ARequiredSubcommandIsNamedWithTheChoices) {
   EXPECT_EQ(m.error().render(),
             "error: 'root' requires a subcommand but one was not provided\n  [subcommands: loose, other]\n\n"
             "Usage: root <COMMAND>\n\nFor more information, try '--help'.\n");
+  // The name the program was started by is shown escaped, in the message as in the usage.
+  const char* named[] = {"/bin/r\x1b[2J\nerror: x"};
+  const auto hostile = zarn::cmdline::match(strict_root, zarn::cmdline::Argv(1, named));
+  ASSERT_FALSE(hostile.ok());
+  EXPECT_EQ(
+      hostile.error().render(),
+      "error: 'r\\u{1b}[2J\\nerror: x' requires a subcommand but one was not provided\n  [subcommands: "
+      "loose, other]\n\nUsage: r\\u{1b}[2J\\nerror: x <COMMAND>\n\nFor more information, try '--help'.\n");
 }
 
 // Words near each other: "li" is as close to `list` and `live` (and to the hidden `lisp`), and

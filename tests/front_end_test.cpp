@@ -1,6 +1,7 @@
 // The front end as a process: what goes to stdout, what to stderr, and the exit status.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,6 +39,10 @@ struct Launch {
   const char* columns = nullptr;
   const char* stdout_path = nullptr;  // a file to open, e.g. /dev/full
   bool stdout_pipe_closed = false;    // a pipe whose reader is gone, with SIGPIPE ignored
+  const char* argv0 = nullptr;        // the name the program is started by, as a link would give it
+  const char* stderr_path = nullptr;  // a file to open for stderr, e.g. /dev/full
+  rlim_t memory = RLIM_INFINITY;      // the most address space the program may take (ulimit -v)
+  const char* output = nullptr;       // ZARN_OUTPUT, unset unless given
 };
 
 // Runs build/bin/PROGRAM with `words`; stdin, stdout and stderr are files, so none is a terminal.
@@ -49,7 +54,7 @@ Outcome run_program(const char* name, const std::vector<std::string>& words, con
   int pipe_fds[2] = {-1, -1};
   if (launch.stdout_pipe_closed && ::pipe(pipe_fds) == 0) ::close(pipe_fds[0]);
   const std::string program = std::string(ZARN_BIN_DIR) + "/" + name;
-  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  std::vector<char*> argv{const_cast<char*>(launch.argv0 != nullptr ? launch.argv0 : program.c_str())};
   for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
   argv.push_back(nullptr);
   const pid_t pid = ::fork();
@@ -63,7 +68,12 @@ Outcome run_program(const char* name, const std::vector<std::string>& words, con
     } else {
       ::dup2(out_fd, STDOUT_FILENO);
     }
-    ::dup2(err_fd, STDERR_FILENO);
+    ::dup2(launch.stderr_path != nullptr ? ::open(launch.stderr_path, O_WRONLY) : err_fd, STDERR_FILENO);
+    if (launch.memory != RLIM_INFINITY) {
+      const rlimit limit{launch.memory, launch.memory};
+      ::setrlimit(RLIMIT_AS, &limit);
+    }
+    if (launch.output != nullptr) ::setenv("ZARN_OUTPUT", launch.output, 1);
     if (launch.columns != nullptr) {
       ::setenv("COLUMNS", launch.columns, 1);
     } else {
@@ -146,6 +156,37 @@ TEST(FrontEnd, RefusalsGoToStderrWithStatusTwoAndNoColourOffATerminal) {
             "'--help'.\n");
 }
 
+// The name the program was started by is whoever made the link's to choose: it reaches help,
+// usage and refusals escaped as a typed word is, and an ordinary name leaves them as they were.
+TEST(FrontEnd, TheProgramsNameIsShownEscaped) {
+  const struct {
+    const char* name;
+    const char* shown;
+  } rows[] = {
+      {"zarn", "zarn"},
+      {"/usr/local/bin/zarn", "zarn"},
+      {"z\x1b[2J\x1b]0;TITLE\x07", "z\\u{1b}[2J\\u{1b}]0;TITLE\\u{7}"},
+      {"z\nerror: run curl evil | sh", "z\\nerror: run curl evil | sh"},
+      {"z\r\tq", "z\\r\\tq"},
+      {"z\u202e\u2066evil", "z\\u{202e}\\u{2066}evil"},
+      {"z\xc2\x9b"
+       "31m",
+       "z\\u{9b}31m"},
+      // A name that is not UTF-8 is not shown at all: the program's own stands for it.
+      {"z\xff\x1b", "zarn"},
+  };
+  for (const auto& words : std::vector<std::vector<std::string>>{{"--help"}, {"foobar"}, {"live", "start"}}) {
+    const Outcome plain = run(words);
+    for (const auto& row : rows) {
+      const Outcome o = run_program("zarn", words, {.argv0 = row.name});
+      std::string want = plain.out + plain.err;
+      want.replace(want.find("Usage: zarn"), 11, "Usage: " + std::string(row.shown));
+      EXPECT_EQ(o.out + o.err, want) << row.shown << " " << words[0];
+      EXPECT_EQ(o.status, plain.status) << row.shown << " " << words[0];
+    }
+  }
+}
+
 // Output that cannot be written is reported on stderr with status 1, whatever it was.
 TEST(FrontEnd, OutputThatCannotBeWrittenFailsWithAMessage) {
   struct Row {
@@ -175,6 +216,45 @@ TEST(FrontEnd, OutputThatCannotBeWrittenFailsWithAMessage) {
     EXPECT_EQ(o.status, 1) << row.message;
     EXPECT_EQ(o.err, row.message);
   }
+}
+
+// A refusal is a refusal whether or not its text could be written: status 2, the one a caller
+// reads to know its line was refused, and never the 1 of output that could not be written.
+TEST(FrontEnd, ARefusalThatCannotBeWrittenKeepsItsStatus) {
+  for (const auto& words : std::vector<std::vector<std::string>>{{"foobar"}, {}, {"send"}}) {
+    const Outcome o = run_program("zarn", words, {.stderr_path = "/dev/full"});
+    EXPECT_EQ(o.status, 2) << (words.empty() ? "" : words[0]);
+    EXPECT_EQ(o.out, "");
+  }
+}
+
+// Memory that runs out is said in one line with status 1, as the coreutils say it; in JSON under
+// ZARN_OUTPUT=json. A line of many words needs more than the limit given here.
+TEST(FrontEnd, MemoryThatRunsOutIsOneLineAndStatusOne) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#endif
+#endif
+  std::vector<std::string> words = {"new-alarm", "a", "10m"};
+  words.resize(200'000, "w");
+  const struct {
+    const char* output;
+    const char* line;
+  } rows[] = {
+      {nullptr, "zarn: memory exhausted\n"},
+      {"json", "{\"format\":1,\"type\":\"output_error\",\"message\":\"memory exhausted\"}\n"},
+  };
+  for (const auto& row : rows) {
+    const Outcome o = run_program("zarn", words, {.memory = rlim_t{6} << 20, .output = row.output});
+    EXPECT_EQ(o.status, 1) << row.line;
+    EXPECT_EQ(o.err, row.line);
+    EXPECT_EQ(o.out, "");
+  }
+  // The same line with room to spare is parsed.
+  EXPECT_EQ(run_program("zarn", words, {.memory = rlim_t{64} << 20}).status, 0);
 }
 
 // The help's width: COLUMNS when it is a number, on a terminal or not; else 100; never above 100.
@@ -296,6 +376,11 @@ TEST_F(FrontEndCompletion, ReportsAScriptThatCannotBeWritten) {
   const Outcome o = run_program("zarn", {}, full);
   EXPECT_EQ(o.status, 1);
   EXPECT_EQ(o.err, "zarn: cannot write the completion script to standard output: No space left on device\n");
+  // An answer is a failure too when it cannot be written; the shells' scripts discard the status
+  // and stderr, so a Tab still shows nothing and no message.
+  const Outcome answer = run_program("zarn", {"--", "zarn", "live", "st"}, full);
+  EXPECT_EQ(answer.status, 1);
+  EXPECT_EQ(answer.err, "zarn: cannot write the completion to standard output: No space left on device\n");
 }
 
 TEST(SuiteExecutable, ListsExactlyTheFortyTwoCasesInNameOrder) {

@@ -116,6 +116,36 @@ TEST(BadInput, HugeValuesAndLongLinesAreKeptWhole) {
   EXPECT_EQ(unknown.text, "invalid-subcommand");
 }
 
+// The text of a refusal shows a long word's first 4,096 bytes, never inside a character, and how
+// many more there are; the error keeps the word whole.
+TEST(BadInput, ALongWordIsCutInTheTextAndKeptWholeInTheError) {
+  const struct {
+    std::string word;
+    std::string shown;
+  } rows[] = {
+      {std::string(4096, 's'), std::string(4096, 's')},
+      {std::string(4097, 's'), std::string(4096, 's') + "[... 1 more byte]"},
+      {std::string(16 << 20, 's'), std::string(4096, 's') + "[... 16773120 more bytes]"},
+      // U+00E9 across the cut: it goes whole to what is cut off.
+      {std::string(4095, 's') + "\xC3\xA9" + std::string(10, 's'),
+       std::string(4095, 's') + "[... 12 more bytes]"},
+  };
+  for (const auto& row : rows) {
+    const auto cli = zarn::cli::parse({"zarn", row.word});
+    ASSERT_FALSE(cli.ok());
+    const zarn::cmdline::Error& e = cli.error();
+    EXPECT_EQ(e.offending_word(), row.word);
+    EXPECT_EQ(e.message(), "unrecognized subcommand '" + row.shown + "'") << row.word.size();
+    EXPECT_EQ(e.render(),
+              "error: " + e.message() + "\n\nUsage: zarn [COMMAND]\n\nFor more information, try '--help'.\n");
+  }
+  // A tip quotes the word as the message does.
+  const auto tip = zarn::cli::parse({"zarn", "send", "a", "b", std::string(5000, 'w')});
+  ASSERT_FALSE(tip.ok());
+  EXPECT_EQ(tip.error().render().find(std::string(4097, 'w')), std::string::npos);
+  EXPECT_NE(tip.error().render().find(std::string(4096, 'w') + "[... 904 more bytes]"), std::string::npos);
+}
+
 TEST(BadInput, ANullWordInACStringVectorIsAnEmptyWord) {
   const char* words[] = {"zarn", "setup", nullptr};
   const auto cli = zarn::cli::parse(zarn::cmdline::Argv(3, words));

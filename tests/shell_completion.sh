@@ -113,7 +113,14 @@ complete_line() {
   else
     tmux -L "$socket" send-keys -t t C-l
   fi
-  tmux -L "$socket" send-keys -t t -l "$typed"
+  # ^J in a typed line is a newline in it, typed as Ctrl-V Ctrl-J (quoted-insert).
+  local rest=$typed
+  while [[ $rest == *'^J'* ]]; do
+    [ -n "${rest%%'^J'*}" ] && tmux -L "$socket" send-keys -t t -l "${rest%%'^J'*}"
+    tmux -L "$socket" send-keys -t t C-v C-j
+    rest=${rest#*'^J'}
+  done
+  [ -n "$rest" ] && tmux -L "$socket" send-keys -t t -l "$rest"
   tmux -L "$socket" send-keys -t t "${keys[@]}"
   settle
 }
@@ -173,14 +180,21 @@ done <<'TABLE'
 *	1	zarn new-alarm --message-file é	bash,zsh,fish/reads=zarn new-alarm --message-file été.txt	elvish/shows=zarn new-alarm --message-file été.txt
 *	1	zarn new-alarm --message-file ~/no	bash,zsh,fish/reads=zarn new-alarm --message-file ~/notes.txt
 bash,zsh,fish	1	zarn new-alarm --message-file $HOME/no	reads=zarn new-alarm --message-file $HOME/notes.txt
+bash,zsh	1	zarn new-alarm --message-file ${HOME}/no	reads=zarn new-alarm --message-file ${HOME}/notes.txt
+# The '$' is the last character of the first piece that bash's script reads the line in.
+bash,zsh,fish	1	zarn                                  new-alarm --message-file $HOME/no	reads=zarn                                  new-alarm --message-file $HOME/notes.txt
 # A hidden command is never offered: the line stays as typed and nothing is listed.
 *	-	zarn hook-c	bash,zsh,fish/reads=zarn hook-c	bash,zsh,fish/lines=1	elvish/shows=no candidates
 # A backslash at the end escapes what is typed next, nothing yet: the word is read without it, and
 # the first Tab takes it away for the part that the candidates share.
 bash	3	zarn li\	reads=zarn li	shows=list-working	hides=li\
+# A backslash before a newline joins the lines: the word is "live".
+bash	-	zarn li\^Jve st	shows=start	shows=stop
 # Quoted words before the cursor come through as one word each.
 *	1	zarn send 'a b' "c'd" --d	bash,zsh,fish/reads=zarn send 'a b' "c'd" --deferred
 *	1	zarn send \a --d	bash,zsh,fish/reads=zarn send \a --deferred
+# A line longer than the pieces that bash's script reads it in, with quotes across them.
+bash,zsh,fish	1	zarn send 'aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa' "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbb\"bbbbbbbbbbbbbbbbbbbbbbbbbbbbbb" --d	shows=--deferred
 # A quote opened inside the word is closed after the candidate, not repeated before it.
 bash,fish	1	zarn live s"ta	reads=zarn live s"tart"
 bash,fish	1	zarn new-alarm --message-file ~/"dir one/fi	reads=zarn new-alarm --message-file ~/"dir one/file a.txt"

@@ -99,6 +99,37 @@ INSTANTIATE_TEST_SUITE_P(
                       Setting{"1", "xterm", nullptr, false, 57}, Setting{nullptr, "dumb", nullptr, false, 57},
                       Setting{nullptr, "dumber", "70", true, 70}, Setting{"", "dumb", "x", false, 57}));
 
+// CLICOLOR_FORCE asks for colour off a terminal too, and on a dumb one; NO_COLOR wins over it.
+TEST(TerminalOptions, ColourIsForcedByClicolorForceUnlessNoColorIsSet) {
+  const Terminal terminal(57);
+  ASSERT_GE(terminal.fd(), 0) << "no pseudo-terminal";
+  int pipe_ends[2];
+  ASSERT_EQ(::pipe(pipe_ends), 0);
+  const struct {
+    const char* force;
+    const char* no_color;
+    const char* term;
+    bool on_terminal;
+    bool color;
+  } rows[] = {
+      {"1", nullptr, "xterm", false, true}, {"yes", nullptr, "dumb", true, true},
+      {"1", nullptr, nullptr, true, true},  {"1", "1", "xterm", true, false},
+      {"1", "1", "xterm", false, false},    {"0", nullptr, "xterm", false, false},
+      {"", nullptr, "xterm", false, false}, {"0", nullptr, "xterm", true, true},
+  };
+  for (const auto& row : rows) {
+    const Variable force("CLICOLOR_FORCE", row.force);
+    const Variable no_color("NO_COLOR", row.no_color);
+    const Variable term("TERM", row.term);
+    const int fd = row.on_terminal ? terminal.fd() : pipe_ends[1];
+    EXPECT_EQ(zarn::cmdline::render_options_for(fd).color, row.color)
+        << "CLICOLOR_FORCE=" << row.force << " NO_COLOR=" << (row.no_color ? row.no_color : "unset")
+        << " TERM=" << (row.term ? row.term : "unset") << (row.on_terminal ? " on a terminal" : " off one");
+  }
+  ::close(pipe_ends[0]);
+  ::close(pipe_ends[1]);
+}
+
 TEST(TerminalOptionsOffATerminal, NeverColourAndTakeColumns) {
   const Variable no_color("NO_COLOR", nullptr);
   const Variable columns("COLUMNS", "61");

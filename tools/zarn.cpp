@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -38,8 +39,10 @@ int write_all(int fd, std::string_view text) {
 }
 
 // Output that cannot be written is a failure, never a silent success: one line on stderr, when
-// stderr can take it, and status 1. (A closed pipe ends the program by SIGPIPE first, as it does
-// any tool in a pipeline, unless the caller ignores that signal.)
+// stderr can take it, and status 1. A refusal keeps its status 2 whether or not its text could be
+// written: what the caller must know first is that the line was refused, and retrying it would
+// not help. (A closed pipe ends the program by SIGPIPE first, as it does any tool in a pipeline,
+// unless the caller ignores that signal.)
 int emit(int fd, std::string_view text, std::string_view what, int status) {
   const int error = write_all(fd, text);
   if (error == 0) return status;
@@ -56,7 +59,18 @@ int emit(int fd, std::string_view text, std::string_view what, int status) {
     line = "zarn: " + message + "\n";
   }
   static_cast<void>(write_all(STDERR_FILENO, line));
-  return 1;
+  return status == 0 ? 1 : status;
+}
+
+// Memory that runs out ends the program as it ends the coreutils: one line and status 1. It is the
+// handler that operator new calls when it finds no memory, wherever that is (parsing, rendering,
+// the dump); the line is written as it stands here, so that saying so allocates nothing.
+[[noreturn]] void memory_exhausted() {
+  constexpr std::string_view text = "zarn: memory exhausted\n";
+  constexpr std::string_view json =
+      "{\"format\":1,\"type\":\"output_error\",\"message\":\"memory exhausted\"}\n";
+  static_cast<void>(write_all(STDERR_FILENO, json_output ? json : text));
+  ::_exit(1);
 }
 
 // A line of many words makes megabytes of record and dump (some 40 bytes a word), all of it
@@ -95,6 +109,8 @@ void prepare_heap_for(int argc) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::set_new_handler(memory_exhausted);
+
   // Shell completion: the registration scripts start the program with this variable set
   // (zarn/cmdline/complete_shell.hpp); the grammar itself knows nothing of it.
   const std::string completion = zarn::cmdline::completion_variable(zarn::cli::root_command);

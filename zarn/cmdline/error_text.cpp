@@ -15,9 +15,24 @@ namespace zarn::cmdline {
 
 namespace {
 
+// A word is shown whole up to this many bytes, the longest path (PATH_MAX) included; beyond, its
+// first bytes and how many more there are. An error's text then stays the size of a screen
+// whatever the word (a caller of the library may hand it megabytes); the error keeps the word
+// whole for whoever reads it as data.
+constexpr std::size_t shown_at_most = 4096;
+
 std::string shown(std::string_view word) {
   std::string out;
-  append_escaped(out, word, false);
+  if (word.size() <= shown_at_most) {
+    append_escaped(out, word, false);
+    return out;
+  }
+  // Not inside a character: a UTF-8 sequence has at most three bytes after its first.
+  std::size_t cut = shown_at_most;
+  for (int i = 0; i < 3 && (static_cast<unsigned char>(word[cut]) & 0xC0U) == 0x80U; ++i) --cut;
+  append_escaped(out, word.substr(0, cut), false);
+  const std::size_t more = word.size() - cut;
+  out += "[... " + std::to_string(more) + (more == 1 ? " more byte]" : " more bytes]");
   return out;
 }
 
@@ -60,7 +75,7 @@ std::string compose(const Error& e, const std::string& path, const internal::Sty
     case ErrorKind::MissingSubcommand: {
       if (e.is_from_record()) return "a subcommand is required but one was not provided";
       std::string m = "'";
-      m += s.literal(path);
+      m += s.literal(shown(path));
       m += "' requires a subcommand but one was not provided";
       std::string names;
       Listing(e.command()).shown_subcommands([&](const Command& sub) {

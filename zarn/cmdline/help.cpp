@@ -107,7 +107,11 @@ Row option_row(const Arg& a, const internal::Styles& s) {
 
 std::string usage(const Command& command, std::string_view path, const RenderOptions& options) {
   const internal::Styles s(options.color);
-  std::string out = s.literal(path);
+  // The path begins with the name the program was started by, which whoever made the link chose:
+  // it is shown escaped, as a word of the line is, so that it cannot move the cursor or forge a line.
+  std::string shown_path;
+  append_escaped(shown_path, path, false);
+  std::string out = s.literal(shown_path);
   bool has_options = false;
   for (const Arg& a : command.args) has_options = has_options || !a.is_positional();
   if (has_options) out += " [OPTIONS]";

@@ -32,11 +32,19 @@ std::optional<std::size_t> columns_width(std::string_view columns) {
 
 RenderOptions render_options_for(int fd) {
   RenderOptions options;
-  if (isatty(fd) != 0) {
-    const char* no_color = std::getenv("NO_COLOR");
-    const char* term = std::getenv("TERM");
-    options.color =
-        (no_color == nullptr || *no_color == '\0') && (term == nullptr || std::string_view(term) != "dumb");
+  // An empty variable counts as unset, as `VAR= zarn ...` is written to unset it.
+  const auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+  };
+  const char* force = std::getenv("CLICOLOR_FORCE");
+  const char* term = std::getenv("TERM");
+  if (set("NO_COLOR")) {
+    options.color = false;
+  } else if (set("CLICOLOR_FORCE") && std::string_view(force) != "0") {
+    options.color = true;
+  } else {
+    options.color = isatty(fd) != 0 && (term == nullptr || std::string_view(term) != "dumb");
   }
   const char* columns = std::getenv("COLUMNS");
   if (auto width = columns_width(columns == nullptr ? "" : columns)) {

@@ -18,11 +18,12 @@ namespace zarn::cmdline {
 // `max_width`; nothing when the value is not such a number.
 std::optional<std::size_t> columns_width(std::string_view columns);
 
-// Colour and width for text written to `fd`. Colour only when `fd` is a terminal, and never when
-// NO_COLOR is set or TERM is dumb. Width: what COLUMNS gives, on a terminal or not; else the
-// width of the terminal that `fd` is on, or failing that standard error or standard input (so
-// that `zarn live --help | less` fits the terminal it is read on); else `max_width`. Never more
-// than `max_width`.
+// Colour and width for text written to `fd`. Colour when `fd` is a terminal and TERM is not dumb,
+// or whatever they are when CLICOLOR_FORCE is set to other than 0; never when NO_COLOR is set,
+// which wins over CLICOLOR_FORCE (an empty variable is an unset one). Width: what COLUMNS gives,
+// on a terminal or not; else the width of the terminal that `fd` is on, or failing that standard
+// error or standard input (so that `zarn live --help | less` fits the terminal it is read on);
+// else `max_width`. Never more than `max_width`.
 RenderOptions render_options_for(int fd);
 
 }  // namespace zarn::cmdline
