@@ -1,0 +1,194 @@
+// The lines of the grammar's tests as a caller of a command's JSON Schema gives them: for each
+// line the grammar accepts, the command it runs and the object of the arguments given on it (a
+// member per argument given, keyed by its id: a flag true, a whole number an integer, a list an
+// array), as the parser matched them; for each line it refuses, the words and the kind. And for
+// `forge` (tests/engine_grammar.hpp), the engine's grammar of groups and conflicts: each command's
+// schema, and every line that gives at most three of its options (its required
+// positional values given too) with its object and the parser's verdict. One JSON document on
+// standard output, for tests/validate_tools.py.
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "tests/accepted_lines.hpp"
+#include "tests/engine_grammar.hpp"
+#include "tests/refused_lines.hpp"
+#include "tools/docs.hpp"
+#include "tools/json.hpp"
+#include "zarn/cli/root.hpp"
+#include "zarn/cmdline/listing.hpp"
+#include "zarn/cmdline/matches.hpp"
+
+namespace {
+
+namespace cl = zarn::cmdline;
+
+json::Value number(std::string text) {
+  json::Value v;
+  v.kind = json::Value::Kind::Number;
+  v.text = std::move(text);
+  return v;
+}
+
+json::Value typed(cl::ValueType type, std::string_view word) {
+  if (type == cl::ValueType::Text || type == cl::ValueType::Path) return json::Value::of(word);
+  // The word as the parser read it: digits without a '+' or leading zeros.
+  std::string sign;
+  if (!word.empty() && (word[0] == '+' || word[0] == '-')) {
+    if (word[0] == '-') sign = "-";
+    word.remove_prefix(1);
+  }
+  while (word.size() > 1 && word[0] == '0') word.remove_prefix(1);
+  if (word == "0") sign.clear();
+  return number(sign + std::string(word));
+}
+
+json::Value value_of(const cl::ArgMatches& m) {
+  const cl::Arg& a = m.arg();
+  if (a.is_flag()) return json::Value::of(true);
+  if (a.is_trailing) {
+    json::Value items = json::Value::array();
+    for (std::string_view word : m.list(a.type)) items.push(typed(a.type, word));
+    return items;
+  }
+  switch (a.type) {
+    case cl::ValueType::Text: return json::Value::of(*m.text());
+    case cl::ValueType::Path: return json::Value::of(*m.path());
+    case cl::ValueType::U64: return number(std::to_string(*m.u64()));
+    case cl::ValueType::U32: return number(std::to_string(*m.u32()));
+    case cl::ValueType::I64: return number(std::to_string(*m.i64()));
+    case cl::ValueType::I32: return number(std::to_string(*m.i32()));
+    case cl::ValueType::Flag: break;
+  }
+  return json::Value::null();
+}
+
+json::Value words_of(const zarn::test::Words& words) {
+  json::Value out = json::Value::array();
+  for (std::string_view w : words) out.push(json::Value::of(w));
+  return out;
+}
+
+// A value of `a`'s type as a word on the line and in the object.
+std::pair<std::string, json::Value> sample(const cl::Arg& a) {
+  if (!a.choices.empty()) return {std::string(a.choices[0]), json::Value::of(a.choices[0])};
+  switch (a.type) {
+    case cl::ValueType::Text:
+    case cl::ValueType::Path: return {"v", json::Value::of("v")};
+    case cl::ValueType::Flag: return {"", json::Value::of(true)};
+    default: return {"7", number("7")};
+  }
+}
+
+void add_word(std::vector<std::string>& line, json::Value& arguments, const cl::Arg& a) {
+  const auto [word, value] = sample(a);
+  if (a.is_positional()) {
+    line.push_back(word);
+    arguments.set(std::string(a.id), a.is_trailing ? json::Value::array().push(value) : value);
+    return;
+  }
+  line.push_back(a.long_name.empty() ? "-" + std::string(1, a.short_name) : "--" + std::string(a.long_name));
+  if (!a.is_flag()) line.push_back(word);
+  arguments.set(std::string(a.id), value);
+}
+
+// Each command of `forge` that runs, below its root, with its schema and lines.
+void forge_lines(const cl::Command& c, const std::vector<std::string>& words, const json::Value& description,
+                 json::Value& schemas, json::Value& lines) {
+  std::string path = "forge";
+  for (const std::string& w : words) path += " " + w;
+  for (const json::Value& described : description.find("commands")->items) {
+    if (described.find("path")->text == path) schemas.set(path, docs::arguments_schema(described));
+  }
+  std::vector<const cl::Arg*> options;
+  std::vector<const cl::Arg*> required;
+  for (const cl::Arg& a : c.args) {
+    if (!a.is_positional()) options.push_back(&a);
+    if (a.is_positional() && a.is_required) required.push_back(&a);
+  }
+  if (!words.empty() && c.subcommands.empty()) {
+    // Every set of at most three options: enough for a pair refused together beside a member of
+    // a required group.
+    for (std::uint32_t set = 0; set < (1U << options.size()); ++set) {
+      if (std::popcount(set) > 3) continue;
+      std::vector<std::string> line{"forge"};
+      line.insert(line.end(), words.begin(), words.end());
+      json::Value arguments = json::Value::object();
+      for (std::size_t i = 0; i < options.size(); ++i) {
+        if ((set >> i) & 1U) add_word(line, arguments, *options[i]);
+      }
+      for (const cl::Arg* a : required) add_word(line, arguments, *a);
+      const bool accepted =
+          static_cast<bool>(engine_grammar::parse(cl::Argv(std::span<const std::string>(line))));
+      json::Value shown = json::Value::array();
+      for (const std::string& w : line) shown.push(json::Value::of(w));
+      lines.push(json::Value::object()
+                     .set("line", std::move(shown))
+                     .set("command", json::Value::of(path))
+                     .set("arguments", std::move(arguments))
+                     .set("accepted", json::Value::of(accepted)));
+    }
+  }
+  for (const cl::Command* sub : c.subcommands) {
+    std::vector<std::string> below = words;
+    below.emplace_back(sub->name);
+    forge_lines(*sub, below, description, schemas, lines);
+  }
+}
+
+}  // namespace
+
+int main() {
+  json::Value accepted = json::Value::array();
+  for (const zarn::test::Accepted& line : zarn::test::accepted_lines) {
+    zarn::test::Words argv{"zarn"};
+    argv.insert(argv.end(), line.words.begin(), line.words.end());
+    const cl::Result<cl::Matches> matches = cl::match(zarn::cli::root_command, cl::Argv(std::span(argv)));
+    if (!matches) {
+      std::fprintf(stderr, "not accepted: %s\n", zarn::test::joined(line.words).c_str());
+      return 1;
+    }
+    cl::CommandMatches command = matches->root();
+    std::string path(command.command().name);
+    while (const std::optional<cl::CommandMatches> sub = command.subcommand()) {
+      // A command above the one that runs takes no argument in this grammar.
+      for (std::size_t i = 0; i < command.command().args.size(); ++i) {
+        if (command.source(command.command().args[i].id) == cl::ValueSource::CommandLine) {
+          std::fprintf(stderr, "an argument of %s: %s\n", path.c_str(),
+                       zarn::test::joined(line.words).c_str());
+          return 1;
+        }
+      }
+      command = *sub;
+      path += " " + std::string(command.command().name);
+    }
+    if (cl::is_builtin(command.command())) continue;
+    json::Value arguments = json::Value::object();
+    for (const cl::Arg& a : command.command().args) {
+      const cl::ArgMatches m = command.arg(a.id);
+      if (m.source() == cl::ValueSource::CommandLine) arguments.set(std::string(a.id), value_of(m));
+    }
+    accepted.push(json::Value::object()
+                      .set("line", words_of(line.words))
+                      .set("command", json::Value::of(path))
+                      .set("arguments", std::move(arguments)));
+  }
+  json::Value refused = json::Value::array();
+  for (const zarn::test::Refused& line : zarn::test::refused_lines) {
+    refused.push(json::Value::object()
+                     .set("line", words_of(line.words))
+                     .set("kind", json::Value::of(cl::kind_name(line.kind))));
+  }
+  const std::optional<json::Value> forge_description =
+      json::parse(docs::json_description(engine_grammar::forge, {})).value;
+  json::Value forge_schemas = json::Value::object();
+  json::Value forge = json::Value::array();
+  forge_lines(engine_grammar::forge, {}, *forge_description, forge_schemas, forge);
+  const std::string out = json::write(json::Value::object()
+                                          .set("accepted", std::move(accepted))
+                                          .set("refused", std::move(refused))
+                                          .set("forge_schemas", std::move(forge_schemas))
+                                          .set("forge", std::move(forge)));
+  return std::fwrite(out.data(), 1, out.size(), stdout) == out.size() && std::fflush(stdout) == 0 ? 0 : 1;
+}
