@@ -192,7 +192,10 @@ std::string page_faults(const std::string& page) {
     for (const char c : line) {
       if ((static_cast<unsigned char>(c) < 0x20 || c == 0x7F)) faults += "control character: " + line + "\n";
     }
-    if (line.find("\xc2\x9b") != std::string::npos) faults += "C1 control: " + line + "\n";
+    // A C1 control, raw or named to roff, which groff would print as it is.
+    if (line.find("\xc2\x9b") != std::string::npos || line.find("\\[u008") != std::string::npos ||
+        line.find("\\[u009") != std::string::npos)
+      faults += "C1 control: " + line + "\n";
   }
   return faults;
 }
