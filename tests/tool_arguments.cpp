@@ -13,6 +13,7 @@
 
 #include "tests/accepted_lines.hpp"
 #include "tests/engine_grammar.hpp"
+#include "tests/line_arguments.hpp"
 #include "tests/refused_lines.hpp"
 #include "tools/docs.hpp"
 #include "tools/json.hpp"
@@ -24,45 +25,7 @@ namespace {
 
 namespace cl = zarn::cmdline;
 
-json::Value number(std::string text) {
-  json::Value v;
-  v.kind = json::Value::Kind::Number;
-  v.text = std::move(text);
-  return v;
-}
-
-json::Value typed(cl::ValueType type, std::string_view word) {
-  if (type == cl::ValueType::Text || type == cl::ValueType::Path) return json::Value::of(word);
-  // The word as the parser read it: digits without a '+' or leading zeros.
-  std::string sign;
-  if (!word.empty() && (word[0] == '+' || word[0] == '-')) {
-    if (word[0] == '-') sign = "-";
-    word.remove_prefix(1);
-  }
-  while (word.size() > 1 && word[0] == '0') word.remove_prefix(1);
-  if (word == "0") sign.clear();
-  return number(sign + std::string(word));
-}
-
-json::Value value_of(const cl::ArgMatches& m) {
-  const cl::Arg& a = m.arg();
-  if (a.is_flag()) return json::Value::of(true);
-  if (a.is_trailing) {
-    json::Value items = json::Value::array();
-    for (std::string_view word : m.list(a.type)) items.push(typed(a.type, word));
-    return items;
-  }
-  switch (a.type) {
-    case cl::ValueType::Text: return json::Value::of(*m.text());
-    case cl::ValueType::Path: return json::Value::of(*m.path());
-    case cl::ValueType::U64: return number(std::to_string(*m.u64()));
-    case cl::ValueType::U32: return number(std::to_string(*m.u32()));
-    case cl::ValueType::I64: return number(std::to_string(*m.i64()));
-    case cl::ValueType::I32: return number(std::to_string(*m.i32()));
-    case cl::ValueType::Flag: break;
-  }
-  return json::Value::null();
-}
+using zarn::test::json_number;
 
 json::Value words_of(const zarn::test::Words& words) {
   json::Value out = json::Value::array();
@@ -77,7 +40,7 @@ std::pair<std::string, json::Value> sample(const cl::Arg& a) {
     case cl::ValueType::Text:
     case cl::ValueType::Path: return {"v", json::Value::of("v")};
     case cl::ValueType::Flag: return {"", json::Value::of(true)};
-    default: return {"7", number("7")};
+    default: return {"7", json_number("7")};
   }
 }
 
@@ -142,37 +105,15 @@ void forge_lines(const cl::Command& c, const std::vector<std::string>& words, co
 int main() {
   json::Value accepted = json::Value::array();
   for (const zarn::test::Accepted& line : zarn::test::accepted_lines) {
-    zarn::test::Words argv{"zarn"};
-    argv.insert(argv.end(), line.words.begin(), line.words.end());
-    const cl::Result<cl::Matches> matches = cl::match(zarn::cli::root_command, cl::Argv(std::span(argv)));
-    if (!matches) {
-      std::fprintf(stderr, "not accepted: %s\n", zarn::test::joined(line.words).c_str());
-      return 1;
-    }
-    cl::CommandMatches command = matches->root();
-    std::string path(command.command().name);
-    while (const std::optional<cl::CommandMatches> sub = command.subcommand()) {
-      // A command above the one that runs takes no argument in this grammar.
-      for (std::size_t i = 0; i < command.command().args.size(); ++i) {
-        if (command.source(command.command().args[i].id) == cl::ValueSource::CommandLine) {
-          std::fprintf(stderr, "an argument of %s: %s\n", path.c_str(),
-                       zarn::test::joined(line.words).c_str());
-          return 1;
-        }
-      }
-      command = *sub;
-      path += " " + std::string(command.command().name);
-    }
-    if (cl::is_builtin(command.command())) continue;
-    json::Value arguments = json::Value::object();
-    for (const cl::Arg& a : command.command().args) {
-      const cl::ArgMatches m = command.arg(a.id);
-      if (m.source() == cl::ValueSource::CommandLine) arguments.set(std::string(a.id), value_of(m));
-    }
+    std::optional<zarn::test::LineArguments> given = zarn::test::line_arguments(line.words);
+    // Help asked for runs no tool.
+    if (!given) continue;
+    std::string path = "zarn";
+    for (const std::string& word : given->path) path += " " + word;
     accepted.push(json::Value::object()
                       .set("line", words_of(line.words))
                       .set("command", json::Value::of(path))
-                      .set("arguments", std::move(arguments)));
+                      .set("arguments", std::move(given->arguments)));
   }
   json::Value refused = json::Value::array();
   for (const zarn::test::Refused& line : zarn::test::refused_lines) {
