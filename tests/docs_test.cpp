@@ -346,6 +346,22 @@ TEST(Generator, AFailedWriteLeavesEveryFileAsItWasAndSaysWhyOnce) {
   std::filesystem::remove_all(dir);
 }
 
+// A file that is a symbolic link stays one, and what it leads to is replaced; a target that is
+// no regular file is written in place.
+TEST(Generator, ALinkStaysALinkAndADeviceIsWrittenInPlace) {
+  char dir_template[] = "/tmp/zarn_docs_XXXXXX";
+  ASSERT_NE(::mkdtemp(dir_template), nullptr);
+  const std::filesystem::path dir(dir_template);
+  std::ofstream(dir / "real.json") << "old";
+  std::filesystem::create_symlink("real.json", dir / "commands.json");
+  EXPECT_EQ(run_generator({"description", (dir / "commands.json").string()}).status, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "commands.json"));
+  EXPECT_EQ(files_below(dir).at("real.json"), docs::json_description(tool, {}, notes));
+  EXPECT_EQ(run_generator({"description", "/dev/null"}).status, 0);
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+  std::filesystem::remove_all(dir);
+}
+
 TEST(MarkdownReference, EscapesMarkupOutsideCodeSpans) {
   const std::string md = docs::markdown_reference(tool);
   EXPECT_NE(md.find("\nUse \\<name\\> and \\*stars\\* and `code_span <x>`. Then more (and more. Still)\n"),

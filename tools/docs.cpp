@@ -538,8 +538,17 @@ bool write_files(std::string_view program, std::span<const Output> outputs) {
       if (!p.empty()) ::unlink(p.c_str());
     }
   };
+  // A target that is a symbolic link to a regular file is replaced where the link leads, and the
+  // link kept.
+  std::vector<std::filesystem::path> targets;
+  for (const Output& o : outputs) {
+    std::error_code ec;
+    const bool link = std::filesystem::is_symlink(o.file, ec) && std::filesystem::is_regular_file(o.file, ec);
+    const std::filesystem::path real = link ? std::filesystem::weakly_canonical(o.file, ec) : o.file;
+    targets.push_back(link && !ec ? real : o.file);
+  }
   for (std::size_t i = 0; i < outputs.size(); ++i) {
-    const std::filesystem::path& file = outputs[i].file;
+    const std::filesystem::path& file = targets[i];
     std::error_code ec;
     if (file.has_parent_path()) {
       std::filesystem::create_directories(file.parent_path(), ec);
@@ -578,10 +587,10 @@ bool write_files(std::string_view program, std::span<const Output> outputs) {
   }
   for (std::size_t i = 0; i < outputs.size(); ++i) {
     if (staged[i].empty()) continue;
-    if (::rename(staged[i].c_str(), outputs[i].file.c_str()) != 0) {
+    if (::rename(staged[i].c_str(), targets[i].c_str()) != 0) {
       const int error = errno;
       discard();
-      report(program, outputs[i].file, std::strerror(error));
+      report(program, targets[i], std::strerror(error));
       return false;
     }
     staged[i].clear();

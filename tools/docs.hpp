@@ -81,7 +81,8 @@ struct Output {
 // Writes every file or none: each is written beside its target, then all replace their targets
 // at once, so that a failure (a full disk, a folder that cannot be written) leaves every target
 // as it was. A failure is one line on standard error naming `program`, the file and the reason.
-// A target that exists and is no regular file, such as /dev/stdout, is written in place.
+// A target that exists and is no regular file, such as /dev/stdout, is written in place; one
+// that is a symbolic link to a regular file is replaced where the link leads.
 bool write_files(std::string_view program, std::span<const Output> outputs);
 
 // The generator program over `root`:
