@@ -370,10 +370,10 @@ std::string opencli(const json::Value& description) {
   info.set("version", json::Value::of(text(description, "version")));
   if (root != nullptr) info.set("description", json::Value::of(text(*root, "about")));
   out.set("info", std::move(info));
-  // Short options are never bundled (-ab is one unknown option); a value follows its option as
-  // the next word, or after '='.
+  // Short options may be bundled (-ab, and -abVALUE for the last one's value); a value follows its
+  // option as the next word, or after '='.
   out.set("conventions", json::Value::object()
-                             .set("groupOptions", json::Value::of(false))
+                             .set("groupOptions", json::Value::of(true))
                              .set("optionSeparator", json::Value::of(" ")));
   json::Value codes = json::Value::array();
   for (const json::Value& e : at(description, "exit_statuses").items) {
