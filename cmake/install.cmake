@@ -5,12 +5,11 @@
 if(TARGET zarn_tool)
   install(TARGETS zarn_tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tool)
 endif()
-# The command line as JSON, where a program on the machine finds it without the source tree
-# (zarn(1) names the path), with its schema and the schema of what ZARN_OUTPUT=json writes, which
-# refers to it; and, as the package's documentation, the same
-# description beside the command reference. Both are checked in and tested to match the grammar.
-install(FILES ${PROJECT_SOURCE_DIR}/docs/commands.json ${PROJECT_SOURCE_DIR}/docs/commands.schema.json
-  ${PROJECT_SOURCE_DIR}/docs/output.schema.json
+# Beside the command line as JSON, which zarn_generate_docs() installs in share/zarn with its tool
+# list and OpenCLI form (tools/CMakeLists.txt), its schema and the schema of what ZARN_OUTPUT=json
+# writes, which refers to it; and, as the package's documentation, the same description beside
+# the command reference. Both are checked in and tested to match the grammar.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/commands.schema.json ${PROJECT_SOURCE_DIR}/docs/output.schema.json
   DESTINATION ${CMAKE_INSTALL_DATADIR}/zarn COMPONENT tool)
 install(FILES ${PROJECT_SOURCE_DIR}/docs/commands.md ${PROJECT_SOURCE_DIR}/docs/commands.json
   DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT tool)

@@ -8,5 +8,5 @@ endif()
 execute_process(COMMAND diff -u ${REFERENCE} ${OUT} RESULT_VARIABLE differs)
 if(differs)
   message(FATAL_ERROR "${REFERENCE} differs from what the grammar generates (above). Regenerate it "
-                      "with: cmake --build <build directory> --target reference")
+                      "with: cmake --build <build directory> --target regenerate")
 endif()

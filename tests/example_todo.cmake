@@ -129,9 +129,10 @@ run(${PYTHON} ${SOURCE_DIR}/tests/validate_description.py ${SOURCE_DIR}/docs/com
 
 # Installed where man and the shells look.
 run(${CMAKE_COMMAND} --install ${build} --prefix ${WORK_DIR}/install)
-foreach(file bin/todo share/man/man1/todo-add.1 share/bash-completion/completions/todo
+foreach(file bin/todo share/man/man1/todo-add.1.gz share/bash-completion/completions/todo
     share/zsh/site-functions/_todo share/fish/vendor_completions.d/todo.fish share/elvish/lib/todo.elv
-    share/todo/commands.json)
+    share/todo/commands.json share/todo/commands.tools.json share/todo/commands.opencli.json
+    share/todo/tools/todo-add.schema.json)
   if(NOT EXISTS ${WORK_DIR}/install/${file})
     message(FATAL_ERROR "not installed: ${file}")
   endif()

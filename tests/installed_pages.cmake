@@ -1,5 +1,5 @@
 # The installed zarn(1) names the description where this install put it, whatever prefix the
-# build was configured for.
+# build was configured for; the tool list, the OpenCLI form and the schemas lie beside it.
 #   cmake -DBINARY_DIR=... -DWORK_DIR=... -P installed_pages.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -14,9 +14,11 @@ execute_process(COMMAND gzip -dc ${prefix}/share/man/man1/zarn.1.gz OUTPUT_VARIA
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "no zarn.1.gz under ${prefix}/share/man/man1")
 endif()
-if(NOT EXISTS ${prefix}/share/zarn/commands.json)
-  message(FATAL_ERROR "the description is not installed in ${prefix}/share/zarn")
-endif()
+foreach(file commands.json commands.tools.json commands.opencli.json tools/zarn-live-start.schema.json)
+  if(NOT EXISTS ${prefix}/share/zarn/${file})
+    message(FATAL_ERROR "${file} is not installed in ${prefix}/share/zarn")
+  endif()
+endforeach()
 # roff writes each '-' of the path as '\-'.
 string(REPLACE "-" "\\-" named "${prefix}/share/zarn/commands.json")
 string(FIND "${page}" "${named}" at)

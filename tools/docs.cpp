@@ -2,13 +2,10 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <set>
 
-#include "zarn/cmdline/complete_shell.hpp"
 #include "zarn/cmdline/describe.hpp"
 #include "zarn/cmdline/help.hpp"
 #include "zarn/cmdline/listing.hpp"
@@ -54,9 +51,22 @@ std::string usage_tail(const Entry& e) {
 
 // -- roff ------------------------------------------------------------------------------------------
 
-// Text that roff prints as written: a backslash is roff's escape, '-' would be a hyphen that may
-// break a line or print as a dash, quotes would become typographic, a line beginning with '.' or
-// '\'' would be read as a request, and roff reads bytes, not UTF-8, so other characters are named.
+// The debug form of a control character (\u{1b}, \r), as roff prints it: roff has no name for
+// one, and passed through raw it would reach the reader's terminal.
+std::string roff_control(std::string_view character) {
+  std::string escaped;
+  zarn::cmdline::append_escaped(escaped, character);
+  std::string out;
+  for (char c : escaped)
+    out += c == '\\' ? std::string("\\e") : c == '-' ? std::string("\\-") : std::string(1, c);
+  return out;
+}
+
+// Text that roff prints as written, on a text line or as a quoted argument of a request: a
+// backslash is roff's escape, '-' would be a hyphen that may break a line or print as a dash,
+// quotes would become typographic or end the argument, a line beginning with '.' or '\'' would be
+// read as a request, a line end would start one, and roff reads bytes, not UTF-8, so other
+// characters are named. Control characters are shown in their debug form.
 std::string roff(std::string_view text) {
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -66,10 +76,19 @@ std::string roff(std::string_view text) {
       char32_t code = 0xFFFD;
       const std::size_t length = zarn::cmdline::decode_utf8(text.substr(i), code);
       if (length == 0) code = 0xFFFD;
+      if (code >= 0x80 && code < 0xA0) {
+        out += roff_control(text.substr(i, length));
+        i += length - 1;
+        continue;
+      }
       i += length == 0 ? 0 : length - 1;
       char name[16];
       std::snprintf(name, sizeof name, "\\[u%04X]", static_cast<unsigned>(code));
       out += name;
+      continue;
+    }
+    if ((byte < 0x20 && text[i] != '\n') || byte == 0x7F) {
+      out += roff_control(text.substr(i, 1));
       continue;
     }
     switch (text[i]) {
@@ -183,8 +202,13 @@ std::string man_page(const Entry& e, std::string_view date, std::string_view sou
                      const ProgramNotes* notes) {
   const zarn::cmdline::Command& c = *e.command;
   const std::string name = page_name(e);
-  std::string out = ".TH " + roff(upper(name)) + " 1 \"" + std::string(date) + "\" \"" + roff(source) +
-                    "\" \"User Commands\"\n";
+  // A date's hyphens are kept plain, as dates on title lines are written; every other character
+  // is escaped as in any text, so that no date ends its argument or starts a request.
+  std::string title_date = roff(date);
+  for (std::size_t at = title_date.find("\\-"); at != std::string::npos; at = title_date.find("\\-", at))
+    title_date.erase(at, 1);
+  std::string out =
+      ".TH " + roff(upper(name)) + " 1 \"" + title_date + "\" \"" + roff(source) + "\" \"User Commands\"\n";
   // Option names and command words must not be hyphenated, nor prose stretched to the margin.
   out += ".nh\n.ad l\n";
   // NAME is what whatis and apropos list, one line for each page; a sentence cut short to fit
@@ -318,16 +342,6 @@ void json_commands(zarn::cmdline::JsonText& out, const zarn::cmdline::Command& c
   zarn::cmdline::describe_command(out, c, path, zarn::cmdline::record_name(records, c));
   for (const zarn::cmdline::Command* sub : c.subcommands)
     json_commands(out, *sub, path + " " + std::string(sub->name), records);
-}
-
-bool write_file(const std::filesystem::path& file, std::string_view text) {
-  std::error_code ec;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  std::ofstream out(file, std::ios::binary);
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.close();
-  if (!out) std::fprintf(stderr, "cannot write %s\n", file.c_str());
-  return static_cast<bool>(out);
 }
 
 }  // namespace
@@ -470,42 +484,6 @@ std::string fuzz_dictionary(const zarn::cmdline::Command& root) {
   std::string out = "# The words of the " + std::string(root.name) + " grammar, for libFuzzer (-dict=).\n";
   for (const std::string& word : words) out += dictionary_entry(word);
   return out;
-}
-
-int generator_main(const zarn::cmdline::Command& root, int argc, const char* const* argv,
-                   std::span<const zarn::cmdline::RecordEntry> records, const ProgramNotes& notes) {
-  const std::vector<std::string_view> args(argv + 1, argv + argc);
-  if (args.size() == 2 && args[0] == "reference") {
-    return write_file(std::filesystem::path(args[1]), markdown_reference(root)) ? 0 : 1;
-  }
-  if (args.size() == 2 && args[0] == "description") {
-    return write_file(std::filesystem::path(args[1]), json_description(root, records, notes)) ? 0 : 1;
-  }
-  if (args.size() != 3 || args[0] != "all") {
-    std::fprintf(stderr, "usage: %s all DIR DATE | reference FILE | description FILE\n",
-                 argc > 0 ? argv[0] : "generator");
-    return 2;
-  }
-  const std::filesystem::path dir(args[1]);
-  const std::string name(root.name);
-  bool ok = write_file(dir / "commands.md", markdown_reference(root));
-  ok = write_file(dir / "commands.json", json_description(root, records, notes)) && ok;
-  for (const Page& p : man_pages(root, args[2], notes))
-    ok = write_file(dir / "share/man/man1" / (p.name + ".1"), p.text) && ok;
-  ok = write_file(dir / "fuzz" / (name + ".dict"), fuzz_dictionary(root)) && ok;
-  ok = write_file(dir / "share/bash-completion/completions" / name,
-                  zarn::cmdline::registration_script(root, "bash")) &&
-       ok;
-  ok = write_file(dir / "share/zsh/vendor-completions" / ("_" + name),
-                  zarn::cmdline::registration_script(root, "zsh")) &&
-       ok;
-  ok = write_file(dir / "share/fish/vendor_completions.d" / (name + ".fish"),
-                  zarn::cmdline::registration_script(root, "fish")) &&
-       ok;
-  ok = write_file(dir / "share/elvish/lib" / (name + ".elv"),
-                  zarn::cmdline::registration_script(root, "elvish")) &&
-       ok;
-  return ok ? 0 : 1;
 }
 
 }  // namespace docs

@@ -1,0 +1,93 @@
+// What a line of zarn's grammar gives the command it runs, as the JSON object of that command's
+// arguments: a member per argument given on the line, keyed by its id (a flag true, a whole
+// number an integer, a list an array), as the parser matched it. Shared by the tool schemas' test
+// program and the round trip of objects to argument vectors.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/zarn_line.hpp"
+#include "tools/json.hpp"
+#include "zarn/cli/root.hpp"
+#include "zarn/cmdline/listing.hpp"
+#include "zarn/cmdline/matches.hpp"
+
+namespace zarn::test {
+
+inline json::Value json_number(std::string text) {
+  json::Value v;
+  v.kind = json::Value::Kind::Number;
+  v.text = std::move(text);
+  return v;
+}
+
+// A word of a list as the parser read it: a whole number without a '+' or leading zeros.
+inline json::Value typed_word(zarn::cmdline::ValueType type, std::string_view word) {
+  if (type == zarn::cmdline::ValueType::Text || type == zarn::cmdline::ValueType::Path)
+    return json::Value::of(word);
+  std::string sign;
+  if (!word.empty() && (word[0] == '+' || word[0] == '-')) {
+    if (word[0] == '-') sign = "-";
+    word.remove_prefix(1);
+  }
+  while (word.size() > 1 && word[0] == '0') word.remove_prefix(1);
+  if (word == "0") sign.clear();
+  return json_number(sign + std::string(word));
+}
+
+inline json::Value value_of(const zarn::cmdline::ArgMatches& m) {
+  namespace cl = zarn::cmdline;
+  const cl::Arg& a = m.arg();
+  if (a.is_flag()) return json::Value::of(true);
+  if (a.is_trailing) {
+    json::Value items = json::Value::array();
+    for (std::string_view word : m.list(a.type)) items.push(typed_word(a.type, word));
+    return items;
+  }
+  switch (a.type) {
+    case cl::ValueType::Text: return json::Value::of(*m.text());
+    case cl::ValueType::Path: return json::Value::of(*m.path());
+    case cl::ValueType::U64: return json_number(std::to_string(*m.u64()));
+    case cl::ValueType::U32: return json_number(std::to_string(*m.u32()));
+    case cl::ValueType::I64: return json_number(std::to_string(*m.i64()));
+    case cl::ValueType::I32: return json_number(std::to_string(*m.i32()));
+    case cl::ValueType::Flag: break;
+  }
+  return json::Value::null();
+}
+
+// The command a line runs, by its words below the root, and the object of its arguments.
+struct LineArguments {
+  std::vector<std::string> path;
+  json::Value arguments;
+};
+
+// Nothing for a line the parser refuses, one that asks for help, or one that gives an argument
+// to a command above the one it runs (zarn's grammar has none).
+inline std::optional<LineArguments> line_arguments(const Words& words) {
+  namespace cl = zarn::cmdline;
+  Words argv{"zarn"};
+  argv.insert(argv.end(), words.begin(), words.end());
+  const cl::Result<cl::Matches> matches = cl::match(zarn::cli::root_command, cl::Argv(std::span(argv)));
+  if (!matches) return std::nullopt;
+  cl::CommandMatches command = matches->root();
+  LineArguments out{{}, json::Value::object()};
+  while (const std::optional<cl::CommandMatches> sub = command.subcommand()) {
+    for (const cl::Arg& a : command.command().args) {
+      if (command.source(a.id) == cl::ValueSource::CommandLine) return std::nullopt;
+    }
+    command = *sub;
+    out.path.emplace_back(command.command().name);
+  }
+  if (cl::is_builtin(command.command())) return std::nullopt;
+  for (const cl::Arg& a : command.command().args) {
+    const cl::ArgMatches m = command.arg(a.id);
+    if (m.source() == cl::ValueSource::CommandLine) out.arguments.set(std::string(a.id), value_of(m));
+  }
+  return out;
+}
+
+}  // namespace zarn::test

@@ -1,0 +1,135 @@
+// The lines of the grammar's tests as a caller of a command's JSON Schema gives them: for each
+// line the grammar accepts, the command it runs and the object of the arguments given on it (a
+// member per argument given, keyed by its id: a flag true, a whole number an integer, a list an
+// array), as the parser matched them; for each line it refuses, the words and the kind. And for
+// `forge` (tests/engine_grammar.hpp), the engine's grammar of groups and conflicts: each command's
+// schema, and every line that gives at most three of its options (its required
+// positional values given too) with its object and the parser's verdict. One JSON document on
+// standard output, for tests/validate_tools.py.
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "tests/accepted_lines.hpp"
+#include "tests/engine_grammar.hpp"
+#include "tests/line_arguments.hpp"
+#include "tests/refused_lines.hpp"
+#include "tools/docs.hpp"
+#include "tools/json.hpp"
+#include "zarn/cli/root.hpp"
+#include "zarn/cmdline/listing.hpp"
+#include "zarn/cmdline/matches.hpp"
+
+namespace {
+
+namespace cl = zarn::cmdline;
+
+using zarn::test::json_number;
+
+json::Value words_of(const zarn::test::Words& words) {
+  json::Value out = json::Value::array();
+  for (std::string_view w : words) out.push(json::Value::of(w));
+  return out;
+}
+
+// A value of `a`'s type as a word on the line and in the object.
+std::pair<std::string, json::Value> sample(const cl::Arg& a) {
+  if (!a.choices.empty()) return {std::string(a.choices[0]), json::Value::of(a.choices[0])};
+  switch (a.type) {
+    case cl::ValueType::Text:
+    case cl::ValueType::Path: return {"v", json::Value::of("v")};
+    case cl::ValueType::Flag: return {"", json::Value::of(true)};
+    default: return {"7", json_number("7")};
+  }
+}
+
+void add_word(std::vector<std::string>& line, json::Value& arguments, const cl::Arg& a) {
+  const auto [word, value] = sample(a);
+  if (a.is_positional()) {
+    line.push_back(word);
+    arguments.set(std::string(a.id), a.is_trailing ? json::Value::array().push(value) : value);
+    return;
+  }
+  line.push_back(a.long_name.empty() ? "-" + std::string(1, a.short_name) : "--" + std::string(a.long_name));
+  if (!a.is_flag()) line.push_back(word);
+  arguments.set(std::string(a.id), value);
+}
+
+// Each command of `forge` that runs, below its root, with its schema and lines.
+void forge_lines(const cl::Command& c, const std::vector<std::string>& words, const json::Value& description,
+                 json::Value& schemas, json::Value& lines) {
+  std::string path = "forge";
+  for (const std::string& w : words) path += " " + w;
+  for (const json::Value& described : description.find("commands")->items) {
+    if (described.find("path")->text == path) schemas.set(path, docs::arguments_schema(described));
+  }
+  std::vector<const cl::Arg*> options;
+  std::vector<const cl::Arg*> required;
+  for (const cl::Arg& a : c.args) {
+    if (!a.is_positional()) options.push_back(&a);
+    if (a.is_positional() && a.is_required) required.push_back(&a);
+  }
+  if (!words.empty() && c.subcommands.empty()) {
+    // Every set of at most three options: enough for a pair refused together beside a member of
+    // a required group.
+    for (std::uint32_t set = 0; set < (1U << options.size()); ++set) {
+      if (std::popcount(set) > 3) continue;
+      std::vector<std::string> line{"forge"};
+      line.insert(line.end(), words.begin(), words.end());
+      json::Value arguments = json::Value::object();
+      for (std::size_t i = 0; i < options.size(); ++i) {
+        if ((set >> i) & 1U) add_word(line, arguments, *options[i]);
+      }
+      for (const cl::Arg* a : required) add_word(line, arguments, *a);
+      const bool accepted =
+          static_cast<bool>(engine_grammar::parse(cl::Argv(std::span<const std::string>(line))));
+      json::Value shown = json::Value::array();
+      for (const std::string& w : line) shown.push(json::Value::of(w));
+      lines.push(json::Value::object()
+                     .set("line", std::move(shown))
+                     .set("command", json::Value::of(path))
+                     .set("arguments", std::move(arguments))
+                     .set("accepted", json::Value::of(accepted)));
+    }
+  }
+  for (const cl::Command* sub : c.subcommands) {
+    std::vector<std::string> below = words;
+    below.emplace_back(sub->name);
+    forge_lines(*sub, below, description, schemas, lines);
+  }
+}
+
+}  // namespace
+
+int main() {
+  json::Value accepted = json::Value::array();
+  for (const zarn::test::Accepted& line : zarn::test::accepted_lines) {
+    std::optional<zarn::test::LineArguments> given = zarn::test::line_arguments(line.words);
+    // Help asked for runs no tool.
+    if (!given) continue;
+    std::string path = "zarn";
+    for (const std::string& word : given->path) path += " " + word;
+    accepted.push(json::Value::object()
+                      .set("line", words_of(line.words))
+                      .set("command", json::Value::of(path))
+                      .set("arguments", std::move(given->arguments)));
+  }
+  json::Value refused = json::Value::array();
+  for (const zarn::test::Refused& line : zarn::test::refused_lines) {
+    refused.push(json::Value::object()
+                     .set("line", words_of(line.words))
+                     .set("kind", json::Value::of(cl::kind_name(line.kind))));
+  }
+  const std::optional<json::Value> forge_description =
+      json::parse(docs::json_description(engine_grammar::forge, {})).value;
+  json::Value forge_schemas = json::Value::object();
+  json::Value forge = json::Value::array();
+  forge_lines(engine_grammar::forge, {}, *forge_description, forge_schemas, forge);
+  const std::string out = json::write(json::Value::object()
+                                          .set("accepted", std::move(accepted))
+                                          .set("refused", std::move(refused))
+                                          .set("forge_schemas", std::move(forge_schemas))
+                                          .set("forge", std::move(forge)));
+  return std::fwrite(out.data(), 1, out.size(), stdout) == out.size() && std::fflush(stdout) == 0 ? 0 : 1;
+}

@@ -1,0 +1,115 @@
+// A command line from the arguments of one command given as data, as a caller that speaks JSON
+// gives them (an object keyed by argument id, as the command's JSON Schema describes it, read by
+// any JSON reader): the canonical argument vector, which the parser then reads as it reads any
+// line, so that what it refuses of a line it refuses of the object, with the same errors.
+//
+//   zarn::cmdline::GivenValue id;  id.id = "id";  id.text = "waffle";  (a string)
+//   const zarn::cmdline::GivenValue given[] = {id};
+//   auto argv = zarn::cmdline::argv_from_values(root, "zarn", path_words, given);
+//   if (argv) auto record = zarn::cli::parse(zarn::cmdline::Argv(std::span(*argv)));
+#pragma once
+
+#include "zarn/cmdline/internal/cxx20.hpp"
+// The guard above stops a mode older than C++20 before any other header is read.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "zarn/cmdline/binding.hpp"
+#include "zarn/cmdline/command.hpp"
+#include "zarn/cmdline/error.hpp"
+#include "zarn/cmdline/result.hpp"
+
+namespace zarn::cmdline {
+
+// One member of the object: an argument's id and its value as JSON holds it.
+struct GivenValue {
+  enum class Kind : std::uint8_t { Bool, Number, String, List };
+  std::string_view id;
+  Kind kind = Kind::String;
+  bool boolean = false;                     // Bool: a flag, given when true
+  std::string_view text;                    // Number, as written, or String
+  std::span<const std::string_view> items;  // List: each item, a number as written or a string
+};
+
+// `program`, the words of `path` from the root down to the command, then the arguments of
+// `given` as the record's own argument vector has them (cmdline/dump.hpp): options as
+// `--name=value` and flags given true, in the command's order, then `--` when a positional value
+// begins with a hyphen, then the positional values in their order, a list's items last.
+// Refused, as the parser refuses such a line: a word of `path` that names no subcommand
+// (InvalidSubcommand), an id that is no argument of the command (UnexpectedArgument), a value of
+// a kind its argument cannot take — a flag that is no boolean, a list for one value, a boolean or
+// a list where a value is expected, a number for text (ValueValidation) — and a positional value
+// given while one before it is not, which no line can say (MissingRequiredArgument, naming the
+// one not given).
+inline Result<std::vector<std::string>> argv_from_values(const Command& root, std::string_view program,
+                                                         std::span<const std::string_view> path,
+                                                         std::span<const GivenValue> given) {
+  std::string command_path(program);
+  const Command* command = &root;
+  std::vector<std::string> out{std::string(program)};
+  for (std::string_view word : path) {
+    const Command* sub = nullptr;
+    for (const Command* s : command->subcommands) {
+      if (s->name == word) sub = s;
+    }
+    if (sub == nullptr) return Error(ErrorKind::InvalidSubcommand, *command, command_path).word(word);
+    command = sub;
+    command_path += " " + std::string(word);
+    out.emplace_back(word);
+  }
+  const auto given_for = [&](std::string_view id) -> const GivenValue* {
+    for (const GivenValue& g : given) {
+      if (g.id == id) return &g;
+    }
+    return nullptr;
+  };
+  for (const GivenValue& g : given) {
+    bool known = false;
+    for (const Arg& a : command->args) known = known || a.id == g.id;
+    if (!known) return Error(ErrorKind::UnexpectedArgument, *command, command_path).word(g.id);
+  }
+
+  ArgvWriter w{out, {}, false, {}};
+  bool gap = false;
+  const Arg* not_given = nullptr;
+  for (std::size_t i = 0; i < command->args.size(); ++i) {
+    const Arg& a = command->args[i];
+    const GivenValue* g = given_for(a.id);
+    const auto wrong_kind = [&] {
+      return Error(ErrorKind::ValueValidation, *command, command_path).arg(a).word(g->text);
+    };
+    if (g == nullptr) {
+      if (a.is_positional() && !gap) {
+        gap = true;
+        not_given = &a;
+      }
+      continue;
+    }
+    if (a.is_positional() && gap) {
+      return Error(ErrorKind::MissingRequiredArgument, *command, command_path).arg(*not_given);
+    }
+    const bool number = a.type != ValueType::Text && a.type != ValueType::Path && !a.is_flag();
+    const auto takes = [&](GivenValue::Kind kind) {
+      return kind == GivenValue::Kind::String || (number && kind == GivenValue::Kind::Number);
+    };
+    if (a.is_flag()) {
+      if (g->kind != GivenValue::Kind::Bool) return wrong_kind();
+      Binding<bool>::append(w, g->boolean, *command, i);
+    } else if (a.is_trailing) {
+      if (g->kind != GivenValue::Kind::List) return wrong_kind();
+      for (std::string_view item : g->items) detail::append_value_word(w, a, std::string(item));
+    } else {
+      if (!takes(g->kind)) return wrong_kind();
+      detail::append_value_word(w, a, std::string(g->text));
+    }
+  }
+  if (w.needs_escape) out.emplace_back("--");
+  out.insert(out.end(), w.positionals.begin(), w.positionals.end());
+  return out;
+}
+
+}  // namespace zarn::cmdline
