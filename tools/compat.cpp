@@ -30,15 +30,15 @@ std::string_view class_name(Class c) {
 
 namespace {
 
-constexpr ValueKind kinds[] = {
-    {"flag", cl::ValueType::Flag, "bool", false},
-    {"text", cl::ValueType::Text, "std::string", true},
-    {"path", cl::ValueType::Path, "std::filesystem::path", true},
-    {"u64", cl::ValueType::U64, "std::uint64_t", false},
-    {"u32", cl::ValueType::U32, "std::uint32_t", false},
-    {"i64", cl::ValueType::I64, "std::int64_t", false},
-    {"i32", cl::ValueType::I32, "std::int32_t", false},
-};
+// The engine's kinds, as the classifier names them.
+constexpr auto kinds = [] {
+  std::array<ValueKind, std::size(cl::value_kinds)> out{};
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const cl::ValueKind& k = cl::value_kinds[i];
+    out[i] = {k.id, k.type, k.member, k.json == cl::JsonForm::String};
+  }
+  return out;
+}();
 
 constexpr std::string_view edges[] = {
     "",
@@ -96,16 +96,11 @@ std::optional<std::string> read(cl::ValueType type, std::string_view word) {
   if (!m.ok()) return std::nullopt;
   const cl::CommandMatches root = m->root();
   // Written back as the record's value would be: a number in its own digits, a text as it is.
-  switch (type) {
-    case cl::ValueType::Text: return std::string(*root.text("value"));
-    case cl::ValueType::Path: return std::string(*root.path("value"));
-    case cl::ValueType::U64: return std::to_string(*root.u64("value"));
-    case cl::ValueType::U32: return std::to_string(*root.u32("value"));
-    case cl::ValueType::I64: return std::to_string(*root.arg("value").i64());
-    case cl::ValueType::I32: return std::to_string(*root.arg("value").i32());
-    case cl::ValueType::Flag: break;
-  }
-  return std::nullopt;
+  if (type == cl::ValueType::Text) return std::string(*root.text("value"));
+  if (type == cl::ValueType::Path) return std::string(*root.path("value"));
+  const std::uint64_t bits = *root.arg("value").number(type);
+  return cl::value_kind_of(type).is_signed() ? std::to_string(static_cast<std::int64_t>(bits))
+                                             : std::to_string(bits);
 }
 
 std::optional<std::string_view> read_differently(cl::ValueType from, cl::ValueType to) {
@@ -291,7 +286,8 @@ std::string pointer_token(std::string_view key) {
 // A value as the dump writes it, a number bare and a text quoted; bytes that are not UTF-8 as
 // \xFF, which a report can show.
 std::string shown(cl::ValueType type, std::string_view value) {
-  const auto kind = std::find_if(kinds, std::end(kinds), [&](const ValueKind& k) { return k.type == type; });
+  const auto kind =
+      std::find_if(std::begin(kinds), std::end(kinds), [&](const ValueKind& k) { return k.type == type; });
   if (kind != std::end(kinds) && !kind->quoted) return std::string(value);
   if (cl::is_valid_utf8(value)) return json::quote(value);
   std::string out = "\"";
