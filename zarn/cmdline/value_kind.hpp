@@ -17,7 +17,7 @@
 namespace zarn::cmdline {
 
 // A kind of value, its row's place in `value_kinds`. A flag takes no value and is true or false.
-enum class ValueType : std::uint8_t { Flag, Text, Path, U64, U32, I64, I32 };
+enum class ValueType : std::uint8_t { Flag, Text, Path, U64, U32, I64, I32, U16 };
 
 // What a record's member of a kind holds: the storage decides the C++ type of the member.
 enum class Storage : std::uint8_t {
@@ -67,6 +67,7 @@ namespace internal {
 inline constexpr std::string_view no_edges[] = {""};
 inline constexpr std::string_view u64_edges[] = {"18446744073709551615", "18446744073709551616"};
 inline constexpr std::string_view u32_edges[] = {"4294967295", "4294967296"};
+inline constexpr std::string_view u16_edges[] = {"65535", "65536"};
 inline constexpr std::string_view i64_edges[] = {"9223372036854775807", "9223372036854775808",
                                                  "-9223372036854775808", "-9223372036854775809"};
 inline constexpr std::string_view i32_edges[] = {"2147483647", "2147483648", "-2147483648", "-2147483649"};
@@ -114,6 +115,9 @@ inline constexpr ValueKind value_kinds[] = {
     {ValueType::I32, "i32", "a signed 32-bit integer", "a whole number from -2147483648 to 2147483647",
      "the number must be from -2147483648 to 2147483647", "std::int32_t", Storage::Signed, 32, true, true,
      JsonForm::Number, internal::read_integer<-2147483648LL, 2147483647U>, internal::i32_edges},
+    {ValueType::U16, "u16", "an unsigned 16-bit integer", "a whole number from 0 to 65535",
+     "the number must be from 0 to 65535", "std::uint16_t", Storage::Unsigned, 16, true, true,
+     JsonForm::Number, internal::read_integer<0, 65535U>, internal::u16_edges},
 };
 
 constexpr const ValueKind& value_kind_of(ValueType type) {
