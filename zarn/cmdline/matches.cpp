@@ -163,14 +163,18 @@ class Matcher {
     return true;
   }
   bool help_end(const Command& target) {
-    error_.emplace(ErrorKind::DisplayHelp, target,
-                   help_path_.empty() ? command_path(m_, m_.depth_) : std::move(help_path_));
+    error_
+        .emplace(ErrorKind::DisplayHelp, target,
+                 help_path_.empty() ? command_path(m_, m_.depth_) : std::move(help_path_))
+        .program_name_size(m_.bin_name_.size());
     return false;
   }
   bool help_unknown(const Command& target, std::string_view w) {
-    error_.emplace(ErrorKind::InvalidSubcommand, target,
-                   help_path_.empty() ? command_path(m_, m_.depth_) : std::move(help_path_));
-    error_->word(w);
+    error_
+        .emplace(ErrorKind::InvalidSubcommand, target,
+                 help_path_.empty() ? command_path(m_, m_.depth_) : std::move(help_path_))
+        .program_name_size(m_.bin_name_.size())
+        .word(w);
     return false;
   }
 
@@ -282,8 +286,10 @@ class Matcher {
     return false;
   }
 
-  // Refuses a value its type does not accept; sets `number` to the value of a number.
-  bool check_value(const Arg& a, std::string_view value, std::uint64_t& number) {
+  // Refuses a value its type does not accept; sets `number` to the value of a number. Kept out
+  // of line: inlined into each of the walk's places that take a value, it grows the program by
+  // some 16 kB and makes no parse faster.
+  [[gnu::noinline]] bool check_value(const Arg& a, std::string_view value, std::uint64_t& number) {
     const ValueKind& kind = value_kind_of(a.type);
     if (kind.utf8_only() && !is_valid_utf8(value)) {
       raise(ErrorKind::InvalidText).arg(a).word(value);
