@@ -654,7 +654,9 @@ TEST(EngineRules, OnlyTextToPathAndNumbersToI64ReadEveryValueAlike) {
     for (const compat::ValueKind& to : compat::value_kinds()) {
       const bool alike =
           from.type == to.type || (from.type == ValueType::Text && to.type == ValueType::Path) ||
-          (to.type == ValueType::I64 && (from.type == ValueType::U32 || from.type == ValueType::I32));
+          (to.type == ValueType::I64 && (from.type == ValueType::U32 || from.type == ValueType::I32)) ||
+          (from.type == ValueType::U16 &&
+           (to.type == ValueType::U32 || to.type == ValueType::I32 || to.type == ValueType::I64));
       EXPECT_EQ(!compat::read_differently(from.type, to.type), alike) << from.name << " -> " << to.name;
     }
   }

@@ -98,10 +98,7 @@ DescribedArg read_arg(const json::Value& j) {
   d.help = text(j, "help");
   d.has_default = !at(j, "default").is_null();
   d.default_text = d.has_default ? at(j, "default").text : std::string();
-  for (cl::ValueType t : {cl::ValueType::Flag, cl::ValueType::Text, cl::ValueType::Path, cl::ValueType::U64,
-                          cl::ValueType::U32}) {
-    if (cl::words_of(t).id == text(j, "type")) d.type = t;
-  }
+  if (const cl::ValueKind* kind = cl::kind_named(text(j, "type"))) d.type = kind->type;
   d.trailing = flag(j, "trailing_list");
   d.required = flag(j, "required");
   d.path = flag(j, "path");

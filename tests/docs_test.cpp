@@ -370,7 +370,7 @@ TEST(MarkdownReference, EscapesMarkupOutsideCodeSpans) {
   EXPECT_NE(
       md.find(
           "- `-n`, `--dry-run <DRY_RUN>`: 'Quoted' at the start, a back\\\\slash, \"double\" quotes and a "
-          "dash \u2014 here (default: `-1`)\n"),
+          "dash \u2014 here (default: `-1`) (cannot be given with `--level <LEVEL>`)\n"),
       std::string::npos)
       << md;
   EXPECT_EQ(md.find("secret"), std::string::npos);

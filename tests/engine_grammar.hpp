@@ -3,7 +3,8 @@
 // group, two options that name each other among several conflicts, an option with only a short
 // name, a subcommand's own `-V` (a path, while the root's `-V` is its version), a hidden
 // subcommand under a command that requires one, and a root that shows its help when given
-// nothing but also takes a flag; and a required option. The engine's tests and the fuzz target read it.
+// nothing but also takes a flag; a required option; and a kind of value zarn's grammar has not, a
+// 16-bit number. The engine's tests and the fuzz target read it.
 #pragma once
 
 #include <cstdint>
@@ -89,8 +90,10 @@ struct Open {
 
 struct Seal {
   bool force = false;
+  std::optional<std::uint16_t> weight;  // a kind of value that zarn's grammar has not
   static constexpr auto declaration() {
-    return cl::record(cl::command("seal", "Seal the open crate"), cl::flag<&Seal::force>());
+    return cl::record(cl::command("seal", "Seal the open crate"), cl::flag<&Seal::force>(),
+                      cl::option<&Seal::weight>().short_option('w').help("The crate's weight in kilograms"));
   }
   friend bool operator==(const Seal&, const Seal&) = default;
 };

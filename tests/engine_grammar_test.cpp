@@ -201,7 +201,25 @@ INSTANTIATE_TEST_SUITE_P(
             {"crate", "open", "box"},
             "error missing-required-argument: the following required argument was not provided: --key <KEY>"},
         Line{{"crate", "seal", "--force"},
-             "Forge { quiet: false, command: Some(Crate { command: Seal { force: true } }) }"},
+             "Forge { quiet: false, command: Some(Crate { command: Seal { force: true, weight: None } }) }"},
+        // A 16-bit number: the kind's own range, and the edges that it reads as the wider kinds do.
+        Line{{"crate", "seal", "-w", "65535"},
+             "Forge { quiet: false, command: Some(Crate { command: Seal { force: false, weight: Some(65535) "
+             "} }) }"},
+        Line{{"crate", "seal", "--weight=+007"},
+             "Forge { quiet: false, command: Some(Crate { command: Seal { force: false, weight: Some(7) } }) "
+             "}"},
+        Line{{"crate", "seal", "-w=-0"},
+             "Forge { quiet: false, command: Some(Crate { command: Seal { force: false, weight: Some(0) } }) "
+             "}"},
+        Line{{"crate", "seal", "--weight", "65536"},
+             "error value-validation: invalid value '65536' for '--weight <WEIGHT>': the number must be from "
+             "0 to "
+             "65535"},
+        Line{{"crate", "seal", "-w=-1"},
+             "error value-validation: invalid value '-1' for '--weight <WEIGHT>': the number must be from 0 "
+             "to "
+             "65535"},
         // `help` names the built-in subcommand only where there are subcommands.
         Line{{"help", "pack", "help"}, "error invalid-subcommand: unrecognized subcommand 'help'"},
         Line{{"help", "crate", "open", "help"}, "error invalid-subcommand: unrecognized subcommand 'help'"},

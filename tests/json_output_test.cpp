@@ -154,3 +154,34 @@ TEST(JsonOutput, TheOffendingWordsIndexIsWhereItStands) {
 }
 
 }  // namespace
+
+// The JSON path of a help or a refusal starts with the program's name as the grammar declares
+// it, however the program was invoked; the text keeps the name it was invoked by.
+TEST(JsonPath, StartsWithTheGrammarsNameWhateverTheProgramIsCalled) {
+  const struct {
+    std::vector<std::string> words;
+    std::string path;
+    std::string_view text_start;
+  } cases[] = {
+      {{"/usr/local/bin/foo", "help", "help"}, R"("path":["zarn","help"])", "Print this message"},
+      {{"foo", "help", "live"}, R"("path":["zarn","live"])", ""},
+      {{"my zarn", "help", "help"}, R"("path":["zarn","help"])", ""},
+      {{"foo", "help", "live", "start"}, R"("path":["zarn","live","start"])", ""},
+      {{"foo", "help", "nosuch"}, R"("path":["zarn"])", "error: unrecognized subcommand"},
+      {{"foo", "live", "nosuch"}, R"("path":["zarn","live"])", "error: unrecognized subcommand"},
+      {{"my zarn", "send"}, R"("path":["zarn","send"])", "error: the following required"},
+  };
+  for (const auto& c : cases) {
+    const auto parsed = zarn::cli::parse(zarn::cmdline::Argv(std::span<const std::string>(c.words)));
+    ASSERT_FALSE(parsed) << c.words[0];
+    const std::string line = zarn::cli::json_line(parsed.error(), {});
+    EXPECT_NE(line.find(c.path), std::string::npos) << c.words[0] << ' ' << c.words[1] << ": " << line;
+    const std::string text = parsed.error().render();
+    EXPECT_EQ(text.find(c.text_start), 0U) << text;
+    // The text names the program as it was invoked.
+    const std::string invoked = c.words[0].substr(c.words[0].rfind('/') + 1);
+    if (text.find("Usage: ") != std::string::npos) {
+      EXPECT_NE(text.find("Usage: " + invoked), std::string::npos) << text;
+    }
+  }
+}

@@ -47,16 +47,11 @@ inline json::Value value_of(const zarn::cmdline::ArgMatches& m) {
     for (std::string_view word : m.list(a.type)) items.push(typed_word(a.type, word));
     return items;
   }
-  switch (a.type) {
-    case cl::ValueType::Text: return json::Value::of(*m.text());
-    case cl::ValueType::Path: return json::Value::of(*m.path());
-    case cl::ValueType::U64: return json_number(std::to_string(*m.u64()));
-    case cl::ValueType::U32: return json_number(std::to_string(*m.u32()));
-    case cl::ValueType::I64: return json_number(std::to_string(*m.i64()));
-    case cl::ValueType::I32: return json_number(std::to_string(*m.i32()));
-    case cl::ValueType::Flag: break;
-  }
-  return json::Value::null();
+  if (a.type == cl::ValueType::Text) return json::Value::of(*m.text());
+  if (a.type == cl::ValueType::Path) return json::Value::of(*m.path());
+  const std::uint64_t bits = *m.number(a.type);
+  return json_number(cl::is_signed(a.type) ? std::to_string(static_cast<std::int64_t>(bits))
+                                           : std::to_string(bits));
 }
 
 // The command a line runs, by its words below the root, and the object of its arguments.

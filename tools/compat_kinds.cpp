@@ -1,11 +1,14 @@
 #include "tools/compat_kinds.hpp"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 #include "tools/json.hpp"
 #include "zarn/cmdline/argv.hpp"
 #include "zarn/cmdline/matches.hpp"
 #include "zarn/cmdline/text.hpp"
+#include "zarn/cmdline/value_kind.hpp"
 
 namespace compat {
 
@@ -13,52 +16,26 @@ namespace cl = zarn::cmdline;
 
 namespace {
 
-// One row per kind. The order is the engine's enum's, which `value_kind(type)` relies on.
-constexpr ValueKind kinds[] = {
-    {"flag", cl::ValueType::Flag, "bool", false},
-    {"text", cl::ValueType::Text, "std::string", true},
-    {"path", cl::ValueType::Path, "std::filesystem::path", true},
-    {"u64", cl::ValueType::U64, "std::uint64_t", false},
-    {"u32", cl::ValueType::U32, "std::uint32_t", false},
-    {"i64", cl::ValueType::I64, "std::int64_t", false},
-    {"i32", cl::ValueType::I32, "std::int32_t", false},
-};
-static_assert([] {
-  for (std::size_t i = 0; i < std::size(kinds); ++i) {
-    if (static_cast<std::size_t>(kinds[i].type) != i) return false;
+// The engine's table of kinds, as the gate names them: a new kind is a row there, not here.
+constexpr auto kinds = [] {
+  std::array<ValueKind, std::size(cl::value_kinds)> out{};
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const cl::ValueKind& k = cl::value_kinds[i];
+    out[i] = {k.id, k.type, k.member, k.json == cl::JsonForm::String};
   }
-  return true;
-}());
+  return out;
+}();
 
-constexpr std::string_view edges[] = {
-    "",
-    "0",
-    "5",
-    "+5",
-    "007",
-    "-0",
-    "-1",
-    "+",
-    "-",
-    "x",
-    "5x",
-    " 5",
-    "4294967295",
-    "4294967296",
-    "18446744073709551615",
-    "18446744073709551616",
-    "-5",
-    "2147483647",
-    "2147483648",
-    "-2147483648",
-    "-2147483649",
-    "9223372036854775807",
-    "9223372036854775808",
-    "-9223372036854775808",
-    "-9223372036854775809",
-    "\xff",
-    "\xc3\xa9",
-};
+// The words every pair of readers is tried with, then each kind's own edges.
+const std::vector<std::string_view> edges = [] {
+  std::vector<std::string_view> out(std::begin(cl::common_edge_words), std::end(cl::common_edge_words));
+  for (const cl::ValueKind& k : cl::value_kinds) {
+    for (const std::string_view word : k.edges) {
+      if (std::find(out.begin(), out.end(), word) == out.end()) out.push_back(word);
+    }
+  }
+  return out;
+}();
 
 }  // namespace
 
@@ -87,16 +64,11 @@ std::optional<std::string> read(cl::ValueType type, std::string_view word) {
   if (!m.ok()) return std::nullopt;
   const cl::CommandMatches root = m->root();
   // Written back as the record's value would be: a number in its own digits, a text as it is.
-  switch (type) {
-    case cl::ValueType::Text: return std::string(*root.text("value"));
-    case cl::ValueType::Path: return std::string(*root.path("value"));
-    case cl::ValueType::U64: return std::to_string(*root.u64("value"));
-    case cl::ValueType::U32: return std::to_string(*root.u32("value"));
-    case cl::ValueType::I64: return std::to_string(*root.arg("value").i64());
-    case cl::ValueType::I32: return std::to_string(*root.arg("value").i32());
-    case cl::ValueType::Flag: break;
-  }
-  return std::nullopt;
+  if (type == cl::ValueType::Text) return std::string(*root.text("value"));
+  if (type == cl::ValueType::Path) return std::string(*root.path("value"));
+  const std::uint64_t bits = *root.arg("value").number(type);
+  return cl::value_kind_of(type).is_signed() ? std::to_string(static_cast<std::int64_t>(bits))
+                                             : std::to_string(bits);
 }
 
 std::optional<std::string_view> read_differently(cl::ValueType from, cl::ValueType to) {

@@ -124,24 +124,45 @@ void tagged(std::string& out, const std::string& tag, std::string_view text, std
   if (!facts.empty()) out += roff(facts) + "\n";
 }
 
-// The arguments of `c` that cannot be given with its argument `i`: those it names and those
-// that name it, since the parser refuses a conflict either way round.
-std::string conflicts_of(const zarn::cmdline::Command& c, std::size_t i) {
-  std::vector<std::string> names;
-  for (std::size_t k = 0; k < c.args.size(); ++k) {
-    bool conflict = false;
-    for (std::string_view id : c.args[i].conflicts)
-      conflict = conflict || (!id.empty() && c.arg_named_by(k, id));
-    for (std::string_view id : c.args[k].conflicts)
-      conflict = conflict || (!id.empty() && c.arg_named_by(i, id));
-    if (conflict && k != i) names.push_back(zarn::cmdline::arg_spec(c.args[k]));
-  }
+// "A, B or C", each of `names` marked up by `mark`.
+std::string either(const std::vector<std::string>& names,
+                   const std::function<std::string(const std::string&)>& mark) {
   std::string out;
   for (std::size_t k = 0; k < names.size(); ++k) {
-    out += (k == 0 ? "" : k + 1 == names.size() ? " or " : ", ") + names[k];
+    out += (k == 0 ? "" : k + 1 == names.size() ? " or " : ", ") + mark(names[k]);
   }
   return out;
 }
+
+// The arguments that the parser refuses beside `a`, as usage spells them.
+std::vector<std::string> conflicts_of(const zarn::cmdline::Command& c, const zarn::cmdline::Arg& a) {
+  std::vector<std::string> names;
+  zarn::cmdline::ArgFacts(c, a).conflicts(
+      [&](const zarn::cmdline::Arg& other) { names.push_back(zarn::cmdline::arg_spec(other)); });
+  return names;
+}
+
+// For each required group that `a` is a member of, its members as usage spells them.
+std::vector<std::vector<std::string>> required_groups_of(const zarn::cmdline::Command& c,
+                                                         const zarn::cmdline::Arg& a) {
+  std::vector<std::vector<std::string>> out;
+  zarn::cmdline::ArgFacts(c, a).groups([&](const zarn::cmdline::Group& g) {
+    if (!g.required) return;
+    std::vector<std::string>& names = out.emplace_back();
+    for (std::size_t k = 0; k < c.args.size(); ++k) {
+      if (c.arg_named_by(k, g.name)) names.push_back(zarn::cmdline::arg_spec(c.args[k]));
+    }
+  });
+  return out;
+}
+
+// Whether the help text of `a` says its default already, as "default: 500".
+bool states_default(const zarn::cmdline::Arg& a) {
+  return a.help_text.find("default: " + std::string(a.default_text)) != std::string_view::npos;
+}
+
+std::string plain(const std::string& s) { return s; }
+std::string code(const std::string& s) { return "`" + s + "`"; }
 
 // What a page can say of argument `a` of `c` beyond its help text: its kind of value, how many
 // values it takes, whether it must be given, its default and its conflicts. Without a help text,
@@ -150,7 +171,7 @@ std::string arg_facts(const zarn::cmdline::Command& c, const zarn::cmdline::Arg&
   const bool helped = !a.help_text.empty();
   std::vector<std::string> facts;
   if (!helped || (a.type != zarn::cmdline::ValueType::Text && !a.is_flag()))
-    facts.push_back(std::string(zarn::cmdline::words_of(a.type).accepts));
+    facts.push_back(std::string(zarn::cmdline::value_kind_of(a.type).accepts));
   if (a.is_trailing) {
     // How many values a list takes says whether it must be given, too.
     facts.push_back(std::string(a.is_required ? "one or more" : "any number of") +
@@ -166,16 +187,11 @@ std::string arg_facts(const zarn::cmdline::Command& c, const zarn::cmdline::Arg&
       values += (i == 0 ? " " : ", ") + std::string(a.choices[i]);
     facts.push_back(values);
   }
-  if (a.has_default) {
-    const std::string stated = "default: " + std::string(a.default_text);
-    if (a.help_text.find(stated) == std::string_view::npos) facts.push_back(stated);
-  }
-  // The built-in help and version flags are no arguments of `c`, and conflict with nothing.
-  std::size_t own = 0;
-  while (own < c.args.size() && &c.args[own] != &a) ++own;
-  if (const std::string others = own < c.args.size() ? conflicts_of(c, own) : ""; !others.empty()) {
-    facts.push_back("cannot be given with " + others);
-  }
+  if (a.has_default && !states_default(a)) facts.push_back("default: " + std::string(a.default_text));
+  if (const std::vector<std::string> others = conflicts_of(c, a); !others.empty())
+    facts.push_back("cannot be given with " + either(others, plain));
+  for (const std::vector<std::string>& members : required_groups_of(c, a))
+    facts.push_back("one of " + either(members, plain) + " must be given");
   std::string out;
   for (const std::string& f : facts) out += (out.empty() ? "" : ", ") + f;
   if (!out.empty()) {
@@ -280,10 +296,10 @@ std::string markdown(std::string_view text) {
 std::string anchor(const Entry& e) { return e.joined('-'); }
 
 void markdown_item(std::string& out, const std::string& term, std::string_view text,
-                   const zarn::cmdline::Arg* arg) {
+                   const zarn::cmdline::Command& c, const zarn::cmdline::Arg* arg) {
   out += "- " + term;
   std::string body = markdown(text);
-  if (arg != nullptr && arg->has_default) {
+  if (arg != nullptr && arg->has_default && !states_default(*arg)) {
     body += (body.empty() ? "Default: `" : " (default: `") + std::string(arg->default_text) + "`";
     if (!text.empty()) body += ")";
   }
@@ -292,6 +308,18 @@ void markdown_item(std::string& out, const std::string& term, std::string_view t
     for (std::string_view choice : arg->choices)
       values += (values.empty() ? "`" : ", `") + std::string(choice) + "`";
     body += (body.empty() ? "One of " : " (one of ") + values + (body.empty() ? "" : ")");
+  }
+  if (arg != nullptr) {
+    // What the parser refuses or requires beside this argument.
+    std::vector<std::string> rules;
+    if (const std::vector<std::string> others = conflicts_of(c, *arg); !others.empty())
+      rules.push_back("cannot be given with " + either(others, code));
+    for (const std::vector<std::string>& members : required_groups_of(c, *arg))
+      rules.push_back("one of " + either(members, code) + " must be given");
+    for (std::string& rule : rules) {
+      if (body.empty()) rule[0] = static_cast<char>(rule[0] - 'a' + 'A');
+      body += body.empty() ? rule : " (" + rule + ")";
+    }
   }
   if (!body.empty()) out += ": " + body;
   out += '\n';
@@ -307,18 +335,18 @@ std::string markdown_section(const Entry& e) {
     listing.commands([&](const zarn::cmdline::Command& sub) {
       // The built-in `help` has no section of its own to link to.
       if (zarn::cmdline::is_builtin(sub)) {
-        markdown_item(out, "`" + std::string(sub.name) + "`", sub.about, nullptr);
+        markdown_item(out, "`" + std::string(sub.name) + "`", sub.about, c, nullptr);
         return;
       }
       Entry child{&sub, e.path};
       child.path.push_back(sub.name);
-      markdown_item(out, "[`" + std::string(sub.name) + "`](#" + anchor(child) + ")", sub.about, nullptr);
+      markdown_item(out, "[`" + std::string(sub.name) + "`](#" + anchor(child) + ")", sub.about, c, nullptr);
     });
   }
   if (listing.has_arguments()) {
     out += "\nArguments:\n\n";
     listing.arguments([&](const zarn::cmdline::Arg& a) {
-      markdown_item(out, "`" + zarn::cmdline::arg_spec(a) + "`", a.help_text, &a);
+      markdown_item(out, "`" + zarn::cmdline::arg_spec(a) + "`", a.help_text, c, &a);
     });
   }
   out += "\nOptions:\n\n";
@@ -328,7 +356,7 @@ std::string markdown_section(const Entry& e) {
     if (!spelled.short_form.empty()) term = "`" + spelled.short_form;
     if (!spelled.long_form.empty()) term += (term.empty() ? "`" : "`, `") + spelled.long_form;
     if (!spelled.value.empty()) term += " " + spelled.value;
-    markdown_item(out, term + "`", a.help_text, &a);
+    markdown_item(out, term + "`", a.help_text, c, &a);
   });
   if (!c.version.empty()) out += "\nVersion: " + markdown(c.version) + "\n";
   return out;

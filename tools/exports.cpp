@@ -12,9 +12,12 @@
 
 #include "tools/docs.hpp"
 #include "tools/json.hpp"
+#include "zarn/cmdline/value_kind.hpp"
 
 namespace docs {
 namespace {
+
+namespace cl = zarn::cmdline;
 
 const json::Value& at(const json::Value& v, std::string_view key) {
   static const json::Value null;
@@ -38,32 +41,33 @@ json::Value strings(std::initializer_list<std::string_view> items) {
   return out;
 }
 
-// How a value of each type of the description is given in JSON: the whole numbers as integers
-// within their type's range, text and paths as strings.
+// How a value of each type of the description is given in JSON, from the engine's table of
+// kinds: the whole numbers as integers within their kind's range, text and paths as strings.
 struct Kind {
-  std::string_view type;
   std::string_view json_type;
   std::string minimum;
   std::string maximum;
 };
 
-template <typename T>
-Kind whole_number(std::string_view type) {
-  return {type, "integer", std::to_string(std::numeric_limits<T>::min()),
-          std::to_string(std::numeric_limits<T>::max())};
+Kind kind_from(const cl::ValueKind& k) {
+  switch (k.json) {
+    case cl::JsonForm::Boolean: return {"boolean", "", ""};
+    case cl::JsonForm::String: return {"string", "", ""};
+    case cl::JsonForm::Number: break;
+  }
+  const std::uint64_t top = k.bits == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << k.bits) - 1;
+  if (!k.is_signed()) return {"integer", "0", std::to_string(top)};
+  return {"integer", "-" + std::to_string((top >> 1) + 1), std::to_string(top >> 1)};
 }
 
 const Kind* kind_of(std::string_view type) {
-  static const Kind kinds[] = {
-      {"flag", "boolean", "", ""},        {"text", "string", "", ""},
-      {"path", "string", "", ""},         whole_number<std::uint64_t>("u64"),
-      whole_number<std::uint32_t>("u32"), whole_number<std::int64_t>("i64"),
-      whole_number<std::int32_t>("i32"),
-  };
-  for (const Kind& k : kinds) {
-    if (k.type == type) return &k;
-  }
-  return nullptr;
+  static const std::vector<Kind> kinds = [] {
+    std::vector<Kind> out;
+    for (const cl::ValueKind& k : cl::value_kinds) out.push_back(kind_from(k));
+    return out;
+  }();
+  const cl::ValueKind* k = cl::kind_named(type);
+  return k == nullptr ? nullptr : &kinds[static_cast<std::size_t>(k->type)];
 }
 
 // A value as typed (a default) in the JSON of its type: a whole number without its '+' sign or
@@ -99,7 +103,7 @@ json::Value value_schema(const json::Value& arg) {
   }
   if (!text(arg, "help").empty()) out.set("description", json::Value::of(text(arg, "help")));
   if (!at(arg, "default").is_null()) out.set("default", typed_value(kind, text(arg, "default")));
-  if (kind != nullptr && kind->type == "flag") out.set("default", json::Value::of(false));
+  if (kind != nullptr && kind->json_type == "boolean") out.set("default", json::Value::of(false));
   return out;
 }
 

@@ -18,20 +18,42 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include "zarn/cli/root.hpp"
 #include "zarn/cmdline/command.hpp"
+#include "zarn/cmdline/declare_path.hpp"
 
 namespace zarn::cli {
 
-// The member of a field, one alternative per member type that a record's field may have.
-using FieldValue =
-    std::variant<const std::string*, const std::optional<std::string>*, const bool*, const std::uint64_t*,
-                 const std::optional<std::uint64_t>*, const std::uint32_t*,
-                 const std::optional<std::uint32_t>*, const std::filesystem::path*,
-                 const std::optional<std::filesystem::path>*, const std::vector<std::string>*>;
+namespace detail {
+
+template <class... Ts>
+struct Types {};
+template <class... A, class... B>
+Types<A..., B...> operator+(Types<A...>, Types<B...>);
+
+// The member types a field of row `I` may have: plain, and optional and list where the row allows.
+template <std::size_t I, class M = cmdline::plain_member_t<I>>
+using row_members = decltype(
+    Types<const M*>{} +
+    std::conditional_t<cmdline::value_kinds[I].optional_member, Types<const std::optional<M>*>, Types<>>{} +
+    std::conditional_t<cmdline::value_kinds[I].list_member, Types<const std::vector<M>*>, Types<>>{});
+
+template <std::size_t... I>
+auto all_members(std::index_sequence<I...>) -> decltype((Types<>{} + ... + row_members<I>{}));
+template <class... Ts>
+auto variant_of(Types<Ts...>) -> std::variant<Ts...>;
+
+}  // namespace detail
+
+// The member of a field: one alternative per member type that a record's field may have, as
+// the rows of `cmdline::value_kinds` give them.
+using FieldValue = decltype(detail::variant_of(
+    detail::all_members(std::make_index_sequence<std::size(cmdline::value_kinds)>{})));
 
 struct Field {
   std::string_view id;  // the argument's id, as the dump and the description name it

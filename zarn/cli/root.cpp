@@ -33,7 +33,8 @@ template <class R>
 void add_fields(Fields& out, const R& record) {
   cmdline::for_each_field<R>([&](const auto& f, auto) {
     using F = std::remove_cvref_t<decltype(f)>;
-    if constexpr (F::is_argument)
+    // An unsupported member is reported once, where the record's command is derived.
+    if constexpr (F::is_argument && F::type::supported)
       out.items[out.count++] = Field{f.arg.id, FieldValue(&(record.*(F::pointer)))};
   });
 }

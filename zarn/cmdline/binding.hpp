@@ -90,20 +90,16 @@ struct Binding<std::string> : detail::ValueBinding<std::string> {
   static void from_word(std::string_view w, std::string& out) { out.assign(w.data(), w.size()); }
 };
 
-template <class Int, ValueType Type>
-struct IntBinding : detail::ValueBinding<Int> {
+// A member of an integer kind: its value is read through the kind's row.
+template <class Int>
+requires(std::is_integral_v<Int> && !std::is_same_v<Int, bool> &&
+         FieldType<Int>::supported) struct Binding<Int> : detail::ValueBinding<Int> {
+  static constexpr ValueType type = FieldType<Int>::type;
   static bool read_value(const ArgMatches& m, Int& out) {
-    std::optional<Int> v;
-    if constexpr (Type == ValueType::U64)
-      v = m.u64();
-    else if constexpr (Type == ValueType::U32)
-      v = m.u32();
-    else if constexpr (Type == ValueType::I64)
-      v = m.i64();
-    else
-      v = m.i32();
-    if (!v) return false;
-    out = *v;
+    const std::optional<std::uint64_t> bits = m.number(type);
+    if (!bits) return false;
+    // The bits of a signed value are its two's complement: the conversion gives the value back.
+    out = static_cast<Int>(*bits);
     return true;
   }
   static void dump(std::string& out, Int v) { out += std::to_string(v); }
@@ -113,25 +109,11 @@ struct IntBinding : detail::ValueBinding<Int> {
   static std::string word(Int v) { return std::to_string(v); }
   // `w` is a word that matching has checked.
   static void from_word(std::string_view w, Int& out) {
-    out = 0;
-    if constexpr (Type == ValueType::U64)
-      static_cast<void>(internal::parse_u64(w, out));
-    else if constexpr (Type == ValueType::U32)
-      static_cast<void>(internal::parse_u32(w, out));
-    else if constexpr (Type == ValueType::I64)
-      static_cast<void>(internal::parse_i64(w, out));
-    else
-      static_cast<void>(internal::parse_i32(w, out));
+    std::uint64_t bits = 0;
+    static_cast<void>(value_kind_of(type).read(w, bits));
+    out = static_cast<Int>(bits);
   }
 };
-template <>
-struct Binding<std::uint64_t> : IntBinding<std::uint64_t, ValueType::U64> {};
-template <>
-struct Binding<std::uint32_t> : IntBinding<std::uint32_t, ValueType::U32> {};
-template <>
-struct Binding<std::int64_t> : IntBinding<std::int64_t, ValueType::I64> {};
-template <>
-struct Binding<std::int32_t> : IntBinding<std::int32_t, ValueType::I32> {};
 
 template <>
 struct Binding<std::filesystem::path> : detail::ValueBinding<std::filesystem::path> {

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "zarn/cmdline/command.hpp"
-#include "zarn/cmdline/internal/number.hpp"
+#include "zarn/cmdline/value_kind.hpp"
 
 namespace zarn::cmdline {
 
@@ -89,21 +89,10 @@ constexpr Fault check_own_faults(const Command& c, bool is_root) {
       if (a.has_default && !a.is_choice(a.default_text))
         return {"a default must be one of the choices", a.id};
     }
-    if (a.has_default) {
-      std::uint64_t n64 = 0;
-      std::uint32_t n32 = 0;
-      std::int64_t i64 = 0;
-      std::int32_t i32 = 0;
-      if ((a.type == ValueType::U64 &&
-           internal::parse_u64(a.default_text, n64) != internal::NumberError::None) ||
-          (a.type == ValueType::U32 &&
-           internal::parse_u32(a.default_text, n32) != internal::NumberError::None) ||
-          (a.type == ValueType::I64 &&
-           internal::parse_i64(a.default_text, i64) != internal::NumberError::None) ||
-          (a.type == ValueType::I32 &&
-           internal::parse_i32(a.default_text, i32) != internal::NumberError::None)) {
+    if (a.has_default && value_kind_of(a.type).is_number()) {
+      std::uint64_t bits = 0;
+      if (value_kind_of(a.type).read(a.default_text, bits) != internal::NumberError::None)
         return {"a default value is not valid for its value type", a.id};
-      }
     }
     if (a.conflicts.back() == "-") return {"an argument has more than max_conflicts conflicts", a.id};
     for (const std::string_view& other : a.conflicts) {

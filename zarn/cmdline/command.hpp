@@ -12,24 +12,9 @@
 #include <span>
 #include <string_view>
 
-#include "zarn/cmdline/internal/number.hpp"
+#include "zarn/cmdline/value_kind.hpp"
 
 namespace zarn::cmdline {
-
-// How the value of an argument is read. A flag takes no value and is always true or false.
-enum class ValueType : std::uint8_t {
-  Flag,  // no value; present sets true
-  Text,  // valid UTF-8, kept as given
-  Path,  // any bytes, kept as given
-  U64,   // decimal digits after at most one '+', 0 to 2^64-1
-  U32,   // read as a signed 64-bit decimal, then required to lie in 0 to 2^32-1
-  I64,   // decimal digits after at most one '+' or '-', -2^63 to 2^63-1
-  I32,   // the same, -2^31 to 2^31-1
-};
-
-// The value types whose values may begin with '-': a word such as "-5" fills such an argument
-// instead of being read as an option.
-constexpr bool is_signed(ValueType t) { return t == ValueType::I64 || t == ValueType::I32; }
 
 // Fixed limits of the engine, so that matching needs no heap. `check()` enforces them.
 inline constexpr std::size_t max_args = 24;      // arguments of one command
@@ -88,6 +73,12 @@ struct Arg {
     c.type = ValueType::Path;
     return c.with_default_number();
   }
+  // Any kind of value of `value_kinds`.
+  constexpr Arg of_kind(ValueType t) const {
+    Arg c = *this;
+    c.type = t;
+    return c.with_default_number();
+  }
   constexpr Arg required() const {
     Arg c = *this;
     c.is_required = true;
@@ -134,22 +125,10 @@ struct Arg {
   constexpr Arg with_default_number() const {
     Arg c = *this;
     c.default_number = 0;
-    if (!c.has_default) return c;
-    if (c.type == ValueType::U64) {
-      if (internal::parse_u64(c.default_text, c.default_number) != internal::NumberError::None)
-        c.default_number = 0;
-    } else if (c.type == ValueType::U32) {
-      std::uint32_t n = 0;
-      if (internal::parse_u32(c.default_text, n) == internal::NumberError::None) c.default_number = n;
-    } else if (c.type == ValueType::I64 || c.type == ValueType::I32) {
-      // Kept as the two's complement bits of the signed value.
-      std::int64_t n = 0;
-      std::int32_t n32 = 0;
-      const bool ok = c.type == ValueType::I64
-                          ? internal::parse_i64(c.default_text, n) == internal::NumberError::None
-                          : internal::parse_i32(c.default_text, n32) == internal::NumberError::None;
-      if (ok) c.default_number = static_cast<std::uint64_t>(c.type == ValueType::I64 ? n : n32);
-    }
+    const ValueKind& kind = value_kind_of(c.type);
+    if (c.has_default && kind.is_number() &&
+        kind.read(c.default_text, c.default_number) != internal::NumberError::None)
+      c.default_number = 0;
     return c;
   }
   // Refuses a command line that gives both this argument and `other` (an argument or a group),

@@ -48,18 +48,10 @@ class Given {
   // conflict, either way round.
   bool excluded(const Arg& a) const {
     const Command& c = *cmd_;
-    const std::size_t x = index(a);
-    const auto given = [this](std::size_t k) { return given_[k]; };
-    if (given_[x] || internal::declared_conflict(c, x, given) < c.args.size()) return true;
-    for (std::size_t g = 0; g < c.args.size(); ++g) {
-      if (given_[g] &&
-          internal::declared_conflict(c, g, [x](std::size_t k) { return k == x; }) < c.args.size())
-        return true;
-    }
-    for (const Group& group : c.groups) {
-      if (!group.multiple && c.arg_named_by(x, group.name) &&
-          internal::exclusive_partner(c, group, x, given) < c.args.size())
-        return true;
+    if (given_[index(a)]) return true;
+    const ArgFacts facts(c, a);
+    for (std::size_t k = 0; k < c.args.size(); ++k) {
+      if (given_[k] && facts.conflicts_with(c.args[k])) return true;
     }
     return false;
   }

@@ -24,9 +24,11 @@
 // The member's type gives the value type and presence, so a setting its type refuses (a default
 // on a flag, an option that is a list) is a compile error:
 //
-//   std::string, std::uint64_t, std::uint32_t,   one value, required unless it has a default
-//   std::int64_t, std::int32_t                   ("-5" is a number there, never an option)
-//   std::filesystem::path (cmdline/declare_path.hpp)
+//   the member of a value kind                   one value, required unless it has a default
+//   (cmdline/value_kind.hpp: std::string,        ("-5" is a number there for a signed kind,
+//   std::uint64_t, std::int32_t...;              never an option)
+//   std::filesystem::path with
+//   cmdline/declare_path.hpp)
 //   std::optional<one of those>                  one value or none
 //   bool                                         a flag
 //   std::vector<one of the one-value types>      the trailing list, possibly empty; with
@@ -48,6 +50,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -81,24 +84,82 @@ struct SupportedFieldType {
   static constexpr ValueType type = Type;
 };
 
+namespace detail {
+
+// The integer of `Bits` bits, signed or not: the member of an integer kind.
+template <std::size_t Bits, bool Signed>
+struct IntegerOf {};
 template <>
-struct FieldType<std::string> : SupportedFieldType<FieldKind::Value, ValueType::Text> {};
+struct IntegerOf<8, false> {
+  using type = std::uint8_t;
+};
 template <>
-struct FieldType<std::uint64_t> : SupportedFieldType<FieldKind::Value, ValueType::U64> {};
+struct IntegerOf<8, true> {
+  using type = std::int8_t;
+};
 template <>
-struct FieldType<std::uint32_t> : SupportedFieldType<FieldKind::Value, ValueType::U32> {};
+struct IntegerOf<16, false> {
+  using type = std::uint16_t;
+};
 template <>
-struct FieldType<std::int64_t> : SupportedFieldType<FieldKind::Value, ValueType::I64> {};
+struct IntegerOf<16, true> {
+  using type = std::int16_t;
+};
 template <>
-struct FieldType<std::int32_t> : SupportedFieldType<FieldKind::Value, ValueType::I32> {};
+struct IntegerOf<32, false> {
+  using type = std::uint32_t;
+};
 template <>
-struct FieldType<bool> : SupportedFieldType<FieldKind::Flag, ValueType::Flag> {};
+struct IntegerOf<32, true> {
+  using type = std::int32_t;
+};
+template <>
+struct IntegerOf<64, false> {
+  using type = std::uint64_t;
+};
+template <>
+struct IntegerOf<64, true> {
+  using type = std::int64_t;
+};
+
+// The row of `value_kinds` whose plain member is `T`, or null. (A path's row is matched where
+// its member type is known, in cmdline/declare_path.hpp.)
 template <class T>
-requires(FieldType<T>::supported&& FieldType<T>::kind == FieldKind::Value) struct FieldType<std::vector<T>>
+constexpr const ValueKind* kind_holding() {
+  if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, std::string>) {
+    const Storage storage = std::is_same_v<T, bool> ? Storage::Flag : Storage::Text;
+    for (const ValueKind& k : value_kinds) {
+      if (k.storage == storage) return &k;
+    }
+  } else if constexpr (std::is_integral_v<T> &&
+                       requires { typename IntegerOf<sizeof(T) * 8, std::is_signed_v<T>>::type; }) {
+    if constexpr (std::is_same_v<T, typename IntegerOf<sizeof(T) * 8, std::is_signed_v<T>>::type>) {
+      const Storage storage = std::is_signed_v<T> ? Storage::Signed : Storage::Unsigned;
+      for (const ValueKind& k : value_kinds) {
+        if (k.storage == storage && k.bits == sizeof(T) * 8) return &k;
+      }
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace detail
+
+// A member of a value kind's row: one value of it, or a flag.
+template <class T>
+requires(detail::kind_holding<T>() != nullptr) struct FieldType<T>
+    : SupportedFieldType<detail::kind_holding<T>()->storage == Storage::Flag ? FieldKind::Flag
+                                                                             : FieldKind::Value,
+                         detail::kind_holding<T>()->type> {
+};
+template <class T>
+requires(FieldType<T>::supported&& FieldType<T>::kind == FieldKind::Value &&
+         value_kind_of(FieldType<T>::type).list_member) struct FieldType<std::vector<T>>
     : SupportedFieldType<FieldKind::List, FieldType<T>::type> {
 };
 template <class T>
-requires(FieldType<T>::supported&& FieldType<T>::kind == FieldKind::Value) struct FieldType<std::optional<T>>
+requires(FieldType<T>::supported&& FieldType<T>::kind == FieldKind::Value &&
+         value_kind_of(FieldType<T>::type).optional_member) struct FieldType<std::optional<T>>
     : SupportedFieldType<FieldKind::Optional, FieldType<T>::type> {
 };
 
@@ -186,11 +247,10 @@ inline constexpr bool supported_member = FieldType<member_of<P>>::supported;
 template <auto P>
 struct UnsupportedMember {
   static_assert(supported_member<P>,
-                "a field's member type must be std::string, std::uint64_t, std::uint32_t, std::int64_t, "
-                "std::int32_t, "
-                "std::filesystem::path (with <zarn/cmdline/declare_path.hpp>), an std::optional or an "
-                "std::vector of one of these, bool, or an std::variant of records (or an std::optional "
-                "of one)");
+                "a field's member type must be std::string, bool, std::filesystem::path (with "
+                "<zarn/cmdline/declare_path.hpp>) or the member of another kind of "
+                "zarn::cmdline::value_kinds (an integer of a width it lists), an std::optional or an "
+                "std::vector of one of these, or an std::variant of records (or an std::optional of one)");
 };
 
 template <auto P>

@@ -1,5 +1,6 @@
 #include "zarn/cmdline/describe.hpp"
 
+#include "zarn/cmdline/listing.hpp"
 #include "zarn/cmdline/spelling.hpp"
 #include "zarn/cmdline/text.hpp"
 
@@ -62,7 +63,8 @@ JsonText& JsonText::literal(std::string_view json) {
   return *this;
 }
 
-void describe_arg(JsonText& out, const Arg& a, std::optional<std::size_t> position) {
+void describe_arg(JsonText& out, const Command& c, const Arg& a, std::optional<std::size_t> position) {
+  const ArgFacts facts(c, a);
   out.begin('{');
   out.key("id").text(a.id);
   out.key("position");
@@ -77,30 +79,32 @@ void describe_arg(JsonText& out, const Arg& a, std::optional<std::size_t> positi
     out.literal("null");
   else
     out.text(value_name_of(a));
-  out.key("type").text(words_of(a.type).id);
+  out.key("type").text(facts.kind().id);
   out.key("trailing_list").boolean(a.is_trailing);
   out.key("required").boolean(a.is_required);
   out.key("default");
-  if (a.has_default)
-    out.text(a.default_text);
+  if (facts.has_default())
+    out.text(facts.default_text());
   else
     out.literal("null");
   out.key("conflicts").begin('[');
-  for (std::string_view id : a.conflicts) {
-    if (!id.empty()) out.text(id);
-  }
+  facts.declared_conflicts([&](std::string_view id) { out.text(id); });
   out.end(']');
   // Only an argument with choices has the member, so that a description without any reads as before.
-  if (!a.choices.empty()) {
+  if (!facts.choices().empty()) {
     out.key("choices").begin('[');
-    for (std::string_view choice : a.choices) out.text(choice);
+    for (std::string_view choice : facts.choices()) out.text(choice);
     out.end(']');
   }
-  out.key("path").boolean(a.type == ValueType::Path);
+  out.key("path").boolean(facts.kind().storage == Storage::Path);
   out.key("help").text(a.help_text);
-  // The engine has no hidden arguments; the mark is there so that a description can say so.
-  out.key("hidden").boolean(false);
+  out.key("hidden").boolean(facts.hidden());
   out.end('}');
+}
+
+void describe_arg(JsonText& out, const Arg& a, std::optional<std::size_t> position) {
+  static constexpr Command no_command{};
+  describe_arg(out, no_command, a, position);
 }
 
 void describe_command(JsonText& out, const Command& c, std::string_view path, std::string_view record) {
@@ -132,7 +136,7 @@ void describe_command(JsonText& out, const Command& c, std::string_view path, st
   out.key("arguments").begin('[');
   std::size_t position = 0;
   for (const Arg& a : c.args)
-    describe_arg(out, a, a.is_positional() ? std::optional(position++) : std::nullopt);
+    describe_arg(out, c, a, a.is_positional() ? std::optional(position++) : std::nullopt);
   out.end(']');
   out.end('}');
 }

@@ -47,7 +47,10 @@ class JsonText {
 // is named `record` (empty when it has none).
 void describe_command(JsonText& out, const Command& command, std::string_view path, std::string_view record);
 
-// The description of an argument; `position` is its place among the positional ones.
+// The description of an argument of `command`, as its facts (cmdline/listing.hpp) say it;
+// `position` is its place among the positional ones.
+void describe_arg(JsonText& out, const Command& command, const Arg& arg, std::optional<std::size_t> position);
+// The same of a built-in argument, which every command has and which conflicts with nothing.
 void describe_arg(JsonText& out, const Arg& arg, std::optional<std::size_t> position);
 
 }  // namespace zarn::cmdline

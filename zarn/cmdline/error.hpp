@@ -19,6 +19,10 @@
 
 namespace zarn::cmdline {
 
+namespace internal {
+class Styles;
+}
+
 enum class ErrorKind : std::uint8_t {
   InvalidValue,             // a missing value: an option that takes one was given none
   UnexpectedArgument,       // an undeclared option, or one positional word too many
@@ -53,6 +57,12 @@ class Error {
   //
   // One more command on the path, below the ones before it.
   Error& within(const Command& sub);
+  // How much of the head of the path is the program's name as it was invoked ("my zarn" of
+  // "my zarn help"): all of it unless said, as when the commands follow through `within()`.
+  Error& program_name_size(std::size_t size) {
+    program_size_ = size;
+    return *this;
+  }
   // The word the line went wrong at. Only its first `shown` bytes are the offending word; the
   // whole of it is what a tip quotes ("--name=value", of which "--name" is unknown).
   // A word of which nothing is shown is kept only for a tip, and is not looked for in the line.
@@ -117,6 +127,9 @@ class Error {
   ErrorKind kind() const { return kind_; }
   const Command& command() const { return *command_; }
   std::string command_path() const;
+  // The same path with the program named `root_name`, as the grammar declares it, whatever
+  // name it was invoked by: what the JSON forms say, so that a path starts with one word.
+  std::string grammar_path(std::string_view root_name) const;
   // A view into this error: valid as long as it is.
   std::string_view offending_word() const { return std::string_view(word_).substr(0, shown_size_); }
   // The index in the argument vector of the word the offending word is, or is part of; none for
@@ -138,6 +151,10 @@ class Error {
   // display kinds it is the help or version text itself.
   std::string message() const;
 
+  // The tips the text form gives after the message, a line each without its "tip:": the
+  // similar words that exist, and how to give a word as a value.
+  std::vector<std::string> tips() const;
+
   // The whole text a person sees: the help or the version for the display kinds; otherwise
   // "error: ", the message, a tip or suggestion, the usage line and a hint to ask for help.
   std::string render(const RenderOptions& options = {}) const;
@@ -150,6 +167,8 @@ class Error {
   int exit_code() const { return is_requested_output() ? 0 : 2; }
 
  private:
+  std::vector<std::string> tips(const internal::Styles& s) const;
+
   static_assert(max_args <= 32, "the missing and given arguments are kept as bits");
   static constexpr std::uint32_t no_index = static_cast<std::uint32_t>(-1);
 
@@ -169,6 +188,7 @@ class Error {
   std::string_view problem_;
   std::array<const Command*, max_depth - 1> path_{};  // below the head, outermost first
   std::string path_head_;
+  std::size_t program_size_ = std::string::npos;
   std::string word_;
   std::vector<std::string> items_;
 };

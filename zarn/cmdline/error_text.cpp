@@ -119,6 +119,16 @@ std::string Error::command_path() const {
   return path;
 }
 
+std::string Error::grammar_path(std::string_view root_name) const {
+  std::string path(root_name);
+  if (program_size_ < path_head_.size()) path += std::string_view(path_head_).substr(program_size_);
+  for (std::size_t i = 0; i < path_depth_; ++i) {
+    path += ' ';
+    path += path_[i]->name;
+  }
+  return path;
+}
+
 std::string Error::argument() const { return arg_ != nullptr ? arg_spec(*arg_) : std::string(); }
 
 std::string Error::detail() const { return other_ != nullptr ? arg_spec(*other_) : std::string(problem_); }
@@ -202,6 +212,26 @@ std::string tip_text(Error::Tip tip, const std::string& word, const Arg* arg, bo
 
 }  // namespace
 
+std::vector<std::string> Error::tips() const { return tips(internal::Styles(false)); }
+
+std::vector<std::string> Error::tips(const internal::Styles& s) const {
+  std::vector<std::string> out;
+  const std::vector<std::string> similar = suggestions();
+  if (!similar.empty()) {
+    const std::string_view what = similar_ == Similar::Subcommands ? "subcommand"
+                                  : similar_ == Similar::Choices   ? "value"
+                                                                   : "argument";
+    std::string line = similar.size() == 1 ? "a similar " + std::string(what) + " exists: "
+                                           : "some similar " + std::string(what) + "s exist: ";
+    for (std::size_t i = 0; i < similar.size(); ++i)
+      line += (i == 0 ? "'" : ", '") + s.valid(similar[i]) + "'";
+    out.push_back(std::move(line));
+  }
+  if (std::string tip = tip_text(tip_, word_, arg_, !similar.empty()); !tip.empty())
+    out.push_back(std::move(tip));
+  return out;
+}
+
 std::string Error::message() const { return compose(*this, command_path(), internal::Styles(false)); }
 
 std::string Error::render(const RenderOptions& options) const {
@@ -213,25 +243,11 @@ std::string Error::render(const RenderOptions& options) const {
     case ErrorKind::DisplayVersion: return compose(*this, path, s);
     default: break;
   }
-  const std::vector<std::string> similar = suggestions();
-  const std::string_view what = similar_ == Similar::Subcommands ? "subcommand"
-                                : similar_ == Similar::Choices   ? "value"
-                                                                 : "argument";
   std::string out = s.error("error:");
   out += ' ';
   out += compose(*this, path, s);
   out += '\n';
-  if (!similar.empty()) {
-    out += "\n  " + s.valid("tip:") +
-           (similar.size() == 1 ? " a similar " + std::string(what) + " exists: "
-                                : " some similar " + std::string(what) + "s exist: ");
-    for (std::size_t i = 0; i < similar.size(); ++i) {
-      out += (i == 0 ? "'" : ", '") + s.valid(similar[i]) + "'";
-    }
-    out += '\n';
-  }
-  const std::string tip = tip_text(tip_, word_, arg_, !similar.empty());
-  if (!tip.empty()) out += "\n  " + s.valid("tip:") + " " + tip + "\n";
+  for (const std::string& tip : tips(s)) out += "\n  " + s.valid("tip:") + " " + tip + "\n";
   out += '\n';
   out += s.header("Usage:");
   out += ' ';

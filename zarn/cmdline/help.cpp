@@ -82,16 +82,18 @@ void append_section(std::string& out, std::string_view title, const std::vector<
   }
 }
 
-std::string default_note(const Arg& a) {
-  std::string note = a.has_default ? "[default: " + std::string(a.default_text) + "]" : std::string();
-  for (std::size_t i = 0; i < a.choices.size(); ++i)
+std::string default_note(const ArgFacts& facts) {
+  std::string note =
+      facts.has_default() ? "[default: " + std::string(facts.default_text()) + "]" : std::string();
+  const std::span<const std::string_view> choices = facts.choices();
+  for (std::size_t i = 0; i < choices.size(); ++i)
     note += (i == 0 ? (note.empty() ? "[possible values: " : " [possible values: ") : ", ") +
-            std::string(a.choices[i]);
-  if (!a.choices.empty()) note += ']';
+            std::string(choices[i]);
+  if (!choices.empty()) note += ']';
   return note;
 }
 
-Row option_row(const Arg& a, const internal::Styles& s) {
+Row option_row(const Command& c, const Arg& a, const internal::Styles& s) {
   const OptionSpelling spelled = spell_option(a);
   // Long names line up in a column of their own whether or not an option has a short one.
   std::string names = spelled.short_form.empty() ? "    " : spelled.short_form;
@@ -100,7 +102,7 @@ Row option_row(const Arg& a, const internal::Styles& s) {
   const std::string value = spelled.value.empty() ? "" : " " + spelled.value;
   const std::size_t lead = names.find_first_not_of(' ');
   std::string styled = names.substr(0, lead) + s.literal(names.substr(lead)) + value;
-  return Row{names + value, std::move(styled), std::string(a.help_text), default_note(a)};
+  return Row{names + value, std::move(styled), std::string(a.help_text), default_note(ArgFacts(c, a))};
 }
 
 }  // namespace
@@ -146,10 +148,10 @@ std::string render_help(const Command& command, std::string_view path, const Ren
   std::vector<Row> arguments;
   listing.arguments([&](const Arg& a) {
     const std::string spec = arg_spec(a);
-    arguments.push_back(Row{spec, spec, std::string(a.help_text), default_note(a)});
+    arguments.push_back(Row{spec, spec, std::string(a.help_text), default_note(ArgFacts(command, a))});
   });
   std::vector<Row> opts;
-  listing.options([&](const Arg& a) { opts.push_back(option_row(a, s)); });
+  listing.options([&](const Arg& a) { opts.push_back(option_row(command, a, s)); });
 
   std::size_t command_width = 0;
   for (const Row& r : commands) command_width = std::max(command_width, display_width(r.plain));

@@ -31,13 +31,29 @@ void append_json_string(std::string& out, std::string_view bytes) {
       ++i;
       continue;
     }
-    // A sequence of valid UTF-8 as it is; else the byte, as \u00XX below 0x80 (a control
+    // A sequence of valid UTF-8 as it is, unless the text form escapes its character (a C1
+    // control, a line or paragraph separator, a bidirectional control...), which is then \uXXXX
+    // (a pair of surrogates above U+FFFF); else the byte, as \u00XX below 0x80 (a control
     // character or DEL) and as the lone surrogate \udcXX from 0x80 on.
     char32_t cp = 0;
     const std::size_t length = b >= 0x80 ? decode_utf8(bytes.substr(i), cp) : 0;
     if (length != 0) {
-      out.append(bytes, i, length);
       i += length;
+      if (!needs_escape(cp)) {
+        out.append(bytes, i - length, length);
+        continue;
+      }
+      const auto unit = [&](char32_t u) {
+        const char e[] = {'\\',        'u', hex[(u >> 12) & 0xF], hex[(u >> 8) & 0xF], hex[(u >> 4) & 0xF],
+                          hex[u & 0xF]};
+        out.append(e, sizeof e);
+      };
+      if (cp < 0x10000) {
+        unit(cp);
+      } else {
+        unit(0xD800 + ((cp - 0x10000) >> 10));
+        unit(0xDC00 + ((cp - 0x10000) & 0x3FF));
+      }
       continue;
     }
     const char u[] = {'\\', 'u', b < 0x80 ? '0' : 'd', b < 0x80 ? '0' : 'c', hex[b >> 4], hex[b & 0xF]};
@@ -89,25 +105,10 @@ void texts(JsonText& out, const std::vector<std::string>& items) {
   out.end(']');
 }
 
-// Appends the words that lead from `from` down to `target`; false, `path` as it was, when
-// `target` is not below it (the built-in `help` subcommand).
-bool grammar_path(const Command& from, const Command& target, std::string& path) {
-  const std::size_t size = path.size();
-  if (size != 0) path += ' ';
-  path += from.name;
-  if (&from == &target) return true;
-  for (const Command* sub : from.subcommands) {
-    if (grammar_path(*sub, target, path)) return true;
-  }
-  path.resize(size);
-  return false;
-}
-
 }  // namespace
 
 std::string error_json(const Error& e, const RenderOptions& options, std::span<const RecordEntry> records) {
-  std::string path;
-  if (!grammar_path(*records[0].command, e.command(), path)) path = e.command_path();
+  const std::string path = e.grammar_path(records[0].command->name);
   const std::string_view record = record_name(records, e.command());
   const RenderOptions plain{false, options.width};
   std::string line;
@@ -151,13 +152,9 @@ std::string error_json(const Error& e, const RenderOptions& options, std::span<c
       texts(out, e.kind() == ErrorKind::MissingRequiredArgument ? e.items() : std::vector<std::string>());
       out.key("suggestions");
       texts(out, e.suggestions());
-      // The tips are those of the text form, a line each: "  tip: a similar subcommand exists: 'send'".
+      // The tips of the text form, a line each: "a similar subcommand exists: 'send'".
       out.key("tips").begin('[');
-      for (std::size_t at = rendered.find("\n  tip: "); at != std::string::npos;
-           at = rendered.find("\n  tip: ", at + 1)) {
-        const std::size_t from = at + 8;
-        out.text(std::string_view(rendered).substr(from, rendered.find('\n', from) - from));
-      }
+      for (const std::string& tip : e.tips()) out.text(tip);
       out.end(']');
       out.key("usage").text(usage(command, e.command_path(), plain));
       out.key("rendered").text(rendered);

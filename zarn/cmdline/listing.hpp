@@ -7,7 +7,13 @@
 #include "zarn/cmdline/internal/cxx20.hpp"
 // The guard above stops a mode older than C++20 before any other header is read.
 
+#include <cstddef>
+#include <span>
+#include <string_view>
+
 #include "zarn/cmdline/command.hpp"
+#include "zarn/cmdline/internal/walk.hpp"
+#include "zarn/cmdline/value_kind.hpp"
 
 namespace zarn::cmdline {
 
@@ -63,6 +69,82 @@ class Listing {
 
  private:
   const Command* command_;
+};
+
+// What is known of one argument of a command, beside the listing: help, pages, the reference,
+// completion and the description read an argument's facts here, so that what they state is
+// what the parser does. It allocates nothing and holds the command's and the argument's address;
+// the argument may be a built-in one, which has no conflicts and belongs to no group.
+//
+//   ArgFacts(c, a).conflicts([&](const Arg& other) { ... });  // every one the parser refuses with `a`
+class ArgFacts {
+ public:
+  constexpr ArgFacts(const Command& c, const Arg& a) : command_(&c), arg_(&a) {}
+
+  constexpr const Arg& arg() const { return *arg_; }
+  constexpr const ValueKind& kind() const { return value_kind_of(arg_->type); }
+  constexpr bool has_default() const { return arg_->has_default; }
+  constexpr std::string_view default_text() const { return arg_->default_text; }
+  constexpr std::span<const std::string_view> choices() const { return arg_->choices; }
+  // The engine has no hidden arguments and no aliases of one; the marks are there so that
+  // every reader asks.
+  constexpr bool hidden() const { return false; }
+  constexpr std::span<const std::string_view> aliases() const { return {}; }
+
+  // The ids its declaration names as conflicts, arguments or groups, as declared: what a
+  // description lists, from which a reader works out the pairs as `conflicts` does.
+  template <class F>
+  constexpr void declared_conflicts(F&& f) const {
+    for (std::string_view id : arg_->conflicts) {
+      if (!id.empty()) f(id);
+    }
+  }
+
+  // Whether the parser refuses this argument and `other`, of the same command, given together:
+  // either names the other or a group of it, or both are members of a group that takes one
+  // member at most. Worked out by the helpers the parser itself refuses a line with.
+  constexpr bool conflicts_with(const Arg& other) const {
+    const std::size_t i = index_of(*arg_);
+    const std::size_t k = index_of(other);
+    const std::size_t n = command_->args.size();
+    if (i == n || k == n || i == k) return false;
+    const auto only = [](std::size_t x) { return [x](std::size_t j) { return j == x; }; };
+    if (internal::declared_conflict(*command_, i, only(k)) < n) return true;
+    if (internal::declared_conflict(*command_, k, only(i)) < n) return true;
+    for (const Group& g : command_->groups) {
+      if (!g.multiple && command_->arg_named_by(i, g.name) &&
+          internal::exclusive_partner(*command_, g, i, only(k)) < n)
+        return true;
+    }
+    return false;
+  }
+  // Each argument of the command that the parser refuses beside this one, in declaration order.
+  template <class F>
+  constexpr void conflicts(F&& f) const {
+    for (const Arg& other : command_->args) {
+      if (conflicts_with(other)) f(other);
+    }
+  }
+  // The groups it is a member of, in declaration order: `Group::required` says that one of
+  // the members must be given, `Group::multiple` false that one at most may be.
+  template <class F>
+  constexpr void groups(F&& f) const {
+    const std::size_t i = index_of(*arg_);
+    for (const Group& g : command_->groups) {
+      if (i < command_->args.size() && command_->arg_named_by(i, g.name)) f(g);
+    }
+  }
+
+ private:
+  constexpr std::size_t index_of(const Arg& a) const {
+    for (std::size_t i = 0; i < command_->args.size(); ++i) {
+      if (&command_->args[i] == &a) return i;
+    }
+    return command_->args.size();
+  }
+
+  const Command* command_;
+  const Arg* arg_;
 };
 
 // Whether a listed command or option is one that every grammar has without declaring it.

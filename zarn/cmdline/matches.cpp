@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "zarn/cmdline/internal/number.hpp"
 #include "zarn/cmdline/internal/walk.hpp"
 #include "zarn/cmdline/spelling.hpp"
 #include "zarn/cmdline/text.hpp"
@@ -44,9 +43,9 @@ ValueSource CommandMatches::source(std::string_view id) const {
 
 void ArgMatches::mistyped(ValueType type, bool list) const {
   const Arg& a = *arg_;
-  type_guard_failure(a.id, "It is declared as " + std::string(words_of(a.type).noun) +
+  type_guard_failure(a.id, "It is declared as " + std::string(value_kind_of(a.type).noun) +
                                (a.is_trailing ? " list" : "") + " but read as " +
-                               std::string(words_of(type).noun) + (list ? " list" : "") + ".");
+                               std::string(value_kind_of(type).noun) + (list ? " list" : "") + ".");
 }
 
 std::string command_path(const Matches& m, std::size_t depth) {
@@ -65,23 +64,6 @@ namespace {
 std::string_view basename_of(std::string_view path) {
   const auto slash = path.find_last_of('/');
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
-std::string_view number_problem(internal::NumberError e, ValueType t) {
-  switch (e) {
-    case internal::NumberError::Empty: return "a number is required, but the value is empty";
-    case internal::NumberError::Negative: return "negative numbers are not allowed";
-    case internal::NumberError::NotDigits: return "expected a whole number in decimal digits";
-    case internal::NumberError::OutOfRange:
-      switch (t) {
-        case ValueType::U32: return "the number must be from 0 to 4294967295";
-        case ValueType::I64: return "the number must be from -9223372036854775808 to 9223372036854775807";
-        case ValueType::I32: return "the number must be from -2147483648 to 2147483647";
-        default: return "the number must be from 0 to 18446744073709551615";
-      }
-    case internal::NumberError::None: break;
-  }
-  return "";
 }
 
 }  // namespace
@@ -181,14 +163,18 @@ class Matcher {
     return true;
   }
   bool help_end(const Command& target) {
-    error_.emplace(ErrorKind::DisplayHelp, target,
-                   help_path_.empty() ? command_path(m_, m_.depth_) : std::move(help_path_));
+    error_
+        .emplace(ErrorKind::DisplayHelp, target,
+                 help_path_.empty() ? command_path(m_, m_.depth_) : std::move(help_path_))
+        .program_name_size(m_.bin_name_.size());
     return false;
   }
   bool help_unknown(const Command& target, std::string_view w) {
-    error_.emplace(ErrorKind::InvalidSubcommand, target,
-                   help_path_.empty() ? command_path(m_, m_.depth_) : std::move(help_path_));
-    error_->word(w);
+    error_
+        .emplace(ErrorKind::InvalidSubcommand, target,
+                 help_path_.empty() ? command_path(m_, m_.depth_) : std::move(help_path_))
+        .program_name_size(m_.bin_name_.size())
+        .word(w);
     return false;
   }
 
@@ -300,31 +286,23 @@ class Matcher {
     return false;
   }
 
-  // Refuses a value its type does not accept; sets `number` to the value of a number.
-  bool check_value(const Arg& a, std::string_view value, std::uint64_t& number) {
-    if (a.type != ValueType::Path && !is_valid_utf8(value)) {
+  // Refuses a value its type does not accept; sets `number` to the value of a number. Kept out
+  // of line: inlined into each of the walk's places that take a value, it grows the program by
+  // some 16 kB and makes no parse faster.
+  [[gnu::noinline]] bool check_value(const Arg& a, std::string_view value, std::uint64_t& number) {
+    const ValueKind& kind = value_kind_of(a.type);
+    if (kind.utf8_only() && !is_valid_utf8(value)) {
       raise(ErrorKind::InvalidText).arg(a).word(value);
       return false;
     }
-    internal::NumberError problem = internal::NumberError::None;
-    if (a.type == ValueType::U64) {
-      problem = internal::parse_u64(value, number);
-    } else if (a.type == ValueType::U32) {
-      std::uint32_t n = 0;
-      problem = internal::parse_u32(value, n);
-      number = n;
-    } else if (a.type == ValueType::I64 || a.type == ValueType::I32) {
-      std::int64_t n = 0;
-      std::int32_t n32 = 0;
-      problem = a.type == ValueType::I64 ? internal::parse_i64(value, n) : internal::parse_i32(value, n32);
-      number = static_cast<std::uint64_t>(a.type == ValueType::I64 ? n : n32);
-    }
+    const internal::NumberError problem =
+        kind.is_number() ? kind.read(value, number) : internal::NumberError::None;
     if (!a.choices.empty() && !a.is_choice(value)) {
       raise(ErrorKind::ValueValidation).word(value).arg(a).similar_among(Error::Similar::Choices);
       return false;
     }
     if (problem == internal::NumberError::None) return true;
-    raise(ErrorKind::ValueValidation).word(value).arg(a).problem(number_problem(problem, a.type));
+    raise(ErrorKind::ValueValidation).word(value).arg(a).problem(number_problem(problem, kind));
     return false;
   }
 

@@ -87,8 +87,11 @@ class ArgMatches {
   inline std::optional<std::int64_t> i64() const;       // ValueType::I64
   inline std::optional<std::int32_t> i32() const;       // ValueType::I32
   inline bool flag() const;                             // ValueType::Flag
-  inline ValueList list() const;                        // trailing Text list
-  inline ValueList list(ValueType type) const;          // trailing list of `type`, each value checked
+  // The value of a number of `type`, any of value_kinds, as its bits (a signed one as its
+  // two's complement).
+  inline std::optional<std::uint64_t> number(ValueType type) const;
+  inline ValueList list() const;                // trailing Text list
+  inline ValueList list(ValueType type) const;  // trailing list of `type`, each value checked
 
  private:
   friend class CommandMatches;
@@ -317,6 +320,11 @@ inline std::optional<std::int32_t> ArgMatches::i32() const {
   const std::optional<std::uint64_t> n = number();
   if (!n) return std::nullopt;
   return static_cast<std::int32_t>(static_cast<std::int64_t>(*n));
+}
+
+inline std::optional<std::uint64_t> ArgMatches::number(ValueType type) const {
+  expect(type, false);
+  return number();
 }
 
 inline bool ArgMatches::flag() const {

@@ -1,5 +1,5 @@
 // How an argument is spelled where a person reads about it: in usage lines, errors, help, pages
-// and completion, and the words that describe its kind of value.
+// and completion. (The words that describe its kind of value are its row of cmdline/value_kind.hpp.)
 #pragma once
 
 #include "zarn/cmdline/internal/cxx20.hpp"
@@ -28,30 +28,5 @@ struct OptionSpelling {
   std::string value;
 };
 OptionSpelling spell_option(const Arg& arg);
-
-// The words that describe a kind of value: its name in a grammar's description ("u64"), what a
-// programmer reading a type mismatch is told it is ("an unsigned 64-bit integer"), and what a
-// person may give for it ("a whole number from 0 to 18446744073709551615").
-struct ValueTypeWords {
-  std::string_view id;
-  std::string_view noun;
-  std::string_view accepts;
-};
-constexpr ValueTypeWords words_of(ValueType type) {
-  switch (type) {
-    case ValueType::Flag: return {"flag", "a flag (true or false)", "a flag, taking no value"};
-    case ValueType::Text: return {"text", "text", "text"};
-    case ValueType::Path: return {"path", "a path", "a file path"};
-    case ValueType::U64:
-      return {"u64", "an unsigned 64-bit integer", "a whole number from 0 to 18446744073709551615"};
-    case ValueType::U32: return {"u32", "an unsigned 32-bit integer", "a whole number from 0 to 4294967295"};
-    case ValueType::I64:
-      return {"i64", "a signed 64-bit integer",
-              "a whole number from -9223372036854775808 to 9223372036854775807"};
-    case ValueType::I32:
-      return {"i32", "a signed 32-bit integer", "a whole number from -2147483648 to 2147483647"};
-  }
-  return {};
-}
 
 }  // namespace zarn::cmdline

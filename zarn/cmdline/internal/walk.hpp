@@ -23,7 +23,7 @@ namespace zarn::cmdline::internal {
 // The first argument that argument `i` names (or names the group of) as one it may not be given
 // with and that was given, in the order of `i`'s conflicts; `c.args.size()` when none.
 template <class Given>
-std::size_t declared_conflict(const Command& c, std::size_t i, const Given& given) {
+constexpr std::size_t declared_conflict(const Command& c, std::size_t i, const Given& given) {
   for (std::string_view other : c.args[i].conflicts) {
     if (other.empty()) continue;
     for (std::size_t k = 0; k < c.args.size(); ++k) {
@@ -35,7 +35,7 @@ std::size_t declared_conflict(const Command& c, std::size_t i, const Given& give
 // The first member of `g`, a group that takes one member only, other than `i` that was given;
 // `c.args.size()` when none.
 template <class Given>
-std::size_t exclusive_partner(const Command& c, const Group& g, std::size_t i, const Given& given) {
+constexpr std::size_t exclusive_partner(const Command& c, const Group& g, std::size_t i, const Given& given) {
   for (std::size_t k = 0; k < c.args.size(); ++k) {
     if (k != i && given(k) && c.arg_named_by(k, g.name)) return k;
   }

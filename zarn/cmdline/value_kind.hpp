@@ -1,0 +1,178 @@
+// The kinds of value an argument takes, one row each: everything the engine and its tools know
+// of a kind is read from `value_kinds`, so that a new kind is one row, its reader and its tests.
+#pragma once
+
+#include "zarn/cmdline/internal/cxx20.hpp"
+// The guard above stops a mode older than C++20 before any other header is read.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <string_view>
+
+#include "zarn/cmdline/internal/number.hpp"
+
+namespace zarn::cmdline {
+
+// A kind of value, its row's place in `value_kinds`. A flag takes no value and is true or false.
+enum class ValueType : std::uint8_t { Flag, Text, Path, U64, U32, I64, I32, U16 };
+
+// What a record's member of a kind holds: the storage decides the C++ type of the member.
+enum class Storage : std::uint8_t {
+  Flag,      // bool
+  Text,      // std::string, valid UTF-8
+  Path,      // std::filesystem::path (cmdline/declare_path.hpp), any bytes
+  Unsigned,  // the unsigned integer of `bits` bits
+  Signed,    // the signed integer of `bits` bits
+};
+
+// How a record's JSON writes a value of the kind.
+enum class JsonForm : std::uint8_t { Boolean, String, Number };
+
+// Reads a word of a number kind into the bits of its value (a signed one as its 64-bit two's
+// complement), or says why the word is no such number. `constexpr`: defaults are read with it
+// when a grammar is compiled.
+using NumberReader = internal::NumberError (*)(std::string_view word, std::uint64_t& bits);
+
+struct ValueKind {
+  ValueType type;
+  std::string_view id;       // its name in a grammar's description: "u64"
+  std::string_view noun;     // what a programmer reading a type mismatch is told it is
+  std::string_view accepts;  // what a person may give for it, in help and pages
+  // Why a number beyond the kind's limits is refused; empty for a kind that is no number.
+  std::string_view range;
+  std::string_view member;  // the plain member type, as a programmer writes it
+  Storage storage;
+  std::uint8_t bits;     // of an integer kind; 0 otherwise
+  bool optional_member;  // a record may hold `std::optional` of the member
+  bool list_member;      // a record may hold `std::vector` of the member (a trailing list)
+  JsonForm json;
+  NumberReader read;  // null: a kind kept as given (text, path) or a flag
+  // The words at the edges of its reader that a comparison of two readers tries, beside
+  // `common_edge_words`.
+  std::span<const std::string_view> edges;
+
+  constexpr bool is_number() const { return read != nullptr; }
+  // Values of a signed kind may begin with '-': a word such as "-5" fills such an argument
+  // instead of being read as an option.
+  constexpr bool is_signed() const { return storage == Storage::Signed; }
+  // Every kind but a path takes valid UTF-8 only.
+  constexpr bool utf8_only() const { return storage != Storage::Path; }
+};
+
+namespace internal {
+
+inline constexpr std::string_view no_edges[] = {""};
+inline constexpr std::string_view u64_edges[] = {"18446744073709551615", "18446744073709551616"};
+inline constexpr std::string_view u32_edges[] = {"4294967295", "4294967296"};
+inline constexpr std::string_view u16_edges[] = {"65535", "65536"};
+inline constexpr std::string_view i64_edges[] = {"9223372036854775807", "9223372036854775808",
+                                                 "-9223372036854775808", "-9223372036854775809"};
+inline constexpr std::string_view i32_edges[] = {"2147483647", "2147483648", "-2147483648", "-2147483649"};
+
+}  // namespace internal
+
+// Words every pair of readers is tried with: signs, leading zeros, the empty word, bytes that
+// are not UTF-8 and one that is.
+inline constexpr std::string_view common_edge_words[] = {
+    "", "0", "5", "+5", "007", "-0", "-1", "+", "-", "x", "5x", " 5", "-5", "\xff", "\xc3\xa9",
+};
+
+// Rows in the order of `ValueType`.
+inline constexpr ValueKind value_kinds[] = {
+    {ValueType::Flag,
+     "flag",
+     "a flag (true or false)",
+     "a flag, taking no value",
+     "",
+     "bool",
+     Storage::Flag,
+     0,
+     false,
+     false,
+     JsonForm::Boolean,
+     nullptr,
+     {}},
+    {ValueType::Text, "text", "text", "text", "", "std::string", Storage::Text, 0, true, true,
+     JsonForm::String, nullptr, internal::no_edges},
+    {ValueType::Path, "path", "a path", "a file path", "", "std::filesystem::path", Storage::Path, 0, true,
+     true, JsonForm::String, nullptr, internal::no_edges},
+    {ValueType::U64, "u64", "an unsigned 64-bit integer", "a whole number from 0 to 18446744073709551615",
+     "the number must be from 0 to 18446744073709551615", "std::uint64_t", Storage::Unsigned, 64, true, true,
+     JsonForm::Number, internal::read_u64, internal::u64_edges},
+    {ValueType::U32, "u32", "an unsigned 32-bit integer", "a whole number from 0 to 4294967295",
+     "the number must be from 0 to 4294967295", "std::uint32_t", Storage::Unsigned, 32, true, true,
+     JsonForm::Number, internal::read_integer<0, 4294967295U>, internal::u32_edges},
+    {ValueType::I64, "i64", "a signed 64-bit integer",
+     "a whole number from -9223372036854775808 to 9223372036854775807",
+     "the number must be from -9223372036854775808 to 9223372036854775807", "std::int64_t", Storage::Signed,
+     64, true, true, JsonForm::Number,
+     internal::read_integer<std::numeric_limits<std::int64_t>::min(),
+                            std::numeric_limits<std::int64_t>::max()>,
+     internal::i64_edges},
+    {ValueType::I32, "i32", "a signed 32-bit integer", "a whole number from -2147483648 to 2147483647",
+     "the number must be from -2147483648 to 2147483647", "std::int32_t", Storage::Signed, 32, true, true,
+     JsonForm::Number, internal::read_integer<-2147483648LL, 2147483647U>, internal::i32_edges},
+    {ValueType::U16, "u16", "an unsigned 16-bit integer", "a whole number from 0 to 65535",
+     "the number must be from 0 to 65535", "std::uint16_t", Storage::Unsigned, 16, true, true,
+     JsonForm::Number, internal::read_integer<0, 65535U>, internal::u16_edges},
+};
+
+constexpr const ValueKind& value_kind_of(ValueType type) {
+  return value_kinds[static_cast<std::size_t>(type)];
+}
+
+// The row of the kind whose description names it `id`, or null.
+constexpr const ValueKind* kind_named(std::string_view id) {
+  for (const ValueKind& k : value_kinds) {
+    if (k.id == id) return &k;
+  }
+  return nullptr;
+}
+
+constexpr bool is_signed(ValueType t) { return value_kind_of(t).is_signed(); }
+
+// Why `word` was refused by the reader of `kind`, as a refusal says it.
+constexpr std::string_view number_problem(internal::NumberError e, const ValueKind& kind) {
+  switch (e) {
+    case internal::NumberError::Empty: return "a number is required, but the value is empty";
+    case internal::NumberError::Negative: return "negative numbers are not allowed";
+    case internal::NumberError::NotDigits: return "expected a whole number in decimal digits";
+    case internal::NumberError::OutOfRange: return kind.range;
+    case internal::NumberError::None: break;
+  }
+  return "";
+}
+
+namespace internal {
+
+// The rows are in the order of the enumeration, a number kind's range is said alike in help and
+// in its refusal, and its bits fit its storage.
+constexpr bool rows_agree() {
+  for (std::size_t i = 0; i < std::size(value_kinds); ++i) {
+    const ValueKind& k = value_kinds[i];
+    if (static_cast<std::size_t>(k.type) != i) return false;
+    const bool integer = k.storage == Storage::Unsigned || k.storage == Storage::Signed;
+    if (integer != k.is_number() || integer != !k.range.empty()) return false;
+    if (integer && (k.bits == 0 || k.bits > 64 || (k.bits & (k.bits - 1)) != 0)) return false;
+    if (!integer && k.bits != 0) return false;
+    if (integer) {
+      const std::string_view said = "the number must be from ";
+      const std::string_view shown = "a whole number from ";
+      if (!k.range.starts_with(said) || !k.accepts.starts_with(shown) ||
+          k.range.substr(said.size()) != k.accepts.substr(shown.size()))
+        return false;
+    }
+    if ((k.json == JsonForm::Number) != integer ||
+        (k.json == JsonForm::Boolean) != (k.storage == Storage::Flag))
+      return false;
+  }
+  return true;
+}
+static_assert(rows_agree(), "a row of value_kinds disagrees with itself or is out of order");
+
+}  // namespace internal
+
+}  // namespace zarn::cmdline
