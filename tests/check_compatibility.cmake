@@ -12,10 +12,13 @@ execute_process(COMMAND ${GENERATOR} description ${OUT} RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "the generator could not write ${OUT}")
 endif()
-# The checker's exit status: 0 compatible, 1 a breaking difference, 2 a file it cannot compare.
+# The checker's exit status: 0 compatible, 1 a breaking difference, 2 a file it cannot compare,
+# 3 a report it could not write (docs/gate.md).
 execute_process(COMMAND ${CHECKER} ${latest} ${OUT} RESULT_VARIABLE status)
 if(status EQUAL 1)
   message(FATAL_ERROR "the command line is not compatible with ${latest} (above)")
+elseif(status EQUAL 3)
+  message(FATAL_ERROR "the checker could not write its report (why is above)")
 elseif(status)
   message(FATAL_ERROR "${latest} and ${OUT} could not be compared (exit status ${status}; why is above)")
 endif()

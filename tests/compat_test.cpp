@@ -15,12 +15,15 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
+#include "tools/compat_pattern.hpp"
+#include "tools/compat_schema.hpp"
 #include "tools/docs.hpp"
 #include "tools/json.hpp"
 #include "zarn/cmdline/declare.hpp"
@@ -477,6 +480,13 @@ INSTANTIATE_TEST_SUITE_P(
              [](json::Value& d) { at(d, "/commands/1/arguments/6/long") = json::Value::null(); },
              {"additive: tool copy: flag -f: long option --force added"},
              true},
+        Edit{"ArgumentHidden",  // a policy, as for a command
+             [](json::Value& d) { at(d, "/commands/1/arguments/8/hidden") = json::Value::of(true); },
+             {"breaking: tool copy: flag --quiet: now hidden"}},
+        Edit{"ArgumentShown",
+             [](json::Value& d) { at(d, "/commands/1/arguments/8/hidden") = json::Value::of(true); },
+             {"additive: tool copy: flag --quiet: now shown"},
+             true},
         Edit{"CommandHidden",  // a policy: it parses as before
              [](json::Value& d) { at(d, "/commands/2/hidden") = json::Value::of(true); },
              {"breaking: tool remote: shown command hidden"}}),
@@ -516,9 +526,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "/commands/1/arguments/0: no member \"required\""},
         Malformed{"AMissingList", [](json::Value& d) { erase_member(d, "", "commands"); },
                   "the top: no member \"commands\""},
-        Malformed{"AnUnknownValueType",
-                  [](json::Value& d) { at(d, "/commands/1/arguments/2/type") = json::Value::of("f64"); },
-                  "/commands/1/arguments/2/type: no value type is named \"f64\""},
+        Malformed{
+            "AnUnknownValueType",
+            [](json::Value& d) { at(d, "/commands/1/arguments/2/type") = json::Value::of("f64"); },
+            "/commands/1/arguments/2/type: \"f64\" is not one of \"flag\", \"text\", \"path\", \"u64\", "
+            "\"u32\", \"i64\", \"i32\""},
         Malformed{"AFieldTheCheckerDoesNotKnow",
                   [](json::Value& d) { at(d, "/commands/0/exit_statuses") = json::Value::array(); },
                   "/commands/0/exit_statuses: a member this checker does not know, so it cannot tell what a "
@@ -533,7 +545,68 @@ INSTANTIATE_TEST_SUITE_P(
                   "/commands/1/arguments/0/position: expected a whole number from 0 or null, found a number"},
         Malformed{"AnotherFormat",
                   [](json::Value& d) { at(d, "/format") = json::Value::of(std::int64_t{2}); },
-                  "/format: format 2, which this checker does not read (it reads format 1)"}),
+                  "/format: format 2, which this checker does not read (it reads format 1)"},
+        // What the schema says, read from it.
+        Malformed{"AWordWithASpace",
+                  [](json::Value& d) { at(d, "/commands/1/word") = json::Value::of("co py"); },
+                  "/commands/1/word: expected a string matching \"^[^\\\\s]+$\", found \"co py\""},
+        Malformed{"ASubcommandListedTwice",
+                  [](json::Value& d) { at(d, "/commands/0/subcommands").push(json::Value::of("copy")); },
+                  "/commands/0/subcommands/2: \"copy\" is listed twice, first at /commands/0/subcommands/0"},
+        Malformed{
+            "AShortNameOfTwoLetters",
+            [](json::Value& d) { at(d, "/commands/1/arguments/2/short") = json::Value::of("lv"); },
+            "/commands/1/arguments/2/short: expected a string matching \"^[A-Za-z0-9]$\", found \"lv\""},
+        Malformed{"AMemberGivenTwice",
+                  [](json::Value& d) { at(d, "/commands/1").set("about", json::Value::of("again")); },
+                  "/commands/1/about: given twice"},
+        Malformed{"AnExitStatusPast255",
+                  [](json::Value& d) {
+                    d.set("exit_statuses",
+                          json::Value::array().push(json::Value::object()
+                                                        .set("code", json::Value::of(std::int64_t{256}))
+                                                        .set("meaning", json::Value::of(""))));
+                  },
+                  "/exit_statuses/0/code: expected a whole number from 0 to 255, found a number"},
+        // What no schema says: one tree of commands, names that agree, versions of three numbers.
+        Malformed{
+            "AnArgumentIdGivenTwice",
+            [](json::Value& d) { at(d, "/commands/1/arguments/1/id") = json::Value::of("source"); },
+            "/commands/1/arguments/1/id: \"source\" is described twice, first at /commands/1/arguments/0"},
+        Malformed{"AWordThatIsNotItsPathsLast",
+                  [](json::Value& d) { at(d, "/commands/4/word") = json::Value::of("add"); },
+                  "/commands/4/word: \"add\" is not the last word of its path \"tool remote drop\""},
+        Malformed{"ASubcommandNeverDescribed",
+                  [](json::Value& d) { at(d, "/commands/0/subcommands").push(json::Value::of("sync")); },
+                  "/commands/0/subcommands/2: \"sync\" names no command this description describes (none has "
+                  "the path \"tool sync\")"},
+        Malformed{"ACommandListedAsItsOwnSubcommand",
+                  [](json::Value& d) { at(d, "/commands/0/subcommands").push(json::Value::of("tool")); },
+                  "/commands/0/subcommands/2: \"tool\" names no command this description describes (none has "
+                  "the path \"tool tool\")"},
+        Malformed{"ACommandItsParentDoesNotList",
+                  [](json::Value& d) { erase_item(d, "/commands/2/subcommands", 1); },
+                  "/commands/4: \"tool remote drop\" is not among the subcommands of \"tool remote\" "
+                  "(/commands/2/subcommands)"},
+        Malformed{"ARootThatIsNotTheProgram",
+                  [](json::Value& d) { at(d, "/program") = json::Value::of("tool2"); },
+                  "/commands/0/path: \"tool\" is not the program's name, \"tool2\", which the first command, "
+                  "the root, has for its path"},
+        Malformed{"APositionalWithAnOptionName",
+                  [](json::Value& d) { at(d, "/commands/1/arguments/0/long") = json::Value::of("source"); },
+                  "/commands/1/arguments/0: a positional value (it has a position) with an option name"},
+        Malformed{
+            "AVersionOfTwoParts", [](json::Value& d) { at(d, "/version") = json::Value::of("2.3"); },
+            "/version: \"2.3\" is not a version of three decimal numbers below 2^64, MAJOR.MINOR.PATCH"},
+        Malformed{
+            "AVersionPastSixtyFourBits",
+            [](json::Value& d) { at(d, "/version") = json::Value::of("18446744073709551616.0.0"); },
+            "/version: \"18446744073709551616.0.0\" is not a version of three decimal numbers below 2^64, "
+            "MAJOR.MINOR.PATCH"},
+        Malformed{"AVersionWithAnEscape",
+                  [](json::Value& d) { at(d, "/version") = json::Value::of("2.3.4\x1b[2J"); },
+                  "/version: \"2.3.4\\u{1b}[2J\" is not a version of three decimal numbers below 2^64, "
+                  "MAJOR.MINOR.PATCH"}),
     [](const ::testing::TestParamInfo<Malformed>& info) { return std::string(info.param.name); });
 
 // -- the engine's rules -----------------------------------------------------------------------------------
@@ -710,9 +783,20 @@ TEST(VersionPolicy, OnlyANewMinorOrMajorVersionMayBreak) {
     std::string_view released, current;
     bool may;
   } cases[] = {
-      {"1.10.24", "1.10.25", false}, {"1.10.24", "1.10.24", false}, {"1.10.24", "1.11.0", true},
-      {"1.10.24", "2.0.0", true},    {"1.10.24", "1.9.30", false},  {"1.10.24", "0.11.0", false},
-      {"1.10.24", "1.x", false},     {"", "1.11.0", false},
+      {"1.10.24", "1.10.25", false},
+      {"1.10.24", "1.10.24", false},
+      {"1.10.24", "1.11.0", true},
+      {"1.10.24", "2.0.0", true},
+      {"1.10.24", "1.9.30", false},
+      {"1.10.24", "0.11.0", false},
+      {"1.10.24", "1.x", false},
+      {"", "1.11.0", false},
+      // Each part whole, however large: none is cut to its first digits or wraps around.
+      {"1.10.24", "4294967297.0.0", true},
+      {"1.10.24", "1.4294967306.0", true},
+      {"1.10.24", "1.10.24.1", false},
+      {"1.10.24", "18446744073709551616.0.0", false},
+      {"1.10.24", "1.11", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(compat::may_break(c.released, c.current), c.may) << c.released << " -> " << c.current;
@@ -758,7 +842,7 @@ TEST(GrammarCompat, FailsOnABreakingDifferenceUnlessANewMinorVersionAllowsIt) {
   EXPECT_EQ(status, 0) << out;
   out = run(checker + dir + "released.json /nonexistent.json", status);
   EXPECT_EQ(status, 2) << out;
-  EXPECT_EQ(out, "grammar_compat: cannot read /nonexistent.json\n");
+  EXPECT_EQ(out, "grammar_compat: cannot read /nonexistent.json: No such file or directory\n");
 }
 
 // A file of the wrong shape is its own exit status, apart from a breaking difference, and the
@@ -786,7 +870,267 @@ TEST(GrammarCompat, RefusesADescriptionOfTheWrongShapeNamingTheFileAndThePlace) 
   EXPECT_NE(out.find("Exit status:\n  0  "), std::string::npos) << out;
   out = run(checker + good, status);
   EXPECT_EQ(status, compat::exit_unreadable);
-  EXPECT_EQ(out.rfind("usage: grammar_compat RELEASED.json CURRENT.json\n", 0), 0U) << out;
+  EXPECT_EQ(out.rfind("usage: grammar_compat [--format text|json|github] RELEASED.json CURRENT.json\n", 0),
+            0U)
+      << out;
+}
+
+// -- texts from a file, and the schema as the gate reads it ---------------------------------------------
+
+// Every text taken from a description reaches the report escaped as the engine escapes a typed
+// word: no control, escape sequence or bidirectional override as itself, and one line per finding.
+TEST(Classifier, EscapesEveryTextItTakesFromADescription) {
+  const struct {
+    std::string_view name;
+    void (*edit)(json::Value&);
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"an alias that sets the title",
+       [](json::Value& d) {
+         at(d, "/commands/1/aliases")
+             .push(json::Value::object()
+                       .set("word", json::Value::of("c\x1b]0;T\x07p"))
+                       .set("hidden", json::Value::of(false)));
+       },
+       {"additive: tool copy: alias c\\u{1b}]0;T\\u{7}p added"}},
+      {"an option renamed with an escape",
+       [](json::Value& d) { at(d, "/commands/1/arguments/4/long") = json::Value::of("mo\x1b[2Jde"); },
+       {"breaking: tool copy: option --mode: long option --mode renamed --mo\\u{1b}[2Jde"}},
+      {"an about text that turns the line around",
+       [](json::Value& d) { at(d, "/commands/1/about") = json::Value::of("\xe2\x80\xae\x1b[2J"); },
+       {"text only: tool copy: about text changed\n  was: \"About tool copy\"\n  now: "
+        "\"\\u{202e}\\u{1b}[2J\""}},
+      {"a path with a NUL",
+       [](json::Value& d) {
+         const std::string word("dr\0op", 5);
+         at(d, "/commands/2/subcommands/1") = json::Value::of(word);
+         at(d, "/commands/4/word") = json::Value::of(word);
+         at(d, "/commands/4/path") = json::Value::of("tool remote " + word);
+       },
+       {"breaking: tool remote drop: command removed", "additive: tool remote dr\\0op: command added"}},
+  };
+  for (const auto& c : cases) {
+    json::Value edited = base();
+    c.edit(edited);
+    const compat::Comparison comparison = compat::compare(base(), edited);
+    EXPECT_EQ(comparison.error, "") << c.name;
+    EXPECT_EQ(lines_of(comparison), c.expected) << c.name;
+  }
+}
+
+// The gate reads a description's shape from the one schema, and knows a reader for each value
+// kind that schema names.
+TEST(DescriptionSchema, NamesTheValueKindsTheGateReads) {
+  const json::Value& schema = compat::description_schema();
+  const json::Value* kinds =
+      schema.find("$defs")->find("argument")->find("properties")->find("type")->find("enum");
+  ASSERT_NE(kinds, nullptr);
+  std::vector<std::string> named, read;
+  for (const json::Value& k : kinds->items) named.push_back(k.text);
+  for (const compat::ValueKind& k : compat::value_kinds()) read.emplace_back(k.name);
+  EXPECT_EQ(named, read);
+}
+
+TEST(SchemaPattern, MatchesAsJsonSchemaAsks) {
+  const struct {
+    std::string_view pattern, text;
+    bool found;
+  } cases[] = {
+      {"^[^\\s]+$", "copy", true},
+      {"^[^\\s]+$", "co py", false},
+      {"^[^\\s]+$", "co\xc2\xa0py", false},  // U+00A0 is white space to ECMAScript
+      {"^[^\\s]+$", "", false},
+      {"^[^\\s]+( [^\\s]+)*$", "tool remote add", true},
+      {"^[^\\s]+( [^\\s]+)*$", "tool  remote", false},
+      {"^[^\\s]+( [^\\s]+)*$", "tool ", false},
+      {"^[A-Za-z0-9]$", "q", true},
+      {"^[A-Za-z0-9]$", "\xc3\xa9", false},
+      {"^[A-Za-z0-9]$", "qq", false},
+      {"^[A-Za-z_][A-Za-z0-9_]*$", "NO_COLOR", true},
+      {"^[A-Za-z_][A-Za-z0-9_]*$", "9LIVES", false},
+      {"^[a-z]+(-[a-z]+)*$", "alias-removed", true},
+      {"^[a-z]+(-[a-z]+)*$", "alias--removed", false},
+      {"^(/[^/]*)*$", "/commands/1/arguments/2", true},
+      {"^(/[^/]*)*$", "commands", false},
+      {"b", "abc", true},  // unanchored: anywhere
+      {"^b", "abc", false},
+      {"c$", "abc", true},
+      {"a|z", "xyz", true},
+  };
+  for (const auto& c : cases) {
+    const std::optional<compat::Pattern> p = compat::Pattern::compile(c.pattern);
+    ASSERT_TRUE(p) << c.pattern;
+    EXPECT_EQ(p->search(c.text), c.found) << c.pattern << " on " << c.text;
+  }
+  // Syntax beyond the subset is refused, never read as something else.
+  for (std::string_view unread : {"(?=x)", "a{2}", "\\1", "[a", "(a", "a**", "\\p{L}"}) {
+    EXPECT_FALSE(compat::Pattern::compile(unread)) << unread;
+  }
+  // A word of a million characters is matched without recursing on it.
+  EXPECT_TRUE(compat::Pattern::compile("^[^\\s]+( [^\\s]+)*$")->search(std::string(1000000, 'x')));
+}
+
+// -- the program: reading, writing, formats
+// ------------------------------------------------------------------
+
+const std::string checker = ZARN_BIN_DIR "/../gen/grammar_compat ";
+const std::string fixtures = ZARN_SOURCE_DIR "/tests/compat/";
+
+// Standard error alone: standard output goes where `out_to` says.
+std::string run_err(const std::string& args, const std::string& out_to, int& status) {
+  return run("sh -c '" + checker + args + " 2>&1 " + out_to + "'", status);
+}
+
+TEST(GrammarCompat, ReadsAndWritesSoundlyOrSaysWhy) {
+  const std::string bom = ::testing::TempDir() + "compat_bom.json";
+  std::ofstream(bom) << "\xEF\xBB\xBF" << json::write(base());
+  const std::string released = fixtures + "released.json";
+  const struct {
+    std::string args, out_to;
+    int status;
+    std::string error;
+  } cases[] = {
+      {released + " " + released, ">/dev/full", compat::exit_unwritten,
+       "grammar_compat: standard output: cannot write the report: No space left on device\n"},
+      {"--format json " + released + " " + released, ">/dev/full", compat::exit_unwritten,
+       "grammar_compat: standard output: cannot write the report: No space left on device\n"},
+      {"--help", ">/dev/full", compat::exit_unwritten,
+       "grammar_compat: standard output: cannot write the report: No space left on device\n"},
+      {released + " " + released, ">&-", compat::exit_unwritten,
+       "grammar_compat: standard output: cannot write the report: Bad file descriptor\n"},
+      {released + " " + released, ">/dev/null", compat::exit_compatible, ""},
+      {"/dev/zero " + released, ">/dev/null", compat::exit_unreadable,
+       "grammar_compat: /dev/zero: more than 64 MiB, which no description is; not read\n"},
+      {fixtures + " " + released, ">/dev/null", compat::exit_unreadable,
+       "grammar_compat: cannot read " + fixtures + ": Is a directory\n"},
+      {released + " " + bom, ">/dev/null", compat::exit_unreadable,
+       "grammar_compat: " + bom +
+           ": begins with a byte-order mark, which JSON does not allow; save it as UTF-8 without one\n"},
+      {"\"$(printf \"x\\033[2J\")\" " + released, ">/dev/null", compat::exit_unreadable,
+       "grammar_compat: cannot read x\\u{1b}[2J: No such file or directory\n"},
+      {"--format yaml " + released + " " + released, ">/dev/null", compat::exit_unreadable,
+       "grammar_compat: no format is named \"yaml\" (text, json or github)\n"},
+  };
+  for (const auto& c : cases) {
+    int status = -1;
+    const std::string err = run_err(c.args, c.out_to, status);
+    EXPECT_EQ(status, c.status) << c.args << " " << c.out_to;
+    EXPECT_EQ(err, c.error) << c.args << " " << c.out_to;
+  }
+}
+
+json::Value report_of(const std::string& args, int& status) {
+  json::ParseResult parsed = json::parse(run(checker + "--format json " + args, status));
+  EXPECT_TRUE(parsed.value) << parsed.error;
+  return parsed.value ? *parsed.value : json::Value();
+}
+
+json::Value gate_schema() {
+  std::ifstream in(ZARN_SOURCE_DIR "/docs/gate.schema.json", std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  json::ParseResult parsed = json::parse(text.str());
+  EXPECT_TRUE(parsed.value) << parsed.error;
+  return parsed.value ? *parsed.value : json::Value();
+}
+
+TEST(GrammarCompat, WritesItsFindingsAsJsonValidUnderItsSchema) {
+  const json::Value schema = gate_schema();
+  for (std::string_view current : {"breaking", "additive", "text_only", "released"}) {
+    int status = -1;
+    const json::Value report =
+        report_of(fixtures + "released.json " + fixtures + std::string(current) + ".json", status);
+    EXPECT_EQ(compat::schema_error(schema, report), "") << current;
+    EXPECT_EQ(report.find("status")->text, std::to_string(status)) << current;
+    // One object per finding of the text form, in its order.
+    const compat::Comparison c = compat::compare(fixture("released"), fixture(current));
+    ASSERT_EQ(report.find("findings")->items.size(), c.differences.size()) << current;
+    for (std::size_t i = 0; i < c.differences.size(); ++i) {
+      const json::Value& f = report.find("findings")->items[i];
+      EXPECT_EQ(f.find("message")->text, c.differences[i].what);
+      EXPECT_EQ(f.find("code")->text, compat::info(c.differences[i].code).id);
+    }
+  }
+  int status = -1;
+  const json::Value report = report_of(fixtures + "released.json " + fixtures + "breaking.json", status);
+  EXPECT_EQ(status, compat::exit_breaking);
+  EXPECT_EQ(report.find("verdict")->text, "breaking");
+  const json::Value& first = report.find("findings")->items.at(0);
+  EXPECT_EQ(json::write(first),
+            json::write(json::Value::object()
+                            .set("code", json::Value::of("alias-removed"))
+                            .set("class", json::Value::of("breaking"))
+                            .set("contract", json::Value::of("command_line"))
+                            .set("location", json::Value::object()
+                                                 .set("file", json::Value::of(fixtures + "released.json"))
+                                                 .set("description", json::Value::of("released"))
+                                                 .set("pointer", json::Value::of("/commands/1/aliases/0")))
+                            .set("message", json::Value::of("tool copy: alias cp removed"))));
+  // A finding on the records names that promise, and its place in the current description.
+  const json::Value& member = report.find("findings")->items.at(7);
+  EXPECT_EQ(member.find("code")->text, "member-type-changed");
+  EXPECT_EQ(member.find("contract")->text, "records");
+  EXPECT_EQ(member.find("location")->find("pointer")->text, "/commands/1/arguments/3");
+  // And under an independent reader of JSON Schema, as a consumer of the report would check it.
+  const std::string file = ::testing::TempDir() + "compat_report.json";
+  std::ofstream(file) << json::write(report);
+  const std::string python =
+      "python3 -c 'import json, sys, jsonschema; v = "
+      "jsonschema.Draft202012Validator(json.load(open(sys.argv[1]))); "
+      "v.check_schema(v.schema); v.validate(json.load(open(sys.argv[2])))' " ZARN_SOURCE_DIR
+      "/docs/gate.schema.json " +
+      file;
+  EXPECT_EQ(run(python, status), "");
+  EXPECT_EQ(status, 0);
+  // The schema refuses what it should: a class the gate never writes.
+  json::Value wrong = report;
+  at(wrong, "/findings/0/class") = json::Value::of("fatal");
+  EXPECT_NE(compat::schema_error(schema, wrong), "");
+}
+
+TEST(GrammarCompat, WritesGitHubAnnotations) {
+  int status = -1;
+  std::string out =
+      run(checker + "--format github " + fixtures + "released.json " + fixtures + "breaking.json", status);
+  EXPECT_EQ(status, compat::exit_breaking);
+  EXPECT_EQ(out.substr(0, out.find('\n') + 1),
+            "::error file=" + fixtures +
+                "released.json,title=alias-removed (breaking)::tool copy: alias cp removed\n");
+  out = run(checker + "--format github " + fixtures + "released.json " + fixtures + "text_only.json", status);
+  EXPECT_EQ(status, compat::exit_compatible);
+  // A changed text stays one annotation; a notice, as an additive finding is.
+  EXPECT_EQ(out.substr(0, out.find('\n') + 1), "::notice file=" + fixtures +
+                                                   "text_only.json,title=text-changed (text only)::tool "
+                                                   "copy: option --mode: value name changed%0A  was: "
+                                                   "\"MODE\"%0A  now: \"HOW\"\n");
+  // Under a version that allows the break, a warning; ',' and ':' in the file name are escaped.
+  json::Value next = fixture("breaking");
+  at(next, "/version") = json::Value::of("2.4.0");
+  const std::string file = ::testing::TempDir() + "compat,allowed:minor.json";
+  std::ofstream(file) << json::write(next);
+  out = run(checker + "--format github " + fixtures + "released.json '" + file + "'", status);
+  EXPECT_EQ(status, compat::exit_compatible);
+  EXPECT_NE(out.find("::warning file=" + ::testing::TempDir() +
+                     "compat%2Callowed%3Aminor.json,title=position-moved (breaking)::"),
+            std::string::npos)
+      << out;
+}
+
+// Each code once, each in docs/gate.md's table and in --help with its class and promise.
+TEST(Codes, AreListedOnceEachInTheDocsAndTheHelp) {
+  std::ifstream in(ZARN_SOURCE_DIR "/docs/gate.md", std::ios::binary);
+  std::ostringstream page;
+  page << in.rdbuf();
+  int status = -1;
+  const std::string help = run(checker + "--help", status);
+  std::set<std::string_view> seen;
+  for (const compat::CodeInfo& c : compat::codes()) {
+    EXPECT_TRUE(seen.insert(c.id).second) << c.id;
+    const std::string row =
+        "| `" + std::string(c.id) + "` | " + std::string(compat::class_name(c.kind)) + " | ";
+    EXPECT_NE(page.str().find(row), std::string::npos) << row;
+    EXPECT_NE(help.find("  " + std::string(c.id) + " "), std::string::npos) << c.id;
+  }
 }
 
 }  // namespace

@@ -16,27 +16,26 @@
 //              hidden, a subcommand no longer required
 //   additive   every line that worked still works alike and every member keeps its type: a new
 //              command, a new optional option, a new alias, a requirement or conflict dropped
-//              (a new command or member is a policy: see compat.cpp)
+//              (a new command or member is a policy: see compat_classify.cpp)
 //   text only  what a person reads: about and help texts, value names, the order of listings
 //
-// A difference may make two lines, one per promise: text read as a path reads every value alike
-// (additive on the line) but changes the member from std::string (breaking the record).
+// A difference may make two findings, one per promise: text read as a path reads every value
+// alike (additive on the line) but changes the member from std::string (breaking the record).
+// Each finding has a stable code (`codes()`, docs/gate.md), which fixes its class and promise.
 //
-// What a value type's reader accepts is read off the engine's own readers (`read`,
-// `read_differently`), and what member type an argument gets off the engine's own rule
-// (`field_kind`), so that the classifier follows the parser rather than a copy of it.
+// The gate is split by job: the value kinds' rules (compat_kinds), the schema check and the
+// reading of a description (compat_schema, compat_model), the classification (compat_classify*),
+// the report in its formats (compat_report) and the program (compat_main).
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "tools/compat_kinds.hpp"
 #include "tools/json.hpp"
-#include "zarn/cmdline/command.hpp"
-#include "zarn/cmdline/declare.hpp"
 
 namespace compat {
 
@@ -45,9 +44,91 @@ enum class Class : std::uint8_t { Breaking, Additive, TextOnly };
 // "breaking", "additive", "text only".
 std::string_view class_name(Class c);
 
+// Which promise a finding bears on: the command line, the records, or only what a person reads.
+enum class Contract : std::uint8_t { CommandLine, Records, Text };
+// "command_line", "records", "text".
+std::string_view contract_name(Contract c);
+
+// Every kind of finding, one row of `codes()` each, in this order.
+enum class Code : std::uint8_t {
+  ProgramRenamed,
+  CommandRemoved,
+  CommandAdded,
+  CommandHidden,
+  CommandShown,
+  AliasRemoved,
+  AliasHidden,
+  AliasShown,
+  AliasAdded,
+  HelpSubcommandRenamed,
+  RecordRenamed,
+  VersionOptionRemoved,
+  VersionOptionAdded,
+  SubcommandRequired,
+  SubcommandNoLongerRequired,
+  SubcommandMemberChanged,
+  HelpOnEmptyAdded,
+  HelpOnEmptyDropped,
+  VariantOrderChanged,
+  SubcommandOrderChanged,
+  ExitStatusRemoved,
+  ExitStatusAdded,
+  EnvironmentVariableRemoved,
+  EnvironmentVariableAdded,
+  ArgumentRemoved,
+  RequiredArgumentAdded,
+  OptionalArgumentAdded,
+  OptionOrderChanged,
+  ArgumentKindChanged,
+  PositionMoved,
+  OptionNameRemoved,
+  OptionNameAdded,
+  ValueKindChanged,
+  ValueKindReadAlike,
+  ValueAccessorChanged,
+  TrailingListChanged,
+  ArgumentMadeRequired,
+  ArgumentNoLongerRequired,
+  DefaultRemoved,
+  DefaultAdded,
+  DefaultAddedToRequired,
+  DefaultChanged,
+  DefaultRespelled,
+  ChoicesImposed,
+  ChoicesLifted,
+  ChoiceRemoved,
+  ChoiceAdded,
+  ArgumentHidden,
+  ArgumentShown,
+  PathCompletionChanged,
+  MemberTypeChanged,
+  ConflictAdded,
+  ConflictDropped,
+  RequirementAdded,
+  RequirementDropped,
+  TextChanged,
+};
+
+struct CodeInfo {
+  Code code;
+  std::string_view id;  // "alias-removed": stable; a code is never reused for another meaning
+  Class kind;
+  Contract contract;
+  std::string_view meaning;  // one line: what changed, and what it does to a caller
+};
+std::span<const CodeInfo> codes();
+const CodeInfo& info(Code code);
+
+// Which description a finding's place is in: the released one for what it no longer holds, the
+// current one for the rest.
+enum class Side : std::uint8_t { Released, Current };
+
 struct Difference {
   Class kind;
   std::string what;  // "zarn send: alias deliver removed"; a changed text follows on two lines
+  Code code = Code::TextChanged;
+  Side side = Side::Current;
+  std::string pointer;  // the JSON pointer of what changed in that description: "/commands/3"
 };
 
 struct Comparison {
@@ -62,54 +143,22 @@ Comparison compare(const json::Value& released, const json::Value& current,
                    std::string_view released_name = "the released description",
                    std::string_view current_name = "the current description");
 
-// -- the engine's rules, as the classifier reads them ------------------------------------------------
-
-// A value type: its name in a description, and the member type of a field of one value.
-struct ValueKind {
-  std::string_view name;  // "u64"
-  zarn::cmdline::ValueType type;
-  std::string_view member;  // "std::uint64_t"; "bool" for a flag
-  bool quoted;              // whether the dump writes a value in quotes, as a text
-};
-// Every value type the engine has. A new one is a row here and a case in compat.cpp's reader.
-std::span<const ValueKind> value_kinds();
-const ValueKind* value_kind(std::string_view name);
-
-// What the engine's reader of `type` makes of `word` given as a value: the value written back
-// as a word (`5` for "+5" read as a u64), or nothing when the reader refuses it. Runs the
-// engine's own matcher; a flag, which takes no value, refuses every word.
-std::optional<std::string> read(zarn::cmdline::ValueType type, std::string_view word);
-
-// Words at the edges of the readers: signs, leading zeros, the limits of each integer type and
-// one past them, the empty word, bytes that are not UTF-8. Two readers are judged alike when no
-// word here tells them apart, so a new value type brings the words at its own edges.
-std::span<const std::string_view> edge_words();
-
-// Whether every value that `from`'s reader accepts is accepted by `to`'s and read to the same
-// value: nothing when so, else a word of `edge_words()` that shows the difference. A flag takes
-// no value, so it reads alike only to itself (the word shown is then empty).
-std::optional<std::string_view> read_differently(zarn::cmdline::ValueType from, zarn::cmdline::ValueType to);
-
-// How a record holds an argument, by the rule the record declarations follow (a field of one
-// value is required unless it has a default; an optional one is neither; a flag; a list).
-zarn::cmdline::FieldKind field_kind(zarn::cmdline::ValueType type, bool required, bool has_default,
-                                    bool trailing_list);
-// The member's type as consumers spell it: "std::optional<std::uint64_t>".
-std::string member_type(zarn::cmdline::ValueType type, zarn::cmdline::FieldKind kind);
-
-// -- the program ---------------------------------------------------------------------------------
-
 // Under the project's policy a release may break compatibility only with a new minor or major
-// version: "1.11.0" may break "1.10.24", "1.10.25" may not. False when either is not MAJOR.MINOR...
+// version: "1.11.0" may break "1.10.24", "1.10.25" may not. False when either is not a version
+// MAJOR.MINOR.PATCH of decimal numbers below 2^64.
 bool may_break(std::string_view released_version, std::string_view current_version);
 
 // Exit statuses of grammar_compat.
 inline constexpr int exit_compatible = 0;  // nothing breaks, or the new version allows it
 inline constexpr int exit_breaking = 1;    // a breaking difference the version does not allow
 inline constexpr int exit_unreadable = 2;  // a file cannot be read or is not a description; bad usage
+inline constexpr int exit_unwritten = 3;   // the report could not be written in full
+
+// The most a description file may hold: 64 MiB, some hundred times the largest grammar's.
+inline constexpr std::size_t max_description_bytes = std::size_t{64} << 20;
 
 // The checker's report: each difference with its class, a count, and the verdict.
-//   grammar_compat RELEASED.json CURRENT.json
+//   grammar_compat [--format text|json|github] RELEASED.json CURRENT.json
 int compat_main(int argc, const char* const* argv);
 
 }  // namespace compat
