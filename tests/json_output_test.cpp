@@ -121,7 +121,8 @@ TEST(JsonOutput, OutputThatCannotBeWrittenIsAJsonLineOnStderrWithStatusOne) {
 }
 
 // The word is found by where it lies, not by its text: a repeated word is reported where it
-// offends, and a word cut from a cluster where the cluster is.
+// offends, a word cut from a cluster where the cluster is, an option that lacks its value or
+// conflicts where the option is, and an empty attached value where its option is.
 TEST(JsonOutput, TheOffendingWordsIndexIsWhereItStands) {
   struct Case {
     zarn::test::Words words;
@@ -134,7 +135,9 @@ TEST(JsonOutput, TheOffendingWordsIndexIsWhereItStands) {
       {{"_psyche-wrapper", "5m", "5m", "2", "main"}, "5m", "3"},
       {{"list", "--all", "-ao"}, "-a", "3"},
       {{"doctor", "--fix=yes"}, "yes", "2"},
-      {{"send", "--reply-to", "--deferred", "t"}, "", ""},
+      {{"send", "--reply-to", "--deferred", "t"}, "--reply-to", "2"},
+      {{"poll", "me", "--timeout="}, "", "3"},
+      {{"list", "--all", "--offline"}, "--offline", "3"},
       {{"send"}, "", ""},
   };
   for (const Case& c : cases) {

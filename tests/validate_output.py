@@ -194,6 +194,22 @@ def check_line(entry, validator, described, failures):
             failures.append(f"{where}: word {word!r} without its place")
         if line["kind"] == "display_help_on_missing" and line["command"] is None:
             failures.append(f"{where}: help shown without its command")
+        # Every argument named is named by id too, and every refusal about a word of the line says where.
+        if (line["argument"] is None) != (line["argument_id"] is None):
+            failures.append(f"{where}: argument {line['argument']!r} with id {line['argument_id']!r}")
+        if len(line["missing_ids"]) != len(line["missing"]) or "" in line["missing_ids"]:
+            failures.append(f"{where}: missing {line['missing']} with ids {line['missing_ids']}")
+        placeless = ("missing_required_argument", "missing_subcommand", "display_help_on_missing")
+        if line["kind"] not in placeless and index is None:
+            failures.append(f"{where}: a {line['code']} refusal without its place")
+        other = line["other"]
+        if other is not None and other["index"] is not None and (index is None or other["index"] >= index):
+            failures.append(f"{where}: the other side at {other['index']}, after the refusal's word at {index}")
+        for fix in line["fixes"]:
+            for edit in fix["edits"]:
+                bound = len(argv) if edit["op"] == "insert" else len(argv) - 1
+                if edit["index"] > bound or (edit["op"] == "remove") == ("text" in edit):
+                    failures.append(f"{where}: the edit {edit} does not fit the line")
 
 
 def check_strict(validator, samples, failures):

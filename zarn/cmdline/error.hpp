@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,117 @@ enum class ErrorKind : std::uint8_t {
 
 // The kind's name in lower case with hyphens, e.g. "invalid-value".
 std::string_view kind_name(ErrorKind kind);
+
+// Why a line was refused, finer than its kind where the meaning differs: a kind names the class
+// of fault a reader may already key on, a code the fault itself. Codes are never renamed; a new
+// fault gets a new code. `error_codes` lists each with what it means and how to fix it.
+enum class ErrorCode : std::uint8_t {
+  MissingValue,
+  ValueLooksLikeOption,
+  UnknownOption,
+  ExtraWord,
+  UnknownSubcommand,
+  InvalidChoice,
+  EmptyValue,
+  NegativeNumber,
+  NotANumber,
+  OutOfRange,
+  ValueToFlag,
+  GivenTwice,
+  Conflict,
+  MissingArgument,
+  MissingSubcommand,
+  InvalidUtf8,
+  HelpOnEmpty,
+  HelpRequested,
+  VersionRequested,
+};
+
+struct ErrorCodeInfo {
+  ErrorCode code;
+  std::string_view name;  // the stable name, "given_twice"
+  ErrorKind kind;         // the kind every error of this code has
+  std::string_view means;
+  std::string_view fix;
+};
+
+// The one table of codes, in the order of `ErrorCode`: what the description, the schema of the
+// JSON output and the docs list.
+inline constexpr std::array<ErrorCodeInfo, 19> error_codes{{
+    {ErrorCode::MissingValue, "missing_value", ErrorKind::InvalidValue,
+     "an option that takes a value ends the line",
+     "give the value after the option, or leave the option out"},
+    {ErrorCode::ValueLooksLikeOption, "value_looks_like_option", ErrorKind::InvalidValue,
+     "an option that takes a value is followed by a word that begins with '-', which is read as an option",
+     "attach the value with '=' (--name=-x), or give a value that is not an option"},
+    {ErrorCode::UnknownOption, "unknown_option", ErrorKind::UnexpectedArgument,
+     "a word that begins with '-' names no option of the command",
+     "use an option the command lists; to give the word as a value, put '--' before it"},
+    {ErrorCode::ExtraWord, "extra_word", ErrorKind::UnexpectedArgument,
+     "a value word beyond the command's positional arguments",
+     "leave the word out, or quote words that belong together"},
+    {ErrorCode::UnknownSubcommand, "unknown_subcommand", ErrorKind::InvalidSubcommand,
+     "a word in command position names no subcommand", "use one of the command's subcommands"},
+    {ErrorCode::InvalidChoice, "invalid_choice", ErrorKind::ValueValidation,
+     "a value that is not one of the argument's possible values", "give one of the possible values"},
+    {ErrorCode::EmptyValue, "empty_value", ErrorKind::ValueValidation, "a number was given as an empty value",
+     "give the number, in decimal digits"},
+    {ErrorCode::NegativeNumber, "negative_number", ErrorKind::ValueValidation,
+     "a negative number for an argument that takes none", "give a number of zero or more"},
+    {ErrorCode::NotANumber, "not_a_number", ErrorKind::ValueValidation,
+     "a value that is not a whole number in decimal digits",
+     "give the number in decimal digits, without a unit"},
+    {ErrorCode::OutOfRange, "out_of_range", ErrorKind::ValueValidation,
+     "a number outside the range of its argument's type",
+     "give a number within the range the message states"},
+    {ErrorCode::ValueToFlag, "value_to_flag", ErrorKind::TooManyValues,
+     "a value attached to a flag, which takes none", "give the flag alone, without '='"},
+    {ErrorCode::GivenTwice, "given_twice", ErrorKind::ArgumentConflict,
+     "an argument that may be given once was given twice", "give the argument once"},
+    {ErrorCode::Conflict, "conflict", ErrorKind::ArgumentConflict,
+     "two arguments that cannot be used together were both given", "leave one of the two out"},
+    {ErrorCode::MissingArgument, "missing_argument", ErrorKind::MissingRequiredArgument,
+     "a required argument, or one of a required group, was not given",
+     "give the arguments that `missing` names"},
+    {ErrorCode::MissingSubcommand, "missing_subcommand", ErrorKind::MissingSubcommand,
+     "a command that requires a subcommand was given none", "add one of the command's subcommands"},
+    {ErrorCode::InvalidUtf8, "invalid_utf8", ErrorKind::InvalidText, "a text value that is not valid UTF-8",
+     "give the value as UTF-8"},
+    {ErrorCode::HelpOnEmpty, "help_on_empty", ErrorKind::DisplayHelpOnMissing,
+     "a command that shows its help when given nothing was given nothing", "add a subcommand or an option"},
+    {ErrorCode::HelpRequested, "help_requested", ErrorKind::DisplayHelp, "help was asked for", ""},
+    {ErrorCode::VersionRequested, "version_requested", ErrorKind::DisplayVersion, "the version was asked for",
+     ""},
+}};
+
+constexpr const ErrorCodeInfo& code_info(ErrorCode code) {
+  return error_codes[static_cast<std::size_t>(code)];
+}
+
+// The stable name of `code`, "given_twice": as `code_info(code).name`, without the table's
+// explanations, which only the docs and the description need.
+std::string_view code_name(ErrorCode code);
+
+// A repair of a refused line, as edits of its argument vector (index 0 is the program), applied
+// in order, each index counted in the line as it was given.
+struct Edit {
+  enum class Op : std::uint8_t { Replace, Insert, Remove };
+  Op op;
+  std::size_t index;  // Insert: the new word goes before the word at `index`
+  std::string text;   // Replace and Insert: the new word
+};
+// Whether the edited line means what the refused one meant: `Exact`, it does (a flag given twice,
+// given once); `ChangesMeaning`, it parses but drops or reads a word otherwise; `Unknown`, it
+// depends on what was meant (a misspelling's nearest word).
+enum class Applicability : std::uint8_t { Exact, ChangesMeaning, Unknown };
+struct Fix {
+  Applicability applicability;
+  std::vector<Edit> edits;
+};
+std::string_view op_name(Edit::Op op);
+std::string_view applicability_name(Applicability a);
+// `line` with the fix applied.
+std::vector<std::string> apply_fix(const Fix& fix, std::span<const std::string_view> line);
 
 // An error keeps what is cheap to keep when it is raised — pointers into the grammar, which
 // outlives it, and one copy of the word the line went wrong at — and makes its texts (the
@@ -73,6 +185,19 @@ class Error {
     word_source_ = whole.data();
     return *this;
   }
+  // The offending word is the whole word of the line that `part` lies in (an option that lacks
+  // its value): `locate` copies it from the line.
+  Error& whole_word_of(std::string_view part) {
+    word_source_ = part.data();
+    whole_word_ = true;
+    return *this;
+  }
+  // The word a tip quotes when it is not the offending word (the word after an option that
+  // lacks its value).
+  Error& quote(std::string_view w) {
+    quoted_.assign(w.data(), w.size());
+    return *this;
+  }
   // Finds the word of `argv` that the offending word was read from, by where it lies in memory,
   // the nearest at or before `from` (where matching stopped), since words given as views may
   // share their storage; called by matching once the error is final.
@@ -85,6 +210,31 @@ class Error {
   // The argument that `arg` cannot be given with.
   Error& conflicts_with(const Arg& other) {
     other_ = &other;
+    return *this;
+  }
+  // The finer reason, where the kind has several.
+  Error& code(ErrorCode c) {
+    code_ = static_cast<std::uint8_t>(c);
+    return *this;
+  }
+  // Where the arguments of a conflict (or the two givings of one argument) stand: the index of
+  // each one's first word and how many words it took (an option and its value: two), which the
+  // fixes remove; `same` when removing the later giving leaves the line's meaning as it was.
+  Error& given_at(std::size_t index, std::size_t span, std::size_t other_index, std::size_t other_span,
+                  bool same) {
+    word_index_ = static_cast<std::uint32_t>(index);
+    span_ = static_cast<std::uint8_t>(span);
+    other_index_ = static_cast<std::uint32_t>(other_index);
+    other_span_ = static_cast<std::uint8_t>(other_span);
+    same_ = same;
+    whole_word_ = true;
+    return *this;
+  }
+  // An unknown option that names the positional `p` (`--target x` for `<TARGET>`): its value is
+  // `p`'s when given in its place, which means what was meant when `exact`.
+  Error& names_positional(const Arg& p, bool exact) {
+    as_positional_ = &p;
+    same_ = exact;
     return *this;
   }
   // Why the value was refused: a text that lives as long as the program (a literal).
@@ -139,6 +289,25 @@ class Error {
     return word_index_;
   }
   std::string argument() const;
+  ErrorCode code() const;
+  // The id of the argument the error is about, as the description and the record name it; empty
+  // for none.
+  std::string_view argument_id() const { return arg_ != nullptr ? arg_->id : std::string_view(); }
+  // The other side of a conflict, or the first giving of an argument given twice; null for none.
+  const Arg* other_arg() const {
+    return other_ != nullptr ? other_ : code() == ErrorCode::GivenTwice ? arg_ : nullptr;
+  }
+  std::optional<std::size_t> other_index() const {
+    if (other_index_ == no_index) return std::nullopt;
+    return other_index_;
+  }
+  // The ids of what `items` names, in its order: an argument's id, or a group's name.
+  std::vector<std::string> missing_ids() const;
+  // The whole word of the line at `word_index()`, of which the offending word may be a part.
+  std::string_view line_word() const { return line_word_.empty() ? std::string_view(word_) : line_word_; }
+  // Repairs of the line, the likeliest first: a suggestion or a tip as edits, or the removal of
+  // what broke the line. Empty when nothing on the line can be repaired without knowing a value.
+  std::vector<Fix> fixes() const;
   // The argument the error is about as the grammar declares it (its choices, say); null for none.
   const Arg* declared_arg() const { return arg_; }
   // What the word may have meant, "--timeout" or "start", in the order of the command's words.
@@ -171,11 +340,19 @@ class Error {
 
   static_assert(max_args <= 32, "the missing and given arguments are kept as bits");
   static constexpr std::uint32_t no_index = static_cast<std::uint32_t>(-1);
+  static constexpr std::uint8_t no_code = 0xFF;
 
   ErrorKind kind_;
   Similar similar_ = Similar::None;
   Tip tip_ = Tip::None;
   bool from_record_ = false;
+  bool whole_word_ = false;
+  bool same_ = false;
+  std::uint8_t span_ = 1;
+  std::uint8_t other_span_ = 1;
+  std::uint8_t code_ = no_code;  // an ErrorCode, or the kind's first
+  std::uint32_t other_index_ = no_index;
+  const Arg* as_positional_ = nullptr;
   std::uint8_t path_depth_ = 0;
   std::size_t shown_size_ = 0;
   std::uint32_t missing_ = 0;
@@ -190,6 +367,8 @@ class Error {
   std::string path_head_;
   std::size_t program_size_ = std::string::npos;
   std::string word_;
+  std::string line_word_;  // when the offending word is only part of the word at word_index_
+  std::string quoted_;
   std::vector<std::string> items_;
 };
 

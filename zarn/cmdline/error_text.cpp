@@ -157,6 +157,36 @@ std::vector<std::string> Error::items() const {
   return out;
 }
 
+std::vector<std::string> Error::missing_ids() const {
+  std::vector<std::string> out;
+  if (kind_ != ErrorKind::MissingRequiredArgument) return out;
+  const Command& c = *command_;
+  if (!items_.empty()) {
+    // Extraction names one field by its argument's spelling: its id is the argument's whose
+    // spelling that is.
+    for (const std::string& item : items_) {
+      std::string id;
+      for (const Arg& a : c.args) {
+        if (arg_spec(a) == item) id = a.id;
+      }
+      out.push_back(std::move(id));
+    }
+    return out;
+  }
+  const auto bit = [](std::uint32_t bits, std::size_t i) { return i < 32 && ((bits >> i) & 1U) != 0; };
+  for (std::size_t i = 0; i < c.args.size(); ++i) {
+    if (bit(missing_, i)) out.emplace_back(c.args[i].id);
+  }
+  for (const Group& g : c.groups) {
+    if (!g.required) continue;
+    bool any = false;
+    for (std::size_t i = 0; i < c.args.size(); ++i)
+      any = any || (c.arg_named_by(i, g.name) && bit(given_, i));
+    if (!any) out.emplace_back(g.name);
+  }
+  return out;
+}
+
 std::vector<std::string> Error::suggestions() const {
   std::vector<std::string> out;
   if (similar_ == Similar::None) return out;
@@ -193,7 +223,8 @@ std::vector<std::string> Error::suggestions() const {
 
 namespace {
 
-std::string tip_text(Error::Tip tip, const std::string& word, const Arg* arg, bool similar) {
+std::string tip_text(Error::Tip tip, const std::string& word, const std::string& quoted, const Arg* arg,
+                     bool similar) {
   switch (tip) {
     case Error::Tip::None: return {};
     case Error::Tip::EscapeUnlessSimilar:
@@ -201,11 +232,11 @@ std::string tip_text(Error::Tip tip, const std::string& word, const Arg* arg, bo
       [[fallthrough]];
     case Error::Tip::Escape: return "to pass '" + shown(word) + "' as a value, use '-- " + shown(word) + "'";
     case Error::Tip::AttachLong:
-      return "to pass '" + shown(word) + "' as the value, use '--" + std::string(arg->long_name) + "=" +
-             shown(word) + "'";
+      return "to pass '" + shown(quoted) + "' as the value, use '--" + std::string(arg->long_name) + "=" +
+             shown(quoted) + "'";
     case Error::Tip::AttachShort:
-      return "to pass '" + shown(word) + "' as the value, use '-" + std::string(1, arg->short_name) + "=" +
-             shown(word) + "'";
+      return "to pass '" + shown(quoted) + "' as the value, use '-" + std::string(1, arg->short_name) + "=" +
+             shown(quoted) + "'";
   }
   return {};
 }
@@ -227,7 +258,7 @@ std::vector<std::string> Error::tips(const internal::Styles& s) const {
       line += (i == 0 ? "'" : ", '") + s.valid(similar[i]) + "'";
     out.push_back(std::move(line));
   }
-  if (std::string tip = tip_text(tip_, word_, arg_, !similar.empty()); !tip.empty())
+  if (std::string tip = tip_text(tip_, word_, quoted_, arg_, !similar.empty()); !tip.empty())
     out.push_back(std::move(tip));
   return out;
 }
@@ -254,6 +285,139 @@ std::string Error::render(const RenderOptions& options) const {
   out += usage(*command_, path, options);
   out += "\n\nFor more information, try '" + s.literal("--help") + "'.\n";
   return out;
+}
+
+namespace {
+
+// `w` without the short option `letter`, last occurrence: "-av" without 'v' is "-a".
+std::string without_letter(std::string_view w, char letter) {
+  const std::size_t at = w.find_last_of(letter);
+  std::string out(w);
+  if (at != std::string_view::npos && at >= 1) out.erase(at, 1);
+  return out;
+}
+
+}  // namespace
+
+std::vector<Fix> Error::fixes() const {
+  std::vector<Fix> out;
+  if (word_index_ == no_index) return out;
+  const std::size_t at = word_index_;
+  const std::string_view line = line_word();
+  const auto one = [&](Applicability a, Edit::Op op, std::size_t index, std::string text = {}) {
+    out.push_back(Fix{a, {Edit{op, index, std::move(text)}}});
+  };
+  // Removes the argument given at `index` in `span` words; a flag in a cluster of them loses its
+  // letter alone.
+  const auto removal = [&](Applicability a, const Arg& arg, std::size_t index, std::size_t span,
+                           std::string_view word) {
+    if (arg.is_flag() && arg.short_name != '\0' && word.size() > 2 && word[0] == '-' && word[1] != '-') {
+      one(a, Edit::Op::Replace, index, without_letter(word, arg.short_name));
+      return;
+    }
+    Fix f{a, {}};
+    for (std::size_t k = 0; k < span; ++k) f.edits.push_back(Edit{Edit::Op::Remove, index + k, {}});
+    out.push_back(std::move(f));
+  };
+  const std::vector<std::string> similar = suggestions();
+  switch (code()) {
+    case ErrorCode::UnknownOption: {
+      const std::string_view rest = std::string_view(word_).substr(shown_size_);
+      if (as_positional_ != nullptr) {
+        // "--target x" gives x as <TARGET>; "--target=x" becomes "x".
+        const Applicability a = same_ ? Applicability::Exact : Applicability::Unknown;
+        if (rest.empty())
+          one(a, Edit::Op::Remove, at);
+        else
+          one(a, Edit::Op::Replace, at, std::string(rest.substr(1)));
+      }
+      for (const std::string& s : similar)
+        one(Applicability::Unknown, Edit::Op::Replace, at, s + std::string(rest));
+      const bool escape = tip_ == Tip::Escape || (tip_ == Tip::EscapeUnlessSimilar && similar.empty());
+      if (escape)
+        one(as_positional_ != nullptr ? Applicability::ChangesMeaning : Applicability::Unknown,
+            Edit::Op::Insert, at, "--");
+      if (line.size() > 2 && line[1] != '-' && line != std::string_view(word_) && word_.size() >= 2)
+        one(Applicability::ChangesMeaning, Edit::Op::Replace, at, without_letter(line, word_[1]));
+      else
+        one(Applicability::ChangesMeaning, Edit::Op::Remove, at);
+      break;
+    }
+    case ErrorCode::ExtraWord: one(Applicability::ChangesMeaning, Edit::Op::Remove, at); break;
+    case ErrorCode::UnknownSubcommand:
+      for (const std::string& s : similar) one(Applicability::Unknown, Edit::Op::Replace, at, s);
+      break;
+    case ErrorCode::InvalidChoice: {
+      // The value may be attached to its option ("--format=jsn"): the option's part stays.
+      const std::string prefix(line.substr(0, line.size() >= word_.size() ? line.size() - word_.size() : 0));
+      if (!similar.empty()) {
+        for (const std::string& s : similar) one(Applicability::Unknown, Edit::Op::Replace, at, prefix + s);
+      } else if (arg_ != nullptr) {
+        for (std::string_view c : arg_->choices)
+          one(Applicability::Unknown, Edit::Op::Replace, at, prefix + std::string(c));
+      }
+      break;
+    }
+    case ErrorCode::MissingValue:
+      if (arg_ != nullptr) removal(Applicability::ChangesMeaning, *arg_, at, 1, line);
+      break;
+    case ErrorCode::EmptyValue:
+    case ErrorCode::NegativeNumber:
+    case ErrorCode::NotANumber:
+    case ErrorCode::OutOfRange:
+    case ErrorCode::InvalidUtf8:
+      // Left out, an option reads as its default; a value of its own is the user's to give.
+      if (arg_ != nullptr && !arg_->is_positional()) {
+        if (!line_word_.empty() || at < 2)
+          one(Applicability::ChangesMeaning, Edit::Op::Remove, at);
+        else
+          out.push_back(Fix{Applicability::ChangesMeaning,
+                            {Edit{Edit::Op::Remove, at - 1, {}}, Edit{Edit::Op::Remove, at, {}}}});
+      }
+      break;
+    case ErrorCode::ValueLooksLikeOption:
+      out.push_back(Fix{Applicability::Unknown,
+                        {Edit{Edit::Op::Replace, at, std::string(line) + "=" + quoted_},
+                         Edit{Edit::Op::Remove, at + 1, {}}}});
+      if (arg_ != nullptr) removal(Applicability::ChangesMeaning, *arg_, at, 1, line);
+      break;
+    case ErrorCode::ValueToFlag:
+      if (line.size() > 2 && line[1] == '-') {
+        one(Applicability::Unknown, Edit::Op::Replace, at, std::string(line.substr(0, line.find('='))));
+      }
+      break;
+    case ErrorCode::GivenTwice:
+      if (arg_ != nullptr)
+        removal(same_ ? Applicability::Exact : Applicability::ChangesMeaning, *arg_, at, span_, line);
+      break;
+    case ErrorCode::Conflict:
+      if (arg_ != nullptr) removal(Applicability::ChangesMeaning, *arg_, at, span_, line);
+      if (other_ != nullptr && other_index_ != no_index && other_index_ != at) {
+        Fix f{Applicability::ChangesMeaning, {}};
+        for (std::size_t k = 0; k < other_span_; ++k)
+          f.edits.push_back(Edit{Edit::Op::Remove, other_index_ + k, {}});
+        out.push_back(std::move(f));
+      }
+      break;
+    default: break;
+  }
+  // The same edits reached two ways are offered once, at the first and likeliest.
+  const auto same_edits = [](const Fix& a, const Fix& b) {
+    if (a.edits.size() != b.edits.size()) return false;
+    for (std::size_t i = 0; i < a.edits.size(); ++i) {
+      const Edit& x = a.edits[i];
+      const Edit& y = b.edits[i];
+      if (x.op != y.op || x.index != y.index || x.text != y.text) return false;
+    }
+    return true;
+  };
+  std::vector<Fix> unique;
+  for (Fix& f : out) {
+    bool seen = false;
+    for (const Fix& u : unique) seen = seen || same_edits(u, f);
+    if (!seen) unique.push_back(std::move(f));
+  }
+  return unique;
 }
 
 }  // namespace zarn::cmdline

@@ -2,6 +2,8 @@
 
 #include "zarn/cmdline/describe.hpp"
 #include "zarn/cmdline/help.hpp"
+#include "zarn/cmdline/listing.hpp"
+#include "zarn/cmdline/spelling.hpp"
 #include "zarn/cmdline/text.hpp"
 
 namespace zarn::cmdline {
@@ -124,6 +126,21 @@ std::string error_json(const Error& e, const RenderOptions& options, std::span<c
       path_words(out, path);
       out.key("command");
       describe_command(out, command, path, record);
+      // What a reader goes on to, without a call for each: the commands below by word and about,
+      // and at the root where the whole description lies, under the installation's prefix.
+      out.key("children").begin('[');
+      Listing(command).commands([&](const Command& sub) {
+        out.begin('{').key("word").text(sub.name).key("about").text(
+            sub.about.substr(0, sub.about.find('\n')));
+        out.end('}');
+      });
+      out.end(']');
+      if (&command == records[0].command) {
+        std::string where = "share/";
+        where += command.name;
+        where += "/commands.json";
+        out.key("description").text(where);
+      }
       break;
     default: {
       std::string kind(kind_name(e.kind()));
@@ -133,7 +150,7 @@ std::string error_json(const Error& e, const RenderOptions& options, std::span<c
       const std::string_view word = e.offending_word();
       const std::string argument = e.argument();
       const std::string rendered = e.render(plain);
-      out.key("type").text("error").key("kind").text(kind);
+      out.key("type").text("error").key("kind").text(kind).key("code").text(code_name(e.code()));
       out.key("message").text(std::string_view(message).substr(0, message.find('\n')));
       out.key("word");
       if (index || !word.empty())
@@ -148,13 +165,38 @@ std::string error_json(const Error& e, const RenderOptions& options, std::span<c
       out.key("path");
       path_words(out, path);
       out.key("argument").text_or_null(argument);
+      out.key("argument_id").text_or_null(e.argument_id());
+      out.key("other");
+      if (const Arg* other = e.other_arg()) {
+        out.begin('{').key("argument").text(arg_spec(*other)).key("argument_id").text(other->id).key("index");
+        if (const std::optional<std::size_t> at = e.other_index())
+          out.number(*at);
+        else
+          out.literal("null");
+        out.end('}');
+      } else {
+        out.literal("null");
+      }
       out.key("missing");
       texts(out, e.kind() == ErrorKind::MissingRequiredArgument ? e.items() : std::vector<std::string>());
+      out.key("missing_ids");
+      texts(out, e.missing_ids());
       out.key("suggestions");
       texts(out, e.suggestions());
       // The tips of the text form, a line each: "a similar subcommand exists: 'send'".
       out.key("tips").begin('[');
       for (const std::string& tip : e.tips()) out.text(tip);
+      out.end(']');
+      out.key("fixes").begin('[');
+      for (const Fix& f : e.fixes()) {
+        out.begin('{').key("applicability").text(applicability_name(f.applicability)).key("edits").begin('[');
+        for (const Edit& edit : f.edits) {
+          out.begin('{').key("op").text(op_name(edit.op)).key("index").number(edit.index);
+          if (edit.op != Edit::Op::Remove) out.key("text").text(edit.text);
+          out.end('}');
+        }
+        out.end(']').end('}');
+      }
       out.end(']');
       out.key("usage").text(usage(command, e.command_path(), plain));
       out.key("rendered").text(rendered);

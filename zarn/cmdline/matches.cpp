@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -105,7 +106,7 @@ class Matcher {
 
   bool flag(const Arg& a, std::size_t at) {
     Matches::Slot& s = slot(a);
-    if (s.source == ValueSource::CommandLine) return used_twice(a);
+    if (s.source == ValueSource::CommandLine) return used_twice(a, at);
     s.source = ValueSource::CommandLine;
     s.word_index = static_cast<std::uint32_t>(at);
     note_given(a);
@@ -114,7 +115,7 @@ class Matcher {
 
   bool value(const Arg& a, std::string_view value, std::size_t at) {
     Matches::Slot& s = slot(a);
-    if (s.source == ValueSource::CommandLine) return used_twice(a);
+    if (s.source == ValueSource::CommandLine) return used_twice(a, at, value);
     std::uint64_t number = 0;
     if (!check_value(a, value, number)) return false;
     s.number = number;
@@ -169,50 +170,56 @@ class Matcher {
         .program_name_size(m_.bin_name_.size());
     return false;
   }
-  bool help_unknown(const Command& target, std::string_view w) {
+  [[gnu::noinline]] bool help_unknown(const Command& target, std::string_view w) {
     error_
         .emplace(ErrorKind::InvalidSubcommand, target,
                  help_path_.empty() ? command_path(m_, m_.depth_) : std::move(help_path_))
         .program_name_size(m_.bin_name_.size())
-        .word(w);
+        .word(w)
+        .similar_among(Error::Similar::Subcommands);
     return false;
   }
 
   // The suggestions and the tip are made when the error is read; the word is all that is kept.
-  bool unknown_long(std::string_view w, const internal::LongWord& l) {
+  [[gnu::noinline]] bool unknown_long(std::string_view w, const internal::LongWord& l) {
     Error& e = raise(ErrorKind::UnexpectedArgument);
     e.word(w, l.name.empty() || !l.has_value ? w.size() : l.name.size() + 2);
     if (!l.name.empty()) e.similar_among(Error::Similar::LongOptions);
     if (has_positionals()) e.tip(Error::Tip::EscapeUnlessSimilar);
+    names_positional(e, w, l);
     return false;
   }
 
-  bool builtin_value(std::string_view option, std::string_view value) {
+  [[gnu::noinline]] bool builtin_value(std::string_view option, std::string_view value) {
     const bool help = option.substr(2) == help_flag().long_name;
     raise(ErrorKind::TooManyValues).word(value).arg(help ? help_flag() : version_flag());
     return false;
   }
 
-  bool flag_value(const Arg& a, std::string_view value) {
+  [[gnu::noinline]] bool flag_value(const Arg& a, std::string_view value) {
     raise(ErrorKind::TooManyValues).word(value).arg(a);
     return false;
   }
 
-  bool value_missing(const Arg& a) {
-    raise(ErrorKind::InvalidValue).arg(a);
+  // The option is the last word of the line: it is the offending word.
+  [[gnu::noinline]] bool value_missing(const Arg& a) {
+    raise(ErrorKind::InvalidValue).arg(a).whole_word_of(m_.argv_[m_.argv_.size() - 1]);
     return false;
   }
 
-  // `word` holds the next word, which the tip quotes; none of it is the offending word.
-  bool value_is_option(const Arg& a, std::string_view dashes, std::string_view, std::string_view next) {
+  // The offending word is the option, found from its name; the tip quotes the next word.
+  [[gnu::noinline]] bool value_is_option(const Arg& a, std::string_view dashes, std::string_view name,
+                                         std::string_view next) {
     raise(ErrorKind::InvalidValue)
         .arg(a)
-        .word(next, 0)
+        .code(ErrorCode::ValueLooksLikeOption)
+        .whole_word_of(name)
+        .quote(next)
         .tip(dashes.size() == 2 ? Error::Tip::AttachLong : Error::Tip::AttachShort);
     return false;
   }
 
-  bool unknown_short(std::string_view w, std::size_t j) {
+  [[gnu::noinline]] bool unknown_short(std::string_view w, std::size_t j) {
     std::size_t len = 1;
     while (j + len < w.size() && (static_cast<unsigned char>(w[j + len]) & 0xC0) == 0x80) ++len;
     Error& e = raise(ErrorKind::UnexpectedArgument);
@@ -226,9 +233,9 @@ class Matcher {
     return false;
   }
 
-  bool extra_word(std::string_view w, bool command_position) {
+  [[gnu::noinline]] bool extra_word(std::string_view w, bool command_position) {
     if (!command_position) {
-      raise(ErrorKind::UnexpectedArgument).word(w);
+      raise(ErrorKind::UnexpectedArgument).word(w).code(ErrorCode::ExtraWord);
       return false;
     }
     raise(ErrorKind::InvalidSubcommand).word(w).similar_among(Error::Similar::Subcommands);
@@ -268,7 +275,7 @@ class Matcher {
 
   // The error of the line, made where it is kept: about the command at `depth`, on its path.
   Error& raise(ErrorKind kind) { return raise_at(kind, m_.depth_); }
-  Error& raise_at(ErrorKind kind, std::size_t depth) {
+  [[gnu::noinline]] Error& raise_at(ErrorKind kind, std::size_t depth) {
     Error& e = error_.emplace(kind, *m_.levels_[depth - 1].command, std::string(m_.bin_name_));
     for (std::size_t i = 1; i < depth; ++i) e.within(*m_.levels_[i].command);
     return e;
@@ -281,8 +288,67 @@ class Matcher {
     return false;
   }
 
-  bool used_twice(const Arg& a) {
-    raise(ErrorKind::ArgumentConflict).arg(a);
+  // The errors raised from several places in the walk stay out of line (gnu::noinline): inlined,
+  // each copy would grow the walk's code for a path that runs once, at the end.
+  //
+  // `at` is the later giving, `value` its value (none for a flag).
+  [[gnu::noinline]] bool used_twice(const Arg& a, std::size_t at, std::string_view value = {}) {
+    const Matches::Slot& first = slot(a);
+    const bool same = a.is_flag() || (value.size() == first.text_size && value == first.text());
+    raise(ErrorKind::ArgumentConflict)
+        .arg(a)
+        .code(ErrorCode::GivenTwice)
+        .given_at(at, words_taken(a, at, value.data()), first.word_index,
+                  words_taken(a, first.word_index, first.text_data), same);
+    return false;
+  }
+
+  // How many words from `at` an argument took: its value is the next word unless it lies in the
+  // word at `at` ("--name=value", "-nvalue").
+  std::size_t words_taken(const Arg& a, std::size_t at, const char* value) {
+    if (a.is_flag() || a.is_positional() || at >= m_.argv_.size() || value == nullptr) return 1;
+    const std::string_view w = m_.argv_[at];
+    const std::less_equal<const char*> at_or_before;
+    return at_or_before(w.data(), value) && at_or_before(value, w.data() + w.size()) ? 1 : 2;
+  }
+
+  // An unknown long option whose name is a positional's id or value name ("--target" for
+  // <TARGET>) most likely gives that positional's value; in its place it means what was meant
+  // when every positional before it is filled and it is not.
+  [[gnu::noinline]] void names_positional(Error& e, std::string_view w, const internal::LongWord& l) {
+    const Command& c = cmd();
+    bool before_filled = true;
+    for (const Arg& p : c.args) {
+      if (!p.is_positional()) continue;
+      const bool given = slot(p).source == ValueSource::CommandLine;
+      if (names(p, l.name)) {
+        // The value must stay a value once the option's name is gone.
+        const bool value_follows = l.has_value ? internal::is_option_value(l.value) : next_is_value(w);
+        if (value_follows && !given && !p.is_trailing) e.names_positional(p, before_filled);
+        return;
+      }
+      before_filled = before_filled && given;
+    }
+  }
+  static bool names(const Arg& p, std::string_view name) {
+    const auto same = [&](std::string_view n) {
+      if (n.size() != name.size() || n.empty()) return false;
+      for (std::size_t i = 0; i < n.size(); ++i) {
+        char x = n[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (x == '_') x = '-';
+        if (x != name[i]) return false;
+      }
+      return true;
+    };
+    return same(p.id) || same(p.value_label);
+  }
+  // Whether the word after `w` in the line is a value word.
+  bool next_is_value(std::string_view w) {
+    const Argv& argv = m_.argv_;
+    for (std::size_t i = 1; i + 1 < argv.size(); ++i) {
+      if (argv[i].data() == w.data()) return !argv[i + 1].empty() && internal::is_option_value(argv[i + 1]);
+    }
     return false;
   }
 
@@ -302,7 +368,18 @@ class Matcher {
       return false;
     }
     if (problem == internal::NumberError::None) return true;
-    raise(ErrorKind::ValueValidation).word(value).arg(a).problem(number_problem(problem, kind));
+    return refuse_number(a, value, problem);
+  }
+  [[gnu::noinline]] bool refuse_number(const Arg& a, std::string_view value, internal::NumberError problem) {
+    const ValueKind& kind = value_kind_of(a.type);
+    raise(ErrorKind::ValueValidation)
+        .word(value)
+        .arg(a)
+        .problem(number_problem(problem, kind))
+        .code(problem == internal::NumberError::Empty       ? ErrorCode::EmptyValue
+              : problem == internal::NumberError::Negative  ? ErrorCode::NegativeNumber
+              : problem == internal::NumberError::NotDigits ? ErrorCode::NotANumber
+                                                            : ErrorCode::OutOfRange);
     return false;
   }
 
@@ -361,12 +438,19 @@ class Matcher {
   }
 
   // Names the later of the two first: it is the one that broke the line.
-  bool conflict(const Matches::Level& l, std::size_t d, std::size_t i, std::size_t k) {
+  [[gnu::noinline]] bool conflict(const Matches::Level& l, std::size_t d, std::size_t i, std::size_t k) {
     const Command& c = *l.command;
     const bool i_later = slot_at(l, i).word_index > slot_at(l, k).word_index;
+    const std::size_t later = i_later ? i : k;
+    const std::size_t earlier = i_later ? k : i;
+    const Matches::Slot& ls = slot_at(l, later);
+    const Matches::Slot& es = slot_at(l, earlier);
     raise_at(ErrorKind::ArgumentConflict, d)
-        .arg(c.args[i_later ? i : k])
-        .conflicts_with(c.args[i_later ? k : i]);
+        .arg(c.args[later])
+        .conflicts_with(c.args[earlier])
+        .code(ErrorCode::Conflict)
+        .given_at(ls.word_index, words_taken(c.args[later], ls.word_index, ls.text_data), es.word_index,
+                  words_taken(c.args[earlier], es.word_index, es.text_data), false);
     return false;
   }
 

@@ -301,6 +301,12 @@ class Walk {
     named_ = cmd_;
     for (++i_; i_ < end_; ++i_) {
       const std::string_view w = words_[i_];
+      // `help` lists -h and --help as its own options: they ask for its help, wherever they stand.
+      if (w == "--help" || w == "-h") {
+        i_ = end_;
+        named_ = &help_subcommand();
+        return reader_.help_names(*named_) && reader_.help_end(*named_);
+      }
       const Command* sub = named_->find_subcommand(w);
       if (sub == nullptr && w == "help" && named_->has_help_subcommand()) sub = &help_subcommand();
       if (sub == nullptr) {
