@@ -530,7 +530,7 @@ INSTANTIATE_TEST_SUITE_P(
             "AnUnknownValueType",
             [](json::Value& d) { at(d, "/commands/1/arguments/2/type") = json::Value::of("f64"); },
             "/commands/1/arguments/2/type: \"f64\" is not one of \"flag\", \"text\", \"path\", \"u64\", "
-            "\"u32\", \"i64\", \"i32\""},
+            "\"u32\", \"i64\", \"i32\", \"u16\""},
         Malformed{"AFieldTheCheckerDoesNotKnow",
                   [](json::Value& d) { at(d, "/commands/0/exit_statuses") = json::Value::array(); },
                   "/commands/0/exit_statuses: a member this checker does not know, so it cannot tell what a "

@@ -26,11 +26,16 @@ constexpr auto kinds = [] {
   return out;
 }();
 
-// The words every pair of readers is tried with, then each kind's own edges.
+// The words every pair of readers is tried with, then each kind's own edges, the narrowest
+// kind's first: the word a report shows for two readers that differ is then the smallest.
 const std::vector<std::string_view> edges = [] {
   std::vector<std::string_view> out(std::begin(cl::common_edge_words), std::end(cl::common_edge_words));
-  for (const cl::ValueKind& k : cl::value_kinds) {
-    for (const std::string_view word : k.edges) {
+  std::vector<const cl::ValueKind*> narrowest_first;
+  for (const cl::ValueKind& k : cl::value_kinds) narrowest_first.push_back(&k);
+  std::stable_sort(narrowest_first.begin(), narrowest_first.end(),
+                   [](const cl::ValueKind* a, const cl::ValueKind* b) { return a->bits < b->bits; });
+  for (const cl::ValueKind* k : narrowest_first) {
+    for (const std::string_view word : k->edges) {
       if (std::find(out.begin(), out.end(), word) == out.end()) out.push_back(word);
     }
   }
