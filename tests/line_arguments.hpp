@@ -14,6 +14,7 @@
 #include "zarn/cli/root.hpp"
 #include "zarn/cmdline/listing.hpp"
 #include "zarn/cmdline/matches.hpp"
+#include "zarn/cmdline/value_kind.hpp"
 
 namespace zarn::test {
 
@@ -24,18 +25,16 @@ inline json::Value json_number(std::string text) {
   return v;
 }
 
-// A word of a list as the parser read it: a whole number without a '+' or leading zeros.
+// A word of a list as the parser read it: a number through its kind's own reader, written back
+// in its own digits.
 inline json::Value typed_word(zarn::cmdline::ValueType type, std::string_view word) {
-  if (type == zarn::cmdline::ValueType::Text || type == zarn::cmdline::ValueType::Path)
+  namespace cl = zarn::cmdline;
+  const cl::ValueKind& kind = cl::value_kind_of(type);
+  std::uint64_t bits = 0;
+  if (!kind.is_number() || kind.read(word, bits) != cl::internal::NumberError::None)
     return json::Value::of(word);
-  std::string sign;
-  if (!word.empty() && (word[0] == '+' || word[0] == '-')) {
-    if (word[0] == '-') sign = "-";
-    word.remove_prefix(1);
-  }
-  while (word.size() > 1 && word[0] == '0') word.remove_prefix(1);
-  if (word == "0") sign.clear();
-  return json_number(sign + std::string(word));
+  return json_number(kind.is_signed() ? std::to_string(static_cast<std::int64_t>(bits))
+                                      : std::to_string(bits));
 }
 
 inline json::Value value_of(const zarn::cmdline::ArgMatches& m) {
