@@ -67,6 +67,8 @@ expect(STATUS 2 OUT "" ERR "'todo' requires a subcommand")
 expect(ARGS done STATUS 2 OUT "" ERR "the following required argument was not provided: <ID>...")
 expect(ARGS done 2 x STATUS 2 OUT "" ERR "invalid value 'x' for '<ID>...': expected a whole number")
 expect(ARGS done 7 STATUS 1 OUT "" ERR "todo: no task 7")
+# A list stops at options: `--help` after its words asks for help.
+expect(ARGS done 3 --help STATUS 0 OUT "Usage: todo done <ID>..." ERR "")
 # Help and version that were asked for: stdout, status 0.
 expect(ARGS --help STATUS 0 OUT "Usage: todo <COMMAND>" ERR "")
 expect(ARGS help add STATUS 0 OUT "  -p, --priority <N>  Its priority, 0 first" ERR "")

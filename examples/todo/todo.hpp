@@ -36,7 +36,7 @@ struct List {
 };
 
 struct Done {
-  std::vector<std::uint64_t> id;  // the rest of the line, one number or more
+  std::vector<std::uint64_t> id;  // one number or more, options between and after them
 
   static constexpr auto declaration() {
     return cl::record(cl::command("done", "Mark tasks done"),

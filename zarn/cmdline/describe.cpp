@@ -81,6 +81,8 @@ void describe_arg(JsonText& out, const Command& c, const Arg& a, std::optional<s
     out.text(value_name_of(a));
   out.key("type").text(facts.kind().id);
   out.key("trailing_list").boolean(a.is_trailing);
+  // Only a list that stops at options has the member: a description without it reads as before.
+  if (a.is_trailing && !a.takes_rest) out.key("stops_at_options").boolean(true);
   out.key("required").boolean(a.is_required);
   out.key("default");
   if (facts.has_default())

@@ -133,17 +133,33 @@ class Matcher {
     s.source = ValueSource::CommandLine;
     s.word_index = static_cast<std::uint32_t>(at);
     s.set_text(w);
-    s.list_first = static_cast<std::uint32_t>(at);
     s.list_count = 1;
     note_given(a);
-    list_ = &s;
+    if (a.takes_rest) {
+      s.list_first = static_cast<std::uint32_t>(at);
+      list_ = &s;
+      return true;
+    }
+    s.list_first = static_cast<std::uint32_t>(m_.pieces_.size());
+    s.number = s.list_first;
+    m_.pieces_.push_back({w, ValueList::none});
     return true;
   }
 
   bool list_more(const Arg& a, std::size_t at) {
     std::uint64_t unused = 0;
     if (!check_value(a, m_.argv_[at], unused)) return false;
-    ++list_->list_count;
+    if (a.takes_rest) {
+      ++list_->list_count;
+      return true;
+    }
+    // Options may have come between: the value joins its list's chain.
+    Matches::Slot& s = slot(a);
+    const auto at_piece = static_cast<std::uint32_t>(m_.pieces_.size());
+    m_.pieces_.push_back({m_.argv_[at], ValueList::none});
+    m_.pieces_[static_cast<std::size_t>(s.number)].next = at_piece;
+    s.number = at_piece;
+    ++s.list_count;
     return true;
   }
 

@@ -1,8 +1,8 @@
 // The one reading of a command line against a grammar: which word ends the options, which is an
 // option and which word is its value, how a cluster of short options splits, which word enters a
-// subcommand, what `help` names, which positional a word fills and where a trailing list begins.
-// Matching reads a line through it strictly and completion leniently, so the two cannot read a
-// line differently.
+// subcommand, what `help` names, which positional a word fills and where a list begins (and,
+// for one that takes the rest of the line, where options end). Matching reads a line through it
+// strictly and completion leniently, so the two cannot read a line differently.
 #pragma once
 
 #include <concepts>
@@ -51,7 +51,7 @@ concept WalkReader = requires(R& r, const Arg& arg, const Command& target, std::
   r.descend(at);                                     // enters the parent's subcommand at position `at`
   { r.flag(arg, at) } -> std::same_as<bool>;         // a flag, given at word `at`
   { r.value(arg, word, at) } -> std::same_as<bool>;  // a single value
-  { r.list_begin(arg, at) } -> std::same_as<bool>;   // the first word of the trailing list
+  { r.list_begin(arg, at) } -> std::same_as<bool>;   // the first word of a list
   { r.list_more(arg, at) } -> std::same_as<bool>;    // each later word of it
   { r.help_asked() } -> std::same_as<bool>;          // the built-in options
   { r.version_asked() } -> std::same_as<bool>;
@@ -114,6 +114,7 @@ class Walk {
             cmd_ = cmd_->subcommands[at];
             ++depth_;
             next_positional_ = 0;
+            gathering_ = nullptr;
             ++i_;
             continue;
           }
@@ -286,12 +287,20 @@ class Walk {
       ++i_;
       return reader_.extra_word(w, !cmd_->subcommands.empty() && !escaped_);
     }
-    ++next_positional_;
     ++i_;
     if (a->is_trailing) {
-      list_ = a;
+      if (a->takes_rest) {
+        ++next_positional_;
+        list_ = a;
+        return reader_.list_begin(*a, i_ - 1);
+      }
+      // The list stays the next positional: later value words join it, options between them
+      // are read as options.
+      if (gathering_ == a) return reader_.list_more(*a, i_ - 1);
+      gathering_ = a;
       return reader_.list_begin(*a, i_ - 1);
     }
+    ++next_positional_;
     return reader_.value(*a, w, i_ - 1);
   }
 
@@ -322,7 +331,8 @@ class Walk {
   std::size_t depth_ = 1;
   std::size_t next_positional_ = 0;
   bool escaped_ = false;
-  const Arg* list_ = nullptr;
+  const Arg* list_ = nullptr;       // a list taking the rest of the line, once begun
+  const Arg* gathering_ = nullptr;  // a list stopping at options, once begun
   const Arg* pending_ = nullptr;
   bool naming_ = false;
   const Command* named_ = nullptr;
