@@ -1,6 +1,7 @@
 // `pkgq`, a small grammar of records in the shape of the interfaces people port from other
 // command-line libraries: a list whose words may have options between and after them beside
-// a list that takes the rest of the line.
+// a list that takes the rest of the line; global options, declared on the root and accepted after
+// its subcommands.
 #pragma once
 
 #include <cstdint>
@@ -48,10 +49,16 @@ struct Exec {
 };
 
 struct Pkgq {
+  bool verbose = false;
+  std::optional<std::string> root;
   std::variant<Search, Exec> command;
 
   static constexpr auto declaration() {
-    return cl::record(cl::command("pkgq", "Query packages"), cl::subcommands<&Pkgq::command>()).named("Pkgq");
+    return cl::record(cl::command("pkgq", "Query packages"),
+                      cl::flag<&Pkgq::verbose>().short_option('v').global().help("Say more"),
+                      cl::option<&Pkgq::root>().global().value_name("DIR").help("Where the packages are"),
+                      cl::subcommands<&Pkgq::command>())
+        .named("Pkgq");
   }
   friend bool operator==(const Pkgq&, const Pkgq&) = default;
 };

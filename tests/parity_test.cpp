@@ -45,10 +45,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Options between and after a list's words are options; their checks apply.
         Line{{"search", "foo", "--limit", "5", "--arch", "x86"},
-             "Pkgq { command: Search { term: [\"foo\"], limit: Some(5), arch: Some(\"x86\"), exact: false } "
+             "Pkgq { verbose: false, root: None, command: Search { term: [\"foo\"], limit: Some(5), arch: "
+             "Some(\"x86\"), exact: false } "
              "}"},
         Line{{"search", "foo", "-l", "5", "bar", "--arch=arm", "baz"},
-             "Pkgq { command: Search { term: [\"foo\", \"bar\", \"baz\"], limit: Some(5), arch: "
+             "Pkgq { verbose: false, root: None, command: Search { term: [\"foo\", \"bar\", \"baz\"], limit: "
+             "Some(5), arch: "
              "Some(\"arm\"), "
              "exact: false } }"},
         Line{{"search", "foo", "--arch", "mips"},
@@ -59,15 +61,40 @@ INSTANTIATE_TEST_SUITE_P(
         Line{{"search", "foo", "--exact", "--help"}, "error display-help: help"},
         // After `--` every word is a value, of the list as before it.
         Line{{"search", "foo", "--", "--limit", "-x"},
-             "Pkgq { command: Search { term: [\"foo\", \"--limit\", \"-x\"], limit: None, arch: None, exact: "
+             "Pkgq { verbose: false, root: None, command: Search { term: [\"foo\", \"--limit\", \"-x\"], "
+             "limit: None, arch: None, exact: "
              "false } }"},
         Line{{"search", "--exact"},
              "error missing-required-argument: the following required argument was not provided: <TERM>..."},
         // A list that takes the rest of the line takes options as values after its first word.
         Line{{"exec", "vim", "a", "--limit", "5", "--help"},
-             "Pkgq { command: Exec { package: \"vim\", args: [\"a\", \"--limit\", \"5\", \"--help\"] } }"},
+             "Pkgq { verbose: false, root: None, command: Exec { package: \"vim\", args: [\"a\", "
+             "\"--limit\", \"5\", \"--help\"] } }"},
         Line{{"exec", "vim", "a", "--", "b"},
-             "Pkgq { command: Exec { package: \"vim\", args: [\"a\", \"--\", \"b\"] } }"}));
+             "Pkgq { verbose: false, root: None, command: Exec { package: \"vim\", args: [\"a\", \"--\", "
+             "\"b\"] } }"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Global, PkgqMatching,
+    ::testing::Values(
+        // Before or after the subcommand, the value is the root record's.
+        Line{{"-v", "exec", "vim"},
+             "Pkgq { verbose: true, root: None, command: Exec { package: \"vim\", args: [] } }"},
+        Line{{"search", "foo", "-v", "--root=/srv", "bar"},
+             "Pkgq { verbose: true, root: Some(\"/srv\"), command: Search { term: [\"foo\", \"bar\"], limit: "
+             "None, "
+             "arch: None, exact: false } }"},
+        Line{{"search", "-vl3", "foo"},
+             "Pkgq { verbose: true, root: None, command: Search { term: [\"foo\"], limit: Some(3), arch: "
+             "None, "
+             "exact: false } }"},
+        // Given twice, once on each side of the subcommand: refused as any option given twice.
+        Line{{"-v", "search", "foo", "--verbose"},
+             "error argument-conflict: the argument '--verbose' cannot be used multiple times"},
+        // A list that takes the rest of the line takes a global option as a value too.
+        Line{{"exec", "vim", "a", "-v"},
+             "Pkgq { verbose: false, root: None, command: Exec { package: \"vim\", args: [\"a\", \"-v\"] } "
+             "}"}));
 
 struct CompletionCase {
   std::vector<std::string_view> words;
@@ -93,7 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
     Lists, PkgqCompletion,
     ::testing::Values(
         // Options are offered after a list's words, as the parse reads them there.
-        CompletionCase{{"pkgq", "search", "foo", "--"}, 3, "--limit --arch --exact --help"},
+        CompletionCase{{"pkgq", "search", "foo", "--"}, 3, "--limit --arch --exact --verbose --root --help"},
+        // A global option given above is not offered again.
+        CompletionCase{{"pkgq", "-v", "search", "foo", "--"}, 4, "--limit --arch --exact --root --help"},
         CompletionCase{{"pkgq", "search", "foo", "--limit", "5", "bar", "--a"}, 6, "--arch"},
         CompletionCase{{"pkgq", "search", "foo", "--arch", ""}, 4, "x86 arm"},
         // Not where the list takes the rest of the line.
@@ -102,10 +131,10 @@ INSTANTIATE_TEST_SUITE_P(
 // The words of a record parse back to it: a value that looks like an option is escaped.
 TEST(PkgqRoundTrip, WordsParseBackToTheRecord) {
   const Pkgq records[] = {
-      {Search{{"foo", "-x", "bar"}, 5, "arm", false}},
-      {Search{{"-"}, std::nullopt, std::nullopt, true}},
-      {Exec{"vim", {"-a", "--", "b"}}},
-      {Exec{"-v", {}}},
+      {false, std::nullopt, Search{{"foo", "-x", "bar"}, 5, "arm", false}},
+      {true, std::nullopt, Search{{"-"}, std::nullopt, std::nullopt, true}},
+      {true, "/srv", Exec{"vim", {"-a", "--", "b"}}},
+      {false, std::nullopt, Exec{"-v", {}}},
   };
   for (const Pkgq& record : records) {
     const std::vector<std::string> words = parity_grammar::to_argv(record);
@@ -131,5 +160,40 @@ TEST(PkgqDescription, MarksOnlyTheListThatStopsAtOptions) {
   const std::string args = described(cl::command_of<Exec>, "args");
   EXPECT_NE(args.find("\"trailing_list\":true,\"required\":false"), std::string::npos) << args;
 }
+
+// The help of a subcommand lists the global options of the commands above it, as its own,
+// whether asked for with the option or through `help`.
+TEST(PkgqHelp, ListsTheGlobalOptionsAbove) {
+  for (const std::vector<std::string_view>& line :
+       {std::vector<std::string_view>{"pkgq", "search", "--help"}, {"pkgq", "help", "search"}}) {
+    const auto r = parity_grammar::parse(cl::Argv(std::span<const std::string_view>(line)));
+    ASSERT_FALSE(r);
+    const std::string help = r.error().render();
+    EXPECT_NE(
+        help.find(
+            "  -v, --verbose        Say more\n      --root <DIR>     Where the packages are\n  -h, --help"),
+        std::string::npos)
+        << help;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A subcommand's option spelled as a global option above it could not be told apart on the line.
+constexpr cl::Arg global_args[] = {cl::flag("verbose", "verbose").short_option('v').global()};
+constexpr cl::Arg long_again[] = {cl::flag("loud", "verbose")};
+constexpr cl::Arg short_again[] = {cl::flag("loud", "loud").short_option('v')};
+constexpr cl::Command long_sub = cl::command("sub", "").with_args(long_again);
+constexpr cl::Command short_sub = cl::command("sub", "").with_args(short_again);
+constexpr const cl::Command* long_subs[] = {&long_sub};
+constexpr const cl::Command* short_subs[] = {&short_sub};
+constexpr cl::Command long_root = cl::command("tool", "").with_args(global_args).with_subcommands(long_subs);
+constexpr cl::Command short_root =
+    cl::command("tool", "").with_args(global_args).with_subcommands(short_subs);
+static_assert(cl::check(long_root).what == "an option is spelled as a global option of a command above it");
+static_assert(cl::check(short_root).where == "loud");
+static_assert(cl::check(parity_grammar::pkgq).ok());
 
 }  // namespace

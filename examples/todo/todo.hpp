@@ -45,10 +45,12 @@ struct Done {
 };
 
 struct Todo {
+  bool quiet = false;  // -q, also after the command: `todo add -q milk`
   std::variant<Add, List, Done> command;
 
   static constexpr auto declaration() {
     return cl::record(cl::command("todo", "Keep a list of things to do").with_version("1.0.0"),
+                      cl::flag<&Todo::quiet>().short_option('q').global().help("Print nothing but tasks"),
                       cl::subcommands<&Todo::command>())
         .named("Todo");
   }

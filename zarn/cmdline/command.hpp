@@ -35,6 +35,8 @@ struct Arg {
   // A list that takes every word after its first as a value, options and `--` included;
   // otherwise options and `--` are read between and after its words.
   bool takes_rest = false;
+  // An option of this command that every command below it accepts too, its value kept here.
+  bool is_global = false;
   bool has_default = false;
   std::string_view default_text;
   std::string_view help_text;
@@ -99,6 +101,11 @@ struct Arg {
     Arg c = *this;
     c.is_trailing = true;
     c.takes_rest = false;
+    return c;
+  }
+  constexpr Arg global() const {
+    Arg c = *this;
+    c.is_global = true;
     return c;
   }
   constexpr Arg one_of(std::span<const std::string_view> words) const {

@@ -301,6 +301,9 @@ struct Field {
   // command that passes its words on to another wants. By default a list's words may have
   // options between and after them.
   constexpr Field takes_rest() const requires(kind == FieldKind::List) { return {arg.trailing()}; }
+  // An option or flag that every command below this one accepts too: `tool -v show` and
+  // `tool show -v` both set this record's member.
+  constexpr Field global() const requires(is_argument&& kind != FieldKind::List) { return {arg.global()}; }
   // Only a field of one value takes a default; on any other it is reported, then left out.
   constexpr Field default_value(std::string_view v) const { return {arg.default_value(v)}; }
 

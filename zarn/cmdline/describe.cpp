@@ -98,6 +98,8 @@ void describe_arg(JsonText& out, const Command& c, const Arg& a, std::optional<s
     for (std::string_view choice : facts.choices()) out.text(choice);
     out.end(']');
   }
+  // Only a global option has the member.
+  if (facts.global()) out.key("global").boolean(true);
   out.key("path").boolean(facts.kind().storage == Storage::Path);
   out.key("help").text(a.help_text);
   out.key("hidden").boolean(facts.hidden());
