@@ -56,7 +56,7 @@ struct Gather {
   static constexpr auto declaration() {
     return zarn::cmdline::record(zarn::cmdline::command("gather", "Gather words"),
                                  zarn::cmdline::positional<&Gather::first>(),
-                                 zarn::cmdline::positional<&Gather::rest>());
+                                 zarn::cmdline::positional<&Gather::rest>().takes_rest());
   }
   friend bool operator==(const Gather&, const Gather&) = default;
 };

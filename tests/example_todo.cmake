@@ -55,6 +55,9 @@ run(${CMAKE_COMMAND} --build ${build})
 # Parse and act.
 expect(ARGS add "buy milk" --due 2026-12-20 -p 1 STATUS 0 OUT "added 1" ERR "")
 expect(ARGS add --priority=3 -- "-30 degrees: gloves" STATUS 0 OUT "added 2" ERR "")
+# A global option: declared on the root, given after the command.
+expect(ARGS add -q "walk the dog" STATUS 0 OUT "" ERR "")
+expect(ARGS help add STATUS 0 OUT "  -q, --quiet         Print nothing but tasks" ERR "")
 expect(ARGS done 1 STATUS 0 OUT "" ERR "")
 expect(ARGS list STATUS 0 OUT "  2 [ ] -30 degrees: gloves  priority 3" ERR "")
 expect(ARGS ls --all STATUS 0 OUT "  1 [x] buy milk  priority 1  due 2026-12-20" ERR "")
@@ -67,8 +70,10 @@ expect(STATUS 2 OUT "" ERR "'todo' requires a subcommand")
 expect(ARGS done STATUS 2 OUT "" ERR "the following required argument was not provided: <ID>...")
 expect(ARGS done 2 x STATUS 2 OUT "" ERR "invalid value 'x' for '<ID>...': expected a whole number")
 expect(ARGS done 7 STATUS 1 OUT "" ERR "todo: no task 7")
+# A list stops at options: `--help` after its words asks for help.
+expect(ARGS done 3 --help STATUS 0 OUT "Usage: todo done <ID>..." ERR "")
 # Help and version that were asked for: stdout, status 0.
-expect(ARGS --help STATUS 0 OUT "Usage: todo <COMMAND>" ERR "")
+expect(ARGS --help STATUS 0 OUT "Usage: todo [OPTIONS] <COMMAND>" ERR "")
 expect(ARGS help add STATUS 0 OUT "  -p, --priority <N>  Its priority, 0 first" ERR "")
 expect(ARGS -V STATUS 0 OUT "todo 1.0.0" ERR "")
 
@@ -119,7 +124,7 @@ done
 execute_process(COMMAND ${CMAKE_COMMAND} -E env PATH=${build}:$ENV{PATH}
   bash --norc --noprofile -c "${complete}" bash ${docs}/share/bash-completion/completions/todo
   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-set(expected "todo a => add\ntodo add --p => --priority\ntodo l => list\ntodo ls -- => --all --help\n")
+set(expected "todo a => add\ntodo add --p => --priority\ntodo l => list\ntodo ls -- => --all --quiet --help\n")
 if(NOT status EQUAL 0 OR NOT out STREQUAL expected)
   message(FATAL_ERROR "bash completion (status ${status}):\n${out}${err}\nexpected:\n${expected}")
 endif()

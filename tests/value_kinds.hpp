@@ -21,7 +21,7 @@ struct Sum {
   std::vector<std::uint64_t> n;
   static constexpr auto declaration() {
     return cl::record(cl::command("sum", "Add numbers"),
-                      cl::positional<&Sum::n>().required().help("The numbers"));
+                      cl::positional<&Sum::n>().required().takes_rest().help("The numbers"));
   }
   friend bool operator==(const Sum&, const Sum&) = default;
 };
@@ -50,7 +50,8 @@ struct Ids {
 struct Files {
   std::vector<std::filesystem::path> file;
   static constexpr auto declaration() {
-    return cl::record(cl::command("files", "Name files"), cl::positional<&Files::file>().required());
+    return cl::record(cl::command("files", "Name files"),
+                      cl::positional<&Files::file>().required().takes_rest());
   }
   friend bool operator==(const Files&, const Files&) = default;
 };

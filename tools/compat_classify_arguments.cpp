@@ -246,6 +246,13 @@ void compare_argument(Findings& out, const std::string& path, const std::optiona
                                         "value is read as another value"
                                       : " no longer takes a list: a second value is refused"),
             pointer + "/trailing_list");
+  } else if (was.arg.takes_rest != now.arg.takes_rest) {
+    out.add(Code::TrailingListChanged,
+            at + (now.arg.takes_rest ? " now takes the rest of the line: an option after its first value "
+                                       "is read as another value"
+                                     : " now stops at options: a value after its first that looks like an "
+                                       "option is read as one"),
+            pointer + "/stops_at_options");
   }
   if (was.arg.is_required != now.arg.is_required) {
     if (was.arg.is_required) {

@@ -95,6 +95,8 @@ Argument argument_of(const json::Value& a, std::string pointer) {
   arg.type = value_kind(text_of(a, "type"))->type;
   arg.is_required = flag_of(a, "required");
   arg.is_trailing = flag_of(a, "trailing_list");
+  const json::Value* stops = a.find("stops_at_options");
+  arg.takes_rest = arg.is_trailing && (stops == nullptr || !stops->boolean);
   const std::optional<std::string_view> default_text = maybe_text(a, "default");
   arg.has_default = default_text.has_value();
   arg.default_text = default_text.value_or("");

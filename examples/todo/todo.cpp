@@ -59,13 +59,14 @@ bool save(const std::vector<Task>& tasks) {
 
 // Each command is one overload: std::visit calls the one for the record the line parsed to.
 struct Run {
+  bool quiet = false;
   int operator()(const todo::Add& add) const {
     std::vector<Task> tasks = load();
     Task t{tasks.empty() ? 1 : tasks.back().id + 1, false, add.priority ? std::to_string(*add.priority) : "",
            add.due.value_or(""), add.text};
     tasks.push_back(t);
     if (!save(tasks)) return 1;
-    std::printf("added %lu\n", t.id);
+    if (!quiet) std::printf("added %lu\n", t.id);
     return 0;
   }
   int operator()(const todo::List& list) const {
@@ -116,5 +117,5 @@ int main(int argc, char** argv) {
     std::fputs(error.render(cl::render_options_for(fileno(out))).c_str(), out);
     return error.exit_code();
   }
-  return std::visit(Run{}, line->command);
+  return std::visit(Run{line->quiet}, line->command);
 }

@@ -36,7 +36,7 @@ struct List {
 };
 
 struct Done {
-  std::vector<std::uint64_t> id;  // the rest of the line, one number or more
+  std::vector<std::uint64_t> id;  // one number or more, options between and after them
 
   static constexpr auto declaration() {
     return cl::record(cl::command("done", "Mark tasks done"),
@@ -45,10 +45,12 @@ struct Done {
 };
 
 struct Todo {
+  bool quiet = false;  // -q, also after the command: `todo add -q milk`
   std::variant<Add, List, Done> command;
 
   static constexpr auto declaration() {
     return cl::record(cl::command("todo", "Keep a list of things to do").with_version("1.0.0"),
+                      cl::flag<&Todo::quiet>().short_option('q').global().help("Print nothing but tasks"),
                       cl::subcommands<&Todo::command>())
         .named("Todo");
   }

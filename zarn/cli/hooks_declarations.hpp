@@ -28,7 +28,7 @@ constexpr auto NewAlarm::declaration() {
 
           .help("Optional path to a file whose contents are used as the alarm body. Takes precedence over "
                 "stdin when set. Positional message args still win over both (MSYS-safe transports, D-14)"),
-      cmdline::positional<&NewAlarm::message>());
+      cmdline::positional<&NewAlarm::message>().takes_rest());
 }
 
 constexpr auto VersionRemind::declaration() {

@@ -96,7 +96,8 @@ constexpr auto live::AmendSignoff::declaration() {
   // looks like an option, and the words are kept apart rather than joined.
   return cmdline::record(
       cmdline::command("amend-signoff", "Amend Psyche context after signoff with additional notes"),
-      cmdline::positional<&AmendSignoff::self_id>(), cmdline::positional<&AmendSignoff::message>());
+      cmdline::positional<&AmendSignoff::self_id>(),
+      cmdline::positional<&AmendSignoff::message>().takes_rest());
 }
 
 constexpr auto live::Fork::declaration() {

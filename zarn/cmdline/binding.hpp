@@ -207,12 +207,15 @@ requires(FieldType<T>::kind == FieldKind::Value) struct Binding<std::vector<T>> 
       out += ']';
     }
   }
-  // Every word after the first is taken as a value whatever it looks like, so only the first
-  // can need the `--` that ends options.
-  static void append(ArgvWriter& w, const std::vector<T>& value, const Command&, std::size_t) {
-    const std::size_t first = w.positionals.size();
-    for (const T& v : value) w.positionals.push_back(Binding<T>::word(v));
-    if (!value.empty() && w.positionals[first].starts_with('-')) w.needs_escape = true;
+  // A list that takes the rest of the line takes every word after its first as a value
+  // whatever it looks like, so only its first can need the `--` that ends options; in any other
+  // list each word that begins with '-' needs it.
+  static void append(ArgvWriter& w, const std::vector<T>& value, const Command& command, std::size_t index) {
+    const bool rest = command.args[index].takes_rest;
+    for (const T& v : value) {
+      w.positionals.push_back(Binding<T>::word(v));
+      if (w.positionals.back().starts_with('-') && (!rest || &v == &value.front())) w.needs_escape = true;
+    }
   }
 };
 

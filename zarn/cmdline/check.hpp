@@ -101,6 +101,7 @@ constexpr Fault check_own_faults(const Command& c, bool is_root) {
         return {"a conflict must name another argument or a group of its command", a.id, {}, other};
       }
     }
+    if (a.is_global && a.is_positional()) return {"only an option or a flag can be global", a.id};
     if (a.is_trailing && !a.is_positional())
       return {"only a positional argument can be a trailing list", a.id};
     if (a.is_positional()) {
@@ -171,12 +172,32 @@ constexpr Fault check_own(const Command& c, bool is_root) {
 
 // `own` false leaves out each command's own faults, which a grammar of records has checked
 // record by record: only the depth and the versions below the root remain.
-constexpr Fault check_tree(const Command& c, std::size_t depth, bool is_root, bool own) {
+// Whether an argument of `c` is spelled as a global option of a command above it, which the
+// line could not tell apart.
+constexpr const Arg* shadows_global(const Command& c, std::span<const Command* const> above) {
+  for (const Command* up : above) {
+    for (const Arg& g : up->args) {
+      if (!g.is_global) continue;
+      for (const Arg& a : c.args) {
+        if ((!a.long_name.empty() && a.long_name == g.long_name) ||
+            (a.short_name != '\0' && a.short_name == g.short_name))
+          return &a;
+      }
+    }
+  }
+  return nullptr;
+}
+
+constexpr Fault check_tree(const Command& c, std::size_t depth, bool is_root, bool own,
+                           std::array<const Command*, max_depth> above = {}) {
   if (depth > max_depth) return {"subcommands are nested deeper than max_depth", c.name, c.name};
+  if (const Arg* a = shadows_global(c, std::span<const Command* const>(above.data(), depth - 1)))
+    return {"an option is spelled as a global option of a command above it", a->id, c.name};
+  if (depth <= max_depth) above[depth - 1] = &c;
   if (!own && !is_root && !c.version.empty()) return {"only the root command has a version", c.name, c.name};
   if (Fault f = own ? check_own(c, is_root) : Fault{}; !f.ok()) return f;
   for (const Command* sub : c.subcommands) {
-    if (Fault f = check_tree(*sub, depth + 1, false, own); !f.ok()) return f;
+    if (Fault f = check_tree(*sub, depth + 1, false, own, above); !f.ok()) return f;
   }
   return Fault{};
 }

@@ -31,7 +31,12 @@ struct Arg {
   std::string_view value_label;  // shown as <VALUE>; empty means the id in capitals
   ValueType type = ValueType::Text;
   bool is_required = false;
-  bool is_trailing = false;  // one or more values taking the rest of the line (last positional)
+  bool is_trailing = false;  // a list of values, one per word (the last positional)
+  // A list that takes every word after its first as a value, options and `--` included;
+  // otherwise options and `--` are read between and after its words.
+  bool takes_rest = false;
+  // An option of this command that every command below it accepts too, its value kept here.
+  bool is_global = false;
   bool has_default = false;
   std::string_view default_text;
   std::string_view help_text;
@@ -84,9 +89,23 @@ struct Arg {
     c.is_required = true;
     return c;
   }
+  // A list that takes the rest of the line: every word after its first is one of its values.
   constexpr Arg trailing() const {
     Arg c = *this;
     c.is_trailing = true;
+    c.takes_rest = true;
+    return c;
+  }
+  // A list whose words may have options and `--` between and after them.
+  constexpr Arg list() const {
+    Arg c = *this;
+    c.is_trailing = true;
+    c.takes_rest = false;
+    return c;
+  }
+  constexpr Arg global() const {
+    Arg c = *this;
+    c.is_global = true;
     return c;
   }
   constexpr Arg one_of(std::span<const std::string_view> words) const {

@@ -1,6 +1,8 @@
 #include "zarn/cmdline/complete.hpp"
 
 #include <array>
+#include <functional>
+#include <span>
 
 #include "zarn/cmdline/internal/walk.hpp"
 #include "zarn/cmdline/listing.hpp"
@@ -16,6 +18,10 @@ class Given {
   explicit Given(const Command& root) : cmd_(&root) {}
 
   void descend(std::size_t position) {
+    // A global option given above stays given: the parse refuses it a second time below.
+    for (std::size_t i = 0; i < cmd_->args.size(); ++i) {
+      if (cmd_->args[i].is_global && given_[i]) mark_global(cmd_->args[i]);
+    }
     cmd_ = cmd_->subcommands[position];
     given_.fill(false);
     help_ = version_ = false;
@@ -40,7 +46,13 @@ class Given {
   bool unknown_short(std::string_view, std::size_t) { return true; }
   bool extra_word(std::string_view, bool) { return true; }
 
-  bool given(const Arg& a) const { return given_[index(a)]; }
+  bool given(const Arg& a) const {
+    if (own(a)) return given_[index(a)];
+    for (std::size_t i = 0; i < globals_given_; ++i) {
+      if (globals_[i] == &a) return true;
+    }
+    return false;
+  }
   bool help_given() const { return help_; }
   bool version_given() const { return version_; }
 
@@ -48,7 +60,8 @@ class Given {
   // conflict, either way round.
   bool excluded(const Arg& a) const {
     const Command& c = *cmd_;
-    if (given_[index(a)]) return true;
+    if (given(a)) return true;
+    if (!own(a)) return false;
     const ArgFacts facts(c, a);
     for (std::size_t k = 0; k < c.args.size(); ++k) {
       if (given_[k] && facts.conflicts_with(c.args[k])) return true;
@@ -58,13 +71,27 @@ class Given {
 
  private:
   std::size_t index(const Arg& a) const { return static_cast<std::size_t>(&a - cmd_->args.data()); }
+  bool own(const Arg& a) const {
+    return std::less_equal<>{}(cmd_->args.data(), &a) &&
+           std::less<>{}(&a, cmd_->args.data() + cmd_->args.size());
+  }
   bool mark(const Arg& a) {
-    if (const std::size_t i = index(a); i < given_.size()) given_[i] = true;
+    if (own(a)) {
+      if (const std::size_t i = index(a); i < given_.size()) given_[i] = true;
+      return true;
+    }
+    mark_global(a);
     return true;
+  }
+  // A global option of a command above: one of at most `max_depth * max_args`.
+  void mark_global(const Arg& a) {
+    if (globals_given_ < globals_.size()) globals_[globals_given_++] = &a;
   }
 
   const Command* cmd_;
   std::array<bool, max_args> given_{};
+  std::array<const Arg*, max_depth * max_args> globals_{};
+  std::size_t globals_given_ = 0;
   bool help_ = false;
   bool version_ = false;
 };
@@ -79,8 +106,9 @@ void offer_commands(Completion& out, const Command& c, std::string_view w) {
 
 // The options that the parse would still take: none given twice, none beside one it conflicts
 // with, the built-in help and version once each.
-void offer_options(Completion& out, const Command& c, const Given& given, std::string_view w) {
-  Listing(c).options([&](const Arg& a) {
+void offer_options(Completion& out, const Command& c, std::span<const Command* const> above,
+                   const Given& given, std::string_view w) {
+  Listing(c, above).options([&](const Arg& a) {
     if (&a == &help_flag()      ? given.help_given()
         : &a == &version_flag() ? given.version_given()
                                 : given.excluded(a))
@@ -164,7 +192,7 @@ Completion complete(const Command& root, Argv words, std::size_t index) {
       }
       break;
   }
-  offer_options(out, c, given, w);
+  offer_options(out, c, walk.above(), given, w);
   return out;
 }
 

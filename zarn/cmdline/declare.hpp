@@ -31,8 +31,10 @@
 //   cmdline/declare_path.hpp)
 //   std::optional<one of those>                  one value or none
 //   bool                                         a flag
-//   std::vector<one of the one-value types>      the trailing list, possibly empty; with
-//                                                `.required()`, at least one value
+//   std::vector<one of the one-value types>      a list of positional values, possibly empty,
+//                                                with options between and after its words;
+//                                                with `.required()`, at least one value; with
+//                                                `.takes_rest()`, every word after its first
 //   std::variant<records...>                     the chosen subcommand, required
 //   std::optional<std::variant<records...>>      the chosen subcommand, absent when none
 //
@@ -64,7 +66,7 @@ enum class FieldKind : std::uint8_t {
   Value,       // one value; required unless declared with a default
   Optional,    // one value or none
   Flag,        // no value; true when given
-  List,        // the trailing list of values; empty unless declared required
+  List,        // a list of positional values; empty unless declared required
   Subcommand,  // the chosen subcommand's record
 };
 
@@ -295,6 +297,13 @@ struct Field {
   // A list that takes at least one value: a line without one is refused, and usage shows
   // `<ID>...` where an optional list shows `[ID]...`.
   constexpr Field required() const requires(kind == FieldKind::List) { return {arg.required()}; }
+  // A list that takes every word after its first as a value, options and `--` included, as a
+  // command that passes its words on to another wants. By default a list's words may have
+  // options between and after them.
+  constexpr Field takes_rest() const requires(kind == FieldKind::List) { return {arg.trailing()}; }
+  // An option or flag that every command below this one accepts too: `tool -v show` and
+  // `tool show -v` both set this record's member.
+  constexpr Field global() const requires(is_argument&& kind != FieldKind::List) { return {arg.global()}; }
   // Only a field of one value takes a default; on any other it is reported, then left out.
   constexpr Field default_value(std::string_view v) const { return {arg.default_value(v)}; }
 
@@ -306,12 +315,13 @@ struct Field {
     a.is_required =
         (kind == FieldKind::Value && !a.has_default) || (kind == FieldKind::List && arg.is_required);
     a.is_trailing = kind == FieldKind::List;
+    a.takes_rest = a.is_trailing && arg.takes_rest;
     return a.with_default_number();
   }
 };
 
-// A positional value, in its place among the command's positional fields. A list takes the
-// rest of the line and must be the last.
+// A positional value, in its place among the command's positional fields. A list must be the
+// last.
 template <auto P>
 requires detail::field_of_kind<P, FieldKind::Value, FieldKind::Optional, FieldKind::List>
 constexpr Field<P> positional() { return {positional(detail::MemberName<P>::id)}; }

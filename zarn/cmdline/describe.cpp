@@ -81,6 +81,8 @@ void describe_arg(JsonText& out, const Command& c, const Arg& a, std::optional<s
     out.text(value_name_of(a));
   out.key("type").text(facts.kind().id);
   out.key("trailing_list").boolean(a.is_trailing);
+  // Only a list that stops at options has the member: a description without it reads as before.
+  if (a.is_trailing && !a.takes_rest) out.key("stops_at_options").boolean(true);
   out.key("required").boolean(a.is_required);
   out.key("default");
   if (facts.has_default())
@@ -96,6 +98,8 @@ void describe_arg(JsonText& out, const Command& c, const Arg& a, std::optional<s
     for (std::string_view choice : facts.choices()) out.text(choice);
     out.end(']');
   }
+  // Only a global option has the member.
+  if (facts.global()) out.key("global").boolean(true);
   out.key("path").boolean(facts.kind().storage == Storage::Path);
   out.key("help").text(a.help_text);
   out.key("hidden").boolean(facts.hidden());

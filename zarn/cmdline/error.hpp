@@ -175,6 +175,15 @@ class Error {
     program_size_ = size;
     return *this;
   }
+  // The commands above `command()`, the root first, whose global options its help lists.
+  Error& above(std::span<const Command* const> commands) {
+    above_size_ = 0;
+    for (const Command* c : commands) {
+      if (above_size_ < above_.size()) above_[above_size_++] = c;
+    }
+    return *this;
+  }
+  std::span<const Command* const> above() const { return {above_.data(), above_size_}; }
   // The word the line went wrong at. Only its first `shown` bytes are the offending word; the
   // whole of it is what a tip quotes ("--name=value", of which "--name" is unknown).
   // A word of which nothing is shown is kept only for a tip, and is not looked for in the line.
@@ -364,6 +373,8 @@ class Error {
   const Arg* other_ = nullptr;
   std::string_view problem_;
   std::array<const Command*, max_depth - 1> path_{};  // below the head, outermost first
+  std::array<const Command*, max_depth> above_{};
+  std::uint8_t above_size_ = 0;
   std::string path_head_;
   std::size_t program_size_ = std::string::npos;
   std::string word_;

@@ -88,7 +88,7 @@ std::string compose(const Error& e, const std::string& path, const internal::Sty
     case ErrorKind::InvalidText: return "invalid UTF-8 was detected in the value of '" + arg + "'";
     case ErrorKind::DisplayHelp:
     case ErrorKind::DisplayHelpOnMissing:
-      return render_help(e.command(), path, RenderOptions{s.colored(), max_width});
+      return render_help(e.command(), e.above(), path, RenderOptions{s.colored(), max_width});
     case ErrorKind::DisplayVersion:
       return std::string(e.command().name) + " " + std::string(e.command().version) + "\n";
   }
@@ -270,7 +270,7 @@ std::string Error::render(const RenderOptions& options) const {
   const std::string path = command_path();
   switch (kind_) {
     case ErrorKind::DisplayHelp:
-    case ErrorKind::DisplayHelpOnMissing: return render_help(*command_, path, options);
+    case ErrorKind::DisplayHelpOnMissing: return render_help(*command_, above(), path, options);
     case ErrorKind::DisplayVersion: return compose(*this, path, s);
     default: break;
   }

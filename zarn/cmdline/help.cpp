@@ -128,6 +128,11 @@ std::string usage(const Command& command, std::string_view path, const RenderOpt
 }
 
 std::string render_help(const Command& command, std::string_view path, const RenderOptions& options) {
+  return render_help(command, {}, path, options);
+}
+
+std::string render_help(const Command& command, std::span<const Command* const> above, std::string_view path,
+                        const RenderOptions& options) {
   const internal::Styles s(options.color);
   const std::size_t width = std::max<std::size_t>(options.width, 40);
   std::string out;
@@ -140,7 +145,7 @@ std::string render_help(const Command& command, std::string_view path, const Ren
   out += usage(command, path, options);
   out += '\n';
 
-  const Listing listing(command);
+  const Listing listing(command, above);
   std::vector<Row> commands;
   listing.commands([&](const Command& sub) {
     commands.push_back(Row{std::string(sub.name), s.literal(sub.name), std::string(sub.about), {}});

@@ -5,6 +5,7 @@
 #include "zarn/cmdline/internal/cxx20.hpp"
 // The guard above stops a mode older than C++20 before any other header is read.
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -20,5 +21,9 @@ std::string usage(const Command& command, std::string_view path, const RenderOpt
 // The full help of `command`: about text, usage line, then the sections Commands, Arguments
 // and Options, aligned and wrapped to `options.width`.
 std::string render_help(const Command& command, std::string_view path, const RenderOptions& options);
+// The help of a command reached through `above` (the root first), their global options listed
+// among its own.
+std::string render_help(const Command& command, std::span<const Command* const> above, std::string_view path,
+                        const RenderOptions& options);
 
 }  // namespace zarn::cmdline

@@ -23,6 +23,8 @@ namespace zarn::cmdline {
 class Listing {
  public:
   constexpr explicit Listing(const Command& c) : command_(&c) {}
+  // A command reached through `above` (the root first) lists their global options too.
+  constexpr Listing(const Command& c, std::span<const Command* const> above) : command_(&c), above_(above) {}
 
   // Whether the command lists commands at all: wherever it has subcommands, shown or hidden,
   // since the built-in `help` is there too.
@@ -56,12 +58,18 @@ class Listing {
       if (a.is_positional()) f(a);
     }
   }
-  // Its options in declaration order, then the built-in `-h, --help`, then `-V, --version` where
-  // the command has a version (`is_builtin` tells them apart).
+  // Its options in declaration order, the global options of the commands above it (the
+  // nearest first), then the built-in `-h, --help`, then `-V, --version` where the command has a
+  // version (`is_builtin` tells them apart).
   template <class F>
   constexpr void options(F&& f) const {
     for (const Arg& a : command_->args) {
       if (!a.is_positional()) f(a);
+    }
+    for (std::size_t d = above_.size(); d-- > 0;) {
+      for (const Arg& a : above_[d]->args) {
+        if (a.is_global) f(a);
+      }
     }
     f(help_flag());
     if (!command_->version.empty()) f(version_flag());
@@ -69,6 +77,7 @@ class Listing {
 
  private:
   const Command* command_;
+  std::span<const Command* const> above_;
 };
 
 // What is known of one argument of a command, beside the listing: help, pages, the reference,
@@ -86,6 +95,8 @@ class ArgFacts {
   constexpr bool has_default() const { return arg_->has_default; }
   constexpr std::string_view default_text() const { return arg_->default_text; }
   constexpr std::span<const std::string_view> choices() const { return arg_->choices; }
+  // Accepted after any command below its own too.
+  constexpr bool global() const { return arg_->is_global; }
   // The engine has no hidden arguments and no aliases of one; the marks are there so that
   // every reader asks.
   constexpr bool hidden() const { return false; }

@@ -1,5 +1,6 @@
 #include "zarn/cmdline/matches.hpp"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -134,17 +135,33 @@ class Matcher {
     s.source = ValueSource::CommandLine;
     s.word_index = static_cast<std::uint32_t>(at);
     s.set_text(w);
-    s.list_first = static_cast<std::uint32_t>(at);
     s.list_count = 1;
     note_given(a);
-    list_ = &s;
+    if (a.takes_rest) {
+      s.list_first = static_cast<std::uint32_t>(at);
+      list_ = &s;
+      return true;
+    }
+    s.list_first = static_cast<std::uint32_t>(m_.pieces_.size());
+    s.number = s.list_first;
+    m_.pieces_.push_back({w, ValueList::none});
     return true;
   }
 
   bool list_more(const Arg& a, std::size_t at) {
     std::uint64_t unused = 0;
     if (!check_value(a, m_.argv_[at], unused)) return false;
-    ++list_->list_count;
+    if (a.takes_rest) {
+      ++list_->list_count;
+      return true;
+    }
+    // Options may have come between: the value joins its list's chain.
+    Matches::Slot& s = slot(a);
+    const auto at_piece = static_cast<std::uint32_t>(m_.pieces_.size());
+    m_.pieces_.push_back({m_.argv_[at], ValueList::none});
+    m_.pieces_[static_cast<std::size_t>(s.number)].next = at_piece;
+    s.number = at_piece;
+    ++s.list_count;
     return true;
   }
 
@@ -158,7 +175,13 @@ class Matcher {
   }
 
   bool help_names(const Command& target) {
-    if (help_path_.empty()) help_path_ = command_path(m_, m_.depth_);
+    if (help_path_.empty()) {
+      help_path_ = command_path(m_, m_.depth_);
+      for (std::size_t i = 0; i < m_.depth_; ++i) help_chain_[help_depth_++] = m_.levels_[i].command;
+    }
+    // The commands named before `target` are above it.
+    if (help_named_ != nullptr && help_depth_ < help_chain_.size()) help_chain_[help_depth_++] = help_named_;
+    help_named_ = &target;
     help_path_ += ' ';
     help_path_ += target.name;
     return true;
@@ -168,6 +191,8 @@ class Matcher {
         .emplace(ErrorKind::DisplayHelp, target,
                  help_path_.empty() ? command_path(m_, m_.depth_) : std::move(help_path_))
         .program_name_size(m_.bin_name_.size());
+    if (help_named_ != nullptr)
+      error_->above(std::span<const Command* const>(help_chain_.data(), help_depth_));
     return false;
   }
   [[gnu::noinline]] bool help_unknown(const Command& target, std::string_view w) {
@@ -245,14 +270,27 @@ class Matcher {
  private:
   Matches::Level& level() { return m_.levels_[m_.depth_ - 1]; }
   const Command& cmd() { return *level().command; }
+  // The level of the command that declares `a`: the current one, or for a global option one
+  // above it, whose record holds its value.
+  Matches::Level& owner(const Arg& a) {
+    if (!a.is_global) [[likely]]
+      return level();
+    for (std::size_t d = m_.depth_; d-- > 0;) {
+      const std::span<const Arg> args = m_.levels_[d].command->args;
+      if (std::less_equal<>{}(args.data(), &a) && std::less<>{}(&a, args.data() + args.size()))
+        return m_.levels_[d];
+    }
+    return level();
+  }
   Matches::Slot& slot(const Arg& a) {
-    return m_.slots_[level().first_slot + static_cast<std::size_t>(&a - cmd().args.data())];
+    Matches::Level& l = owner(a);
+    return m_.slots_[l.first_slot + static_cast<std::size_t>(&a - l.command->args.data())];
   }
   Matches::Slot& slot_at(const Matches::Level& l, std::size_t i) { return m_.slots_[l.first_slot + i]; }
 
   // What `finish()` needs to know of the line without looking at every argument again.
   void note_given(const Arg& a) {
-    Matches::Level& l = level();
+    Matches::Level& l = owner(a);
     ++l.given;
     if (a.is_required) ++l.required_given;
     for (std::string_view other : a.conflicts) l.conflicts_given = l.conflicts_given || !other.empty();
@@ -278,6 +316,9 @@ class Matcher {
   [[gnu::noinline]] Error& raise_at(ErrorKind kind, std::size_t depth) {
     Error& e = error_.emplace(kind, *m_.levels_[depth - 1].command, std::string(m_.bin_name_));
     for (std::size_t i = 1; i < depth; ++i) e.within(*m_.levels_[i].command);
+    std::array<const Command*, max_depth> above{};
+    for (std::size_t i = 0; i + 1 < depth; ++i) above[i] = m_.levels_[i].command;
+    e.above(std::span<const Command* const>(above.data(), depth - 1));
     return e;
   }
 
@@ -488,6 +529,10 @@ class Matcher {
   Matches& m_;
   Matches::Slot* list_ = nullptr;
   std::string help_path_;  // the command `help` names, once it names one
+  // The commands above the one `help` names, the root first.
+  std::array<const Command*, max_depth> help_chain_{};
+  std::size_t help_depth_ = 0;
+  const Command* help_named_ = nullptr;
   std::optional<Error> error_;
 };
 

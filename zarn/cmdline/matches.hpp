@@ -19,6 +19,7 @@
 #include <span>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "zarn/cmdline/argv.hpp"
 #include "zarn/cmdline/command.hpp"
@@ -28,42 +29,58 @@ namespace zarn::cmdline {
 
 enum class ValueSource : std::uint8_t { Absent, Default, CommandLine };
 
-// The trailing list's values: a run of consecutive words of the argument vector.
+// The values of a list: a run of consecutive words of the argument vector (a list that takes
+// the rest of the line), or a chain of values gathered from words with others between them.
 class ValueList {
  public:
+  // One value of a gathered list and where the next one is; `none` ends the chain.
+  struct Piece {
+    std::string_view value;
+    std::uint32_t next;
+  };
+  static constexpr std::uint32_t none = static_cast<std::uint32_t>(-1);
+
   class iterator {
    public:
     using value_type = std::string_view;
     using difference_type = std::ptrdiff_t;
     iterator() = default;
-    iterator(const Argv* argv, std::size_t i) : argv_(argv), i_(i) {}
-    std::string_view operator*() const { return (*argv_)[i_]; }
+    iterator(const Argv* argv, const Piece* pieces, std::size_t i) : argv_(argv), pieces_(pieces), i_(i) {}
+    std::string_view operator*() const { return pieces_ != nullptr ? pieces_[i_].value : (*argv_)[i_]; }
     iterator& operator++() {
-      ++i_;
+      i_ = pieces_ != nullptr ? pieces_[i_].next : i_ + 1;
       return *this;
     }
     iterator operator++(int) {
       iterator old = *this;
-      ++i_;
+      ++*this;
       return old;
     }
     bool operator==(const iterator& other) const { return i_ == other.i_; }
 
    private:
     const Argv* argv_ = nullptr;
+    const Piece* pieces_ = nullptr;
     std::size_t i_ = 0;
   };
 
   ValueList(const Argv* argv, std::size_t first, std::size_t count)
       : argv_(argv), first_(first), count_(count) {}
+  ValueList(const Piece* pieces, std::size_t first, std::size_t count)
+      : pieces_(pieces), first_(count == 0 ? none : first), count_(count) {}
   std::size_t size() const { return count_; }
   bool empty() const { return count_ == 0; }
-  std::string_view operator[](std::size_t i) const { return (*argv_)[first_ + i]; }
-  iterator begin() const { return {argv_, first_}; }
-  iterator end() const { return {argv_, first_ + count_}; }
+  std::string_view operator[](std::size_t i) const {
+    iterator it = begin();
+    for (; i != 0; --i) ++it;
+    return *it;
+  }
+  iterator begin() const { return {argv_, pieces_, first_}; }
+  iterator end() const { return {argv_, pieces_, pieces_ != nullptr ? std::size_t{none} : first_ + count_}; }
 
  private:
-  const Argv* argv_;
+  const Argv* argv_ = nullptr;
+  const Piece* pieces_ = nullptr;
   std::size_t first_;
   std::size_t count_;
 };
@@ -90,8 +107,8 @@ class ArgMatches {
   // The value of a number of `type`, any of value_kinds, as its bits (a signed one as its
   // two's complement).
   inline std::optional<std::uint64_t> number(ValueType type) const;
-  inline ValueList list() const;                // trailing Text list
-  inline ValueList list(ValueType type) const;  // trailing list of `type`, each value checked
+  inline ValueList list() const;                // list of Text
+  inline ValueList list(ValueType type) const;  // list of `type`, each value checked
 
  private:
   friend class CommandMatches;
@@ -166,8 +183,10 @@ class Matches {
     std::uint32_t word_index;  // where it was given, for ordering conflicts
     const char* text_data;     // the single value, or the first of a list
     std::size_t text_size;
-    std::uint64_t number;      // the parsed value of a number (a signed one as its bits)
-    std::uint32_t list_first;  // trailing list: words [list_first, list_first + list_count)
+    std::uint64_t number;  // the parsed value of a number (a signed one as its bits)
+    // A list that takes the rest: words [list_first, list_first + list_count). A gathered list:
+    // the chain of `list_count` pieces from piece `list_first`, its last piece `number`.
+    std::uint32_t list_first;
     std::uint32_t list_count;
 
     std::string_view text() const { return {text_data, text_size}; }
@@ -186,9 +205,12 @@ class Matches {
     bool conflicts_given;          // whether one of them declares a conflict
   };
 
-  Matches(const Matches& other) : argv_(other.argv_) { copy_from(other); }
+  Matches(const Matches& other) : argv_(other.argv_), pieces_(other.pieces_) { copy_from(other); }
   Matches& operator=(const Matches& other) {
-    if (this != &other) copy_from(other);
+    if (this != &other) {
+      pieces_ = other.pieces_;
+      copy_from(other);
+    }
     return *this;
   }
   ~Matches() = default;
@@ -199,6 +221,7 @@ class Matches {
   std::string_view bin_name() const { return bin_name_; }
   const Level& level(std::size_t i) const { return levels_[i]; }
   const Slot& slot(std::size_t i) const { return slots_[i]; }
+  const ValueList::Piece* pieces() const { return pieces_.data(); }
 
  private:
   friend class Matcher;
@@ -216,6 +239,8 @@ class Matches {
   }
 
   Argv argv_;
+  // The values of gathered lists; empty, and never allocated, for a line without one.
+  std::vector<ValueList::Piece> pieces_;
   std::string_view bin_name_;
   std::size_t depth_ = 1;
   std::size_t used_ = 0;
@@ -338,6 +363,7 @@ inline ValueList ArgMatches::list(ValueType type) const {
   expect(type, true);
   const Matches::Slot& slot = all_->slot(slot_);
   if (slot.source == ValueSource::Absent) return ValueList(&all_->argv(), 0, 0);
+  if (!arg_->takes_rest) return ValueList(all_->pieces(), slot.list_first, slot.list_count);
   return ValueList(&all_->argv(), slot.list_first, slot.list_count);
 }
 

@@ -1,14 +1,16 @@
 // The one reading of a command line against a grammar: which word ends the options, which is an
 // option and which word is its value, how a cluster of short options splits, which word enters a
-// subcommand, what `help` names, which positional a word fills and where a trailing list begins.
-// Matching reads a line through it strictly and completion leniently, so the two cannot read a
-// line differently.
+// subcommand, what `help` names, which positional a word fills and where a list begins (and,
+// for one that takes the rest of the line, where options end). Matching reads a line through it
+// strictly and completion leniently, so the two cannot read a line differently.
 #pragma once
 
+#include <array>
 #include <concepts>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <string_view>
 
 #include "zarn/cmdline/argv.hpp"
@@ -51,7 +53,7 @@ concept WalkReader = requires(R& r, const Arg& arg, const Command& target, std::
   r.descend(at);                                     // enters the parent's subcommand at position `at`
   { r.flag(arg, at) } -> std::same_as<bool>;         // a flag, given at word `at`
   { r.value(arg, word, at) } -> std::same_as<bool>;  // a single value
-  { r.list_begin(arg, at) } -> std::same_as<bool>;   // the first word of the trailing list
+  { r.list_begin(arg, at) } -> std::same_as<bool>;   // the first word of a list
   { r.list_more(arg, at) } -> std::same_as<bool>;    // each later word of it
   { r.help_asked() } -> std::same_as<bool>;          // the built-in options
   { r.version_asked() } -> std::same_as<bool>;
@@ -75,6 +77,7 @@ class Walk {
  public:
   Walk(const Command& root, Argv words, std::size_t end, Reader& reader)
       : words_(words), end_(end < words.size() ? end : words.size()), cmd_(&root), reader_(reader) {
+    chain_[0] = &root;
     enter(root);
   }
 
@@ -112,8 +115,10 @@ class Walk {
             enter(*cmd_->subcommands[at]);
             reader_.descend(at);
             cmd_ = cmd_->subcommands[at];
+            chain_[depth_] = cmd_;
             ++depth_;
             next_positional_ = 0;
+            gathering_ = nullptr;
             ++i_;
             continue;
           }
@@ -127,6 +132,8 @@ class Walk {
 
   // Where the words read leave the line, for what may come next.
   const Command& command() const { return *cmd_; }
+  // The commands above it, the root first, whose global options it accepts too.
+  std::span<const Command* const> above() const { return {chain_.data(), depth_ - 1}; }
   // The index of the next word to read: past the word the reader was called for, or at it.
   std::size_t position() const { return i_; }
   bool escaped() const { return escaped_; }
@@ -176,17 +183,29 @@ class Walk {
     return {};
   }
 
-  // An empty name names no option.
+  // An empty name names no option. The command's own options first, then the global ones of
+  // the commands above it, nearest first (the grammar check keeps their names apart).
   const Arg* find_long(std::string_view name) const {
+    if (name.empty()) return nullptr;
     for (const Arg& a : cmd_->args) {
-      if (!name.empty() && same_text(a.long_name, name)) return &a;
+      if (same_text(a.long_name, name)) return &a;
+    }
+    for (std::size_t d = depth_ - 1; d-- > 0;) {
+      for (const Arg& a : chain_[d]->args) {
+        if (a.is_global && same_text(a.long_name, name)) return &a;
+      }
     }
     return nullptr;
   }
   const Arg* find_short(char c) const {
-    if (static_cast<unsigned char>(c) >= 0x80) return nullptr;
+    if (static_cast<unsigned char>(c) >= 0x80 || c == '\0') return nullptr;
     for (const Arg& a : cmd_->args) {
-      if (a.short_name != '\0' && a.short_name == c) return &a;
+      if (a.short_name == c) return &a;
+    }
+    for (std::size_t d = depth_ - 1; d-- > 0;) {
+      for (const Arg& a : chain_[d]->args) {
+        if (a.is_global && a.short_name == c) return &a;
+      }
     }
     return nullptr;
   }
@@ -286,12 +305,20 @@ class Walk {
       ++i_;
       return reader_.extra_word(w, !cmd_->subcommands.empty() && !escaped_);
     }
-    ++next_positional_;
     ++i_;
     if (a->is_trailing) {
-      list_ = a;
+      if (a->takes_rest) {
+        ++next_positional_;
+        list_ = a;
+        return reader_.list_begin(*a, i_ - 1);
+      }
+      // The list stays the next positional: later value words join it, options between them
+      // are read as options.
+      if (gathering_ == a) return reader_.list_more(*a, i_ - 1);
+      gathering_ = a;
       return reader_.list_begin(*a, i_ - 1);
     }
+    ++next_positional_;
     return reader_.value(*a, w, i_ - 1);
   }
 
@@ -325,10 +352,12 @@ class Walk {
   std::size_t end_;
   std::size_t i_ = 1;
   const Command* cmd_;
+  std::array<const Command*, max_depth> chain_{};  // the commands entered, the root first
   std::size_t depth_ = 1;
   std::size_t next_positional_ = 0;
   bool escaped_ = false;
-  const Arg* list_ = nullptr;
+  const Arg* list_ = nullptr;       // a list taking the rest of the line, once begun
+  const Arg* gathering_ = nullptr;  // a list stopping at options, once begun
   const Arg* pending_ = nullptr;
   bool naming_ = false;
   const Command* named_ = nullptr;
