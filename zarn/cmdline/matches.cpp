@@ -195,7 +195,7 @@ class Matcher {
       error_->above(std::span<const Command* const>(help_chain_.data(), help_depth_));
     return false;
   }
-  [[gnu::noinline]] bool help_unknown(const Command& target, std::string_view w) {
+  [[gnu::noinline, gnu::cold]] bool help_unknown(const Command& target, std::string_view w) {
     error_
         .emplace(ErrorKind::InvalidSubcommand, target,
                  help_path_.empty() ? command_path(m_, m_.depth_) : std::move(help_path_))
@@ -206,7 +206,7 @@ class Matcher {
   }
 
   // The suggestions and the tip are made when the error is read; the word is all that is kept.
-  [[gnu::noinline]] bool unknown_long(std::string_view w, const internal::LongWord& l) {
+  [[gnu::noinline, gnu::cold]] bool unknown_long(std::string_view w, const internal::LongWord& l) {
     Error& e = raise(ErrorKind::UnexpectedArgument);
     e.word(w, l.name.empty() || !l.has_value ? w.size() : l.name.size() + 2);
     if (!l.name.empty()) e.similar_among(Error::Similar::LongOptions);
@@ -215,26 +215,26 @@ class Matcher {
     return false;
   }
 
-  [[gnu::noinline]] bool builtin_value(std::string_view option, std::string_view value) {
+  [[gnu::noinline, gnu::cold]] bool builtin_value(std::string_view option, std::string_view value) {
     const bool help = option.substr(2) == help_flag().long_name;
     raise(ErrorKind::TooManyValues).word(value).arg(help ? help_flag() : version_flag());
     return false;
   }
 
-  [[gnu::noinline]] bool flag_value(const Arg& a, std::string_view value) {
+  [[gnu::noinline, gnu::cold]] bool flag_value(const Arg& a, std::string_view value) {
     raise(ErrorKind::TooManyValues).word(value).arg(a);
     return false;
   }
 
   // The option is the last word of the line: it is the offending word.
-  [[gnu::noinline]] bool value_missing(const Arg& a) {
+  [[gnu::noinline, gnu::cold]] bool value_missing(const Arg& a) {
     raise(ErrorKind::InvalidValue).arg(a).whole_word_of(m_.argv_[m_.argv_.size() - 1]);
     return false;
   }
 
   // The offending word is the option, found from its name; the tip quotes the next word.
-  [[gnu::noinline]] bool value_is_option(const Arg& a, std::string_view dashes, std::string_view name,
-                                         std::string_view next) {
+  [[gnu::noinline, gnu::cold]] bool value_is_option(const Arg& a, std::string_view dashes,
+                                                    std::string_view name, std::string_view next) {
     raise(ErrorKind::InvalidValue)
         .arg(a)
         .code(ErrorCode::ValueLooksLikeOption)
@@ -244,7 +244,7 @@ class Matcher {
     return false;
   }
 
-  [[gnu::noinline]] bool unknown_short(std::string_view w, std::size_t j) {
+  [[gnu::noinline, gnu::cold]] bool unknown_short(std::string_view w, std::size_t j) {
     std::size_t len = 1;
     while (j + len < w.size() && (static_cast<unsigned char>(w[j + len]) & 0xC0) == 0x80) ++len;
     Error& e = raise(ErrorKind::UnexpectedArgument);
@@ -258,7 +258,7 @@ class Matcher {
     return false;
   }
 
-  [[gnu::noinline]] bool extra_word(std::string_view w, bool command_position) {
+  [[gnu::noinline, gnu::cold]] bool extra_word(std::string_view w, bool command_position) {
     if (!command_position) {
       raise(ErrorKind::UnexpectedArgument).word(w).code(ErrorCode::ExtraWord);
       return false;
@@ -313,7 +313,7 @@ class Matcher {
 
   // The error of the line, made where it is kept: about the command at `depth`, on its path.
   Error& raise(ErrorKind kind) { return raise_at(kind, m_.depth_); }
-  [[gnu::noinline]] Error& raise_at(ErrorKind kind, std::size_t depth) {
+  [[gnu::noinline, gnu::cold]] Error& raise_at(ErrorKind kind, std::size_t depth) {
     Error& e = error_.emplace(kind, *m_.levels_[depth - 1].command, std::string(m_.bin_name_));
     for (std::size_t i = 1; i < depth; ++i) e.within(*m_.levels_[i].command);
     std::array<const Command*, max_depth> above{};
@@ -330,10 +330,12 @@ class Matcher {
   }
 
   // The errors raised from several places in the walk stay out of line (gnu::noinline): inlined,
-  // each copy would grow the walk's code for a path that runs once, at the end.
+  // each copy would grow the walk's code for a path that runs once, at the end. Every refusal is
+  // marked cold as well: compiled for size and laid apart from the walk, it leaves the hot loop
+  // as small as the words it reads need.
   //
   // `at` is the later giving, `value` its value (none for a flag).
-  [[gnu::noinline]] bool used_twice(const Arg& a, std::size_t at, std::string_view value = {}) {
+  [[gnu::noinline, gnu::cold]] bool used_twice(const Arg& a, std::size_t at, std::string_view value = {}) {
     const Matches::Slot& first = slot(a);
     const bool same = a.is_flag() || (value.size() == first.text_size && value == first.text());
     raise(ErrorKind::ArgumentConflict)
@@ -356,7 +358,8 @@ class Matcher {
   // An unknown long option whose name is a positional's id or value name ("--target" for
   // <TARGET>) most likely gives that positional's value; in its place it means what was meant
   // when every positional before it is filled and it is not.
-  [[gnu::noinline]] void names_positional(Error& e, std::string_view w, const internal::LongWord& l) {
+  [[gnu::noinline, gnu::cold]] void names_positional(Error& e, std::string_view w,
+                                                     const internal::LongWord& l) {
     const Command& c = cmd();
     bool before_filled = true;
     for (const Arg& p : c.args) {
@@ -396,7 +399,7 @@ class Matcher {
   // Refuses a value its type does not accept; sets `number` to the value of a number. Kept out
   // of line: inlined into each of the walk's places that take a value, it grows the program by
   // some 16 kB and makes no parse faster.
-  [[gnu::noinline]] bool check_value(const Arg& a, std::string_view value, std::uint64_t& number) {
+  [[gnu::noinline, gnu::cold]] bool check_value(const Arg& a, std::string_view value, std::uint64_t& number) {
     const ValueKind& kind = value_kind_of(a.type);
     if (kind.utf8_only() && !is_valid_utf8(value)) {
       raise(ErrorKind::InvalidText).arg(a).word(value);
@@ -411,7 +414,8 @@ class Matcher {
     if (problem == internal::NumberError::None) return true;
     return refuse_number(a, value, problem);
   }
-  [[gnu::noinline]] bool refuse_number(const Arg& a, std::string_view value, internal::NumberError problem) {
+  [[gnu::noinline, gnu::cold]] bool refuse_number(const Arg& a, std::string_view value,
+                                                  internal::NumberError problem) {
     const ValueKind& kind = value_kind_of(a.type);
     raise(ErrorKind::ValueValidation)
         .word(value)
@@ -479,7 +483,8 @@ class Matcher {
   }
 
   // Names the later of the two first: it is the one that broke the line.
-  [[gnu::noinline]] bool conflict(const Matches::Level& l, std::size_t d, std::size_t i, std::size_t k) {
+  [[gnu::noinline, gnu::cold]] bool conflict(const Matches::Level& l, std::size_t d, std::size_t i,
+                                             std::size_t k) {
     const Command& c = *l.command;
     const bool i_later = slot_at(l, i).word_index > slot_at(l, k).word_index;
     const std::size_t later = i_later ? i : k;
