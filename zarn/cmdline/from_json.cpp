@@ -34,12 +34,17 @@ class Reader {
   const std::string& fault() const { return fault_; }
   bool failed() const { return !fault_.empty(); }
 
-  bool fail(std::string_view what) {
-    if (fault_.empty()) {
-      fault_ = std::string(what) + " at byte " + std::to_string(at_);
-    }
+  bool fail(std::string_view what) { return fail_at(what, at_); }
+  bool fail_at(std::string_view what, std::size_t at) {
+    if (fault_.empty()) fault_ = std::string(what) + " at byte " + std::to_string(at);
     return false;
   }
+  // A fault of what was read as a whole, which no one byte is the place of.
+  void fail_whole(std::string_view what) {
+    if (fault_.empty()) fault_ = what;
+  }
+  // Where the key of the member being read begins.
+  std::size_t key_at() const { return key_at_; }
 
   void space() {
     while (at_ < text_.size() &&
@@ -73,7 +78,10 @@ class Reader {
     do {
       std::string key;
       if (!peek('"')) return fail("expected a member's name");
-      if (!string(key) || !expect(':') || !member(key)) return false;
+      const std::size_t at = at_;
+      if (!string(key)) return false;
+      key_at_ = at;
+      if (!expect(':') || !member(key)) return false;
     } while (eat(','));
     return expect('}');
   }
@@ -89,6 +97,7 @@ class Reader {
         out += c;
         continue;
       }
+      const std::size_t escape = at_ - 1;
       if (at_ == text_.size()) break;
       const char e = text_[at_++];
       switch (e) {
@@ -101,9 +110,9 @@ class Reader {
         case 'r': out += '\r'; break;
         case 't': out += '\t'; break;
         case 'u':
-          if (!code_point(out)) return false;
+          if (!code_point(out, escape)) return false;
           break;
-        default: return fail("an unknown escape");
+        default: return fail_at("an unknown escape", escape);
       }
     }
     return fail("an unterminated string");
@@ -219,7 +228,7 @@ class Reader {
   // A key not given before in its object.
   bool unique(std::vector<std::string>& keys, const std::string& key) {
     for (const std::string& k : keys) {
-      if (k == key) return fail("the member " + named(key) + " given twice");
+      if (k == key) return fail_at("the member " + named(key) + " given twice", key_at_);
     }
     keys.push_back(key);
     return true;
@@ -227,20 +236,20 @@ class Reader {
 
  private:
   // After "\u": four hex digits, a surrogate pair's second half with them, as UTF-8.
-  bool code_point(std::string& out) {
+  bool code_point(std::string& out, std::size_t escape) {
     std::uint32_t cp = 0;
     if (!hex4(cp)) return false;
     if (cp >= 0xD800 && cp <= 0xDBFF) {
       std::uint32_t low = 0;
-      if (text_.substr(at_, 2) != "\\u") return fail("a lone surrogate");
+      if (text_.substr(at_, 2) != "\\u") return fail_at("a lone surrogate", escape);
       at_ += 2;
-      if (!hex4(low) || low < 0xDC00 || low > 0xDFFF) return fail("a lone surrogate");
+      if (!hex4(low) || low < 0xDC00 || low > 0xDFFF) return fail_at("a lone surrogate", escape);
       cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
     } else if (cp >= 0xDC80 && cp <= 0xDCFF) {
       out += static_cast<char>(cp - 0xDC00);  // a byte that is not UTF-8, as the output writes it
       return true;
     } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
-      return fail("a lone surrogate");
+      return fail_at("a lone surrogate", escape);
     }
     if (cp < 0x80) {
       out += static_cast<char>(cp);
@@ -275,6 +284,7 @@ class Reader {
 
   std::string_view text_;
   std::size_t at_ = 0;
+  std::size_t key_at_ = 0;
   std::string fault_;
 };
 
@@ -331,14 +341,14 @@ JsonLine argv_from_json(const Command& root, std::string_view program, std::stri
         return r.value(g, texts, lists);
       });
     }
-    return r.fail("an unknown member " + named(key));
+    return r.fail_at("an unknown member " + named(key), r.key_at());
   });
   if (read && !r.at_end()) r.fail("text after the object");
   if (!r.failed() && have_path == have_name) {
-    r.fail(have_path ? "both 'command' and 'name' given" : "neither 'command' nor 'name' given");
+    r.fail_whole(have_path ? "both 'command' and 'name' given" : "neither 'command' nor 'name' given");
   }
   if (!r.failed() && have_name && !find_tool(root, name, std::string(root.name), path)) {
-    r.fail("no command's tool is named " + named(name));
+    r.fail_whole("no command's tool is named " + named(name));
   }
   if (r.failed()) {
     out.fault = r.fault();
