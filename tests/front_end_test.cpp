@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "tests/cli_parse.hpp"
+#include "tests/engine_grammar.hpp"
 #include "zarn/cli/root.hpp"
 #include "zarn/cmdline/complete_shell.hpp"
+#include "zarn/cmdline/run.hpp"
 #include "zarn/cmdline/text.hpp"
 #include "zarn/version.hpp"
 
@@ -146,6 +148,17 @@ TEST(FrontEnd, ACallOnStandardInputIsTheLineItStandsFor) {
       EXPECT_EQ(call.err, line.err) << c.call;
     }
   }
+  // What no line can say is refused as the parser refuses a word it does not know.
+  Launch launch;
+  launch.input = "json";
+  launch.argv0 = "zarn";
+  launch.stdin_text = R"({"command": ["send"], "arguments": {"target": "t", "to": "x"}})";
+  const Outcome o = run_program("zarn", {}, launch);
+  EXPECT_EQ(o.status, 2);
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(o.err,
+            "error: unexpected argument 'to' found\n\nUsage: zarn send [OPTIONS] <TARGET> [FROM]\n\nFor more "
+            "information, try '--help'.\n");
 }
 
 TEST(FrontEnd, WhatIsNoCallIsOneLineAndStatusTwo) {
@@ -179,6 +192,29 @@ TEST(FrontEnd, WhatIsNoCallIsOneLineAndStatusTwo) {
     EXPECT_EQ(o.out, "") << c.text;
     EXPECT_EQ(o.err, c.err) << c.text;
   }
+}
+
+// The one-line main hands the record of a line that parsed to the action, which writes nothing
+// here, and returns what the action returns; an action that returns nothing gives 0.
+TEST(OneLineMain, HandsTheRecordToTheActionAndReturnsItsStatus) {
+  using engine_grammar::Forge;
+  char program[] = "forge";
+  char seal[] = "seal";
+  char weight[] = "-w7";
+  char crate[] = "crate";
+  char* argv[] = {program, crate, seal, weight, nullptr};
+  std::optional<Forge> seen;
+  EXPECT_EQ(zarn::cmdline::run<Forge>(4, argv,
+                                      [&](const Forge& f) {
+                                        seen = f;
+                                        return 7;
+                                      }),
+            7);
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(
+      zarn::cmdline::dump(*seen),
+      "Forge { quiet: false, command: Some(Crate { command: Seal { force: false, weight: Some(7) } }) }");
+  EXPECT_EQ(zarn::cmdline::run<Forge>(4, argv, [](const Forge&) {}), 0);
 }
 
 // A line of many words takes the heap the front end prepares for it: the dump is still exact,
