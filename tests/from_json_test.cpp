@@ -141,8 +141,8 @@ std::string call_of(const std::string& record_line, bool by_name) {
 std::string called(std::string_view text) {
   const cl::JsonLine call = cl::argv_from_json(zarn::cli::root_command, "zarn", text);
   if (!call.fault.empty()) return "fault: " + call.fault;
-  if (call.refusal) return "refused before parsing: " + std::string(cl::kind_name(call.refusal->kind()));
-  const auto record = zarn::cli::parse(cl::Argv(std::span<const std::string>(call.argv)));
+  if (!call.argv) return "refused before parsing: " + std::string(cl::kind_name(call.argv.error().kind()));
+  const auto record = zarn::cli::parse(cl::Argv(std::span<const std::string>(*call.argv)));
   if (!record) return "refused: " + std::string(cl::kind_name(record.error().kind()));
   return record->command ? zarn::cli::dump(*record->command) : "no command";
 }

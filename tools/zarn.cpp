@@ -54,10 +54,16 @@ void prepare_heap_for(int argc) {
 
 // zarn's parse entry and writers are compiled once, in zarn/cli/root.cpp: the front end hands
 // those to the engine's main rather than instantiating the grammar's templates a second time.
+// The result is made where it is kept, never moved: a move would compile the moves of all of
+// zarn's records into the front end.
+struct Line {
+  zarn::cmdline::Result<zarn::cli::Cli> result;
+  explicit Line(zarn::cmdline::Argv argv) : result(zarn::cli::parse(argv)) {}
+};
+
 const zarn::cmdline::Error* parse_line(void* state, zarn::cmdline::Argv argv) {
-  auto& line = *static_cast<std::optional<zarn::cmdline::Result<zarn::cli::Cli>>*>(state);
-  line.emplace(zarn::cli::parse(argv));
-  return *line ? nullptr : &line->error();
+  const Line& line = static_cast<std::optional<Line>*>(state)->emplace(argv);
+  return line.result ? nullptr : &line.result.error();
 }
 
 std::string error_json(const zarn::cmdline::Error& error, const zarn::cmdline::RenderOptions& options) {
@@ -67,8 +73,7 @@ std::string error_json(const zarn::cmdline::Error& error, const zarn::cmdline::R
 // The newline goes onto the dump itself, not into a copy: a long line's dump is megabytes, and
 // all of it leaves in one write.
 std::string show(const void* state, bool json) {
-  const zarn::cli::Cli& cli =
-      ***static_cast<const std::optional<zarn::cmdline::Result<zarn::cli::Cli>>*>(state);
+  const zarn::cli::Cli& cli = *(*static_cast<const std::optional<Line>*>(state))->result;
   if (json) return zarn::cli::json_line(cli);
   // Through the parse entry a record always holds a command; guard the record's own contract.
   std::string out = cli.command ? zarn::cli::dump(*cli.command) : std::string("Cli { command: None }");
@@ -80,7 +85,7 @@ std::string show(const void* state, bool json) {
 
 int main(int argc, char** argv) {
   prepare_heap_for(argc);
-  std::optional<zarn::cmdline::Result<zarn::cli::Cli>> line;
+  std::optional<Line> line;
   return zarn::cmdline::run({zarn::cli::root_command, &line, parse_line, error_json, show, nullptr}, argc,
                             argv);
 }

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +24,15 @@ std::string named(std::string_view name) {
 
 // Nesting deeper than this, in a value no argument takes anyway, is a fault rather than a walk.
 constexpr int max_depth = 64;
+
+// A member of "arguments" as read, owning its text: the GivenValue made of it views it.
+struct Member {
+  std::string id;
+  GivenValue::Kind kind = GivenValue::Kind::String;
+  bool boolean = false;
+  std::string text;
+  std::vector<std::string> items;
+};
 
 class Reader {
  public:
@@ -150,50 +158,45 @@ class Reader {
 
   // One value of an argument: a boolean, a number, a string, or a list of numbers and strings;
   // anything else is read through and marked as no argument's.
-  bool value(GivenValue& g, std::deque<std::string>& texts,
-             std::deque<std::vector<std::string_view>>& lists) {
+  bool value(Member& m) {
     space();
     if (at_ == text_.size()) return fail("expected a value");
     const char c = text_[at_];
+    std::string_view number_text;
     if (c == '"') {
-      g.kind = GivenValue::Kind::String;
-      if (!string(texts.emplace_back())) return false;
-      g.text = texts.back();
-      return true;
+      m.kind = GivenValue::Kind::String;
+      return string(m.text);
     }
     if (c == 't' || c == 'f') {
-      g.kind = GivenValue::Kind::Bool;
-      g.boolean = c == 't';
+      m.kind = GivenValue::Kind::Bool;
+      m.boolean = c == 't';
       return word(c == 't' ? "true" : "false");
     }
     if (c == '-' || (c >= '0' && c <= '9')) {
-      g.kind = GivenValue::Kind::Number;
-      return number(g.text);
+      m.kind = GivenValue::Kind::Number;
+      if (!number(number_text)) return false;
+      m.text = number_text;
+      return true;
     }
     if (c == '[') {
       ++at_;
-      g.kind = GivenValue::Kind::List;
-      std::vector<std::string_view>& items = lists.emplace_back();
-      if (eat(']')) {
-        g.items = items;
-        return true;
-      }
+      m.kind = GivenValue::Kind::List;
+      if (eat(']')) return true;
       do {
         space();
         if (peek('"')) {
-          if (!string(texts.emplace_back())) return false;
-          items.push_back(texts.back());
+          if (!string(m.items.emplace_back())) return false;
         } else if (at_ < text_.size() && (text_[at_] == '-' || (text_[at_] >= '0' && text_[at_] <= '9'))) {
-          if (!number(items.emplace_back())) return false;
+          if (!number(number_text)) return false;
+          m.items.emplace_back(number_text);
         } else {
-          g.kind = GivenValue::Kind::Other;
+          m.kind = GivenValue::Kind::Other;
           if (!skip(1)) return false;
         }
       } while (eat(','));
-      g.items = items;
       return expect(']');
     }
-    g.kind = GivenValue::Kind::Other;
+    m.kind = GivenValue::Kind::Other;
     return skip(0);
   }
 
@@ -309,10 +312,7 @@ JsonLine argv_from_json(const Command& root, std::string_view program, std::stri
   bool have_path = false;
   std::string name;
   bool have_name = false;
-  std::deque<std::string> texts;
-  std::deque<std::vector<std::string_view>> lists;
-  std::vector<std::string> ids;
-  std::vector<GivenValue> given;
+  std::vector<Member> members;
   std::vector<std::string> keys;
   const bool read = r.object([&](const std::string& key) {
     if (!r.unique(keys, key)) return false;
@@ -335,10 +335,9 @@ JsonLine argv_from_json(const Command& root, std::string_view program, std::stri
       std::vector<std::string> seen;
       return r.object([&](const std::string& id) {
         if (!r.unique(seen, id)) return false;
-        GivenValue& g = given.emplace_back();
-        texts.push_back(id);
-        g.id = texts.back();
-        return r.value(g, texts, lists);
+        Member& m = members.emplace_back();
+        m.id = id;
+        return r.value(m);
       });
     }
     return r.fail_at("an unknown member " + named(key), r.key_at());
@@ -354,13 +353,20 @@ JsonLine argv_from_json(const Command& root, std::string_view program, std::stri
     out.fault = r.fault();
     return out;
   }
-  const std::vector<std::string_view> words(path.begin(), path.end());
-  Result<std::vector<std::string>> argv = argv_from_values(root, program, words, given);
-  if (argv) {
-    out.argv = std::move(*argv);
-  } else {
-    out.refusal.emplace(std::move(argv).error());
+  // Views of what the members own, made once no member moves any more.
+  std::vector<std::vector<std::string_view>> items(members.size());
+  std::vector<GivenValue> given(members.size());
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    const Member& m = members[i];
+    items[i].assign(m.items.begin(), m.items.end());
+    given[i].id = m.id;
+    given[i].kind = m.kind;
+    given[i].boolean = m.boolean;
+    given[i].text = m.text;
+    given[i].items = items[i];
   }
+  const std::vector<std::string_view> words(path.begin(), path.end());
+  out.argv = argv_from_values(root, program, words, given);
   return out;
 }
 

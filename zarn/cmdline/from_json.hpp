@@ -17,7 +17,6 @@
 // The guard above stops a mode older than C++20 before any other header is read.
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -118,13 +117,12 @@ inline Result<std::vector<std::string>> argv_from_values(const Command& root, st
   return out;
 }
 
-// What `argv_from_json` made of its text: the argument vector, or why there is none. A fault
-// of the text itself (not JSON, not the object's shape) is `fault`, with no refusal: it is no
-// line of the grammar to refuse in the grammar's terms.
+// What `argv_from_json` made of its text: the argument vector, or what `argv_from_values`
+// refused of the arguments. A fault of the text itself (not JSON, not the object's shape) is
+// `fault`, with an empty vector: it is no line of the grammar to refuse in the grammar's terms.
 struct JsonLine {
-  std::vector<std::string> argv;
-  std::optional<Error> refusal;  // what `argv_from_values` refused of the arguments
-  std::string fault;             // "expected ':' at byte 12"; empty when the text was read
+  Result<std::vector<std::string>> argv = std::vector<std::string>();
+  std::string fault;  // "expected ':' at byte 12"; empty when the text was read
 };
 
 // The argument vector of a call written as one JSON object: the command by its words below the

@@ -142,9 +142,8 @@ int run(const Program& program, int argc, char** argv) {
 
   // Under <NAME>_INPUT=json the line is the one the object on standard input stands for, the
   // program named as it was started.
-  std::vector<std::string> words;
+  std::optional<JsonLine> call;  // what the error of a refused call points into
   const Error* error = nullptr;
-  std::optional<Error> refused_call;
   if (json_input) {
     const std::string started_as = argc > 0 && argv[0] != nullptr ? argv[0] : std::string(name);
     if (argc > 1) {
@@ -160,15 +159,16 @@ int run(const Program& program, int argc, char** argv) {
           std::string(name) + ": cannot read standard input: " + std::strerror(read_error) + "\n";
       return emit(name, STDERR_FILENO, line, "the error", 2);
     }
-    JsonLine call = argv_from_json(grammar, started_as, text);
-    if (!call.fault.empty()) {
-      const std::string line = std::string(name) + ": standard input is not a call: " + call.fault + "\n";
+    call.emplace(argv_from_json(grammar, started_as, text));
+    if (!call->fault.empty()) {
+      const std::string line = std::string(name) + ": standard input is not a call: " + call->fault + "\n";
       return emit(name, STDERR_FILENO, line, "the error", 2);
     }
-    words = std::move(call.argv);
-    refused_call = std::move(call.refusal);
-    error = refused_call ? &*refused_call
-                         : program.parse(program.state, Argv(std::span<const std::string>(words)));
+    if (!call->argv) {
+      error = &call->argv.error();
+    } else {
+      error = program.parse(program.state, Argv(std::span<const std::string>(*call->argv)));
+    }
   } else {
     error = program.parse(program.state, Argv(argc, argv));
   }

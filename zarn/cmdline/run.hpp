@@ -62,17 +62,24 @@ int run(const Program& program, int argc, char** argv);
 
 namespace detail {
 
+// The parse's result, made where it is kept: never moved, so that no record's move is compiled.
+template <Record R>
+struct RunLine {
+  Result<R> result;
+  explicit RunLine(Argv argv) : result(parse<R>(argv)) {}
+};
+
 template <Record R, class Action>
 struct RunState {
   Action* action = nullptr;
-  std::optional<Result<R>> line;
+  std::optional<RunLine<R>> line;
+  const R& record() const { return *line->result; }
 };
 
 template <class State>
 const Error* run_parse(void* state, Argv argv) {
-  auto& s = *static_cast<State*>(state);
-  s.line.emplace(parse<std::remove_cvref_t<decltype(**s.line)>>(argv));
-  return *s.line ? nullptr : &s.line->error();
+  const auto& line = static_cast<State*>(state)->line.emplace(argv);
+  return line.result ? nullptr : &line.result.error();
 }
 
 template <Record R>
@@ -82,7 +89,7 @@ std::string run_error_json(const Error& error, const RenderOptions& options) {
 
 template <class State>
 std::string run_show(const void* state, bool json) {
-  const auto& record = **static_cast<const State*>(state)->line;
+  const auto& record = static_cast<const State*>(state)->record();
   if (json) return json_line(record);
   std::string out = dump(record);
   out += '\n';
@@ -92,11 +99,11 @@ std::string run_show(const void* state, bool json) {
 template <class State>
 int run_act(void* state) {
   auto& s = *static_cast<State*>(state);
-  if constexpr (std::is_void_v<decltype((*s.action)(**s.line))>) {
-    (*s.action)(**s.line);
+  if constexpr (std::is_void_v<decltype((*s.action)(s.record()))>) {
+    (*s.action)(s.record());
     return 0;
   } else {
-    return static_cast<int>((*s.action)(**s.line));
+    return static_cast<int>((*s.action)(s.record()));
   }
 }
 
