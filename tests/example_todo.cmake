@@ -77,6 +77,24 @@ expect(ARGS --help STATUS 0 OUT "Usage: todo [OPTIONS] <COMMAND>" ERR "")
 expect(ARGS help add STATUS 0 OUT "  -p, --priority <N>  Its priority, 0 first" ERR "")
 expect(ARGS -V STATUS 0 OUT "todo 1.0.0" ERR "")
 
+# The engine's main: a line given as a JSON object on standard input (TODO_INPUT=json), and a
+# refusal written as JSON (TODO_OUTPUT=json).
+function(expect_call call variables status out err)
+  file(WRITE ${WORK_DIR}/call.json "${call}")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env TODO_FILE=${WORK_DIR}/todo.txt ${variables} ${build}/todo
+    INPUT_FILE ${WORK_DIR}/call.json RESULT_VARIABLE got OUTPUT_VARIABLE got_out ERROR_VARIABLE got_err)
+  string(FIND "${got_err}" "${err}" at)
+  if(NOT got EQUAL status OR NOT got_out STREQUAL out OR at EQUAL -1)
+    message(FATAL_ERROR "${variables} todo < ${call}: status ${got}\nstdout:\n${got_out}\nstderr:\n${got_err}")
+  endif()
+endfunction()
+expect_call([=[{"name": "todo-add", "arguments": {"text": "-5 push-ups", "priority": 2}}]=] TODO_INPUT=json
+  0 "added 4\n" "")
+expect_call([=[{"command": ["done"], "arguments": {"id": [4, 3]}}]=] TODO_INPUT=json 0 "" "")
+expect_call([=[{"command": ["add"], "arguments": {"priority": "high"}}]=] "TODO_INPUT=json;TODO_OUTPUT=json"
+  2 "" [=[{"format":1,"type":"error","kind":"value_validation","code":"not_a_number"]=])
+expect_call([=[{"command": ["add"]]=] TODO_INPUT=json 2 "" "todo: standard input is not a call: expected '}' at byte 19")
+
 # The pages: one per command, in which mandoc finds no fault.
 set(docs ${build}/todo-docs)
 file(GLOB pages ${docs}/share/man/man1/*.1)

@@ -1,7 +1,9 @@
 // The arguments of one command as a JSON object, turned into the canonical argument vector and
 // parsed: every line the grammar accepts, written as the object of its arguments, read back from
 // JSON and turned into words, parses to the record the line parses to; what no line can say is
-// refused before parsing, and what the parser refuses of a line it refuses of an object.
+// refused before parsing, and what the parser refuses of a line it refuses of an object. And the
+// whole call as JSON text: every accepted line's record, as the JSON output writes it, given back
+// as a call, parses to the same record.
 #include "zarn/cmdline/from_json.hpp"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 
 #include "tests/accepted_lines.hpp"
 #include "tests/line_arguments.hpp"
+#include "tests/zarn_line.hpp"
 #include "tools/json.hpp"
 #include "zarn/cli/root.hpp"
 
@@ -102,6 +105,102 @@ TEST(FromJson, WhatNoLineCanSayIsRefusedAndTheRestAsTheParserRefusesIt) {
       {{"poll"}, R"({"id": "me", "timeout": -1})", "refused: value-validation"},
   };
   for (const auto& c : cases) EXPECT_EQ(parsed(c.path, object(c.object)), c.expected) << c.object;
+}
+
+// The call that a record's JSON line stands for: the words of its path below the program under
+// `command` (or its tool's name under `name`), and the fields of the innermost record, those not
+// null, as its arguments.
+std::string call_of(const std::string& record_line, bool by_name) {
+  const json::ParseResult read = json::parse(record_line);
+  if (!read.value) return "";
+  const json::Value* record = read.value->find("record");
+  while (const json::Value* inner = record->find("fields")->find("command")) {
+    if (inner->kind != json::Value::Kind::Object) break;
+    record = inner;
+  }
+  json::Value arguments = json::Value::object();
+  for (const json::Member& m : record->find("fields")->members) {
+    if (!m.value.is_null()) arguments.set(m.key, m.value);
+  }
+  json::Value call = json::Value::object();
+  const std::vector<json::Value>& path = read.value->find("path")->items;
+  if (by_name) {
+    std::string name;
+    for (const json::Value& word : path) name += (name.empty() ? "" : "-") + word.text;
+    call.set("name", json::Value::of(name));
+  } else {
+    json::Value words = json::Value::array();
+    for (std::size_t i = 1; i < path.size(); ++i) words.push(path[i]);
+    call.set("command", std::move(words));
+  }
+  call.set("arguments", std::move(arguments));
+  return json::write(call);
+}
+
+// What a call, as JSON text, parses to: the dump, the refusal's kind, or the fault of the text.
+std::string called(std::string_view text) {
+  const cl::JsonLine call = cl::argv_from_json(zarn::cli::root_command, "zarn", text);
+  if (!call.fault.empty()) return "fault: " + call.fault;
+  if (!call.argv) return "refused before parsing: " + std::string(cl::kind_name(call.argv.error().kind()));
+  const auto record = zarn::cli::parse(cl::Argv(std::span<const std::string>(*call.argv)));
+  if (!record) return "refused: " + std::string(cl::kind_name(record.error().kind()));
+  return record->command ? zarn::cli::dump(*record->command) : "no command";
+}
+
+TEST(FromJson, EveryAcceptedRecordGivenBackAsACallParsesToItself) {
+  std::size_t lines = 0;
+  for (const zarn::test::Accepted& line : zarn::test::accepted_lines) {
+    const auto record = zarn::test::parse(line.words);
+    ASSERT_TRUE(record) << zarn::test::joined(line.words);
+    ++lines;
+    const std::string json_line = zarn::cli::json_line(*record);
+    EXPECT_EQ(called(call_of(json_line, lines % 2 == 0)), line.dump) << zarn::test::joined(line.words) << "\n"
+                                                                     << call_of(json_line, lines % 2 == 0);
+  }
+  EXPECT_GT(lines, 40U);
+}
+
+TEST(FromJson, ACallsTextIsReadExactlyAndWhatIsNotACallIsAFault) {
+  const struct {
+    std::string_view text;
+    std::string expected;
+  } cases[] = {
+      // Escapes, a pair of surrogates, and a lone \udcff for the byte 0xff, which is no UTF-8.
+      {R"({"command":["send"],"arguments":{"target":"a\"\\\/\t\u00e9\ud83d\ude00"}})",
+       "Send { target: \"a\\\"\\\\/\\t\u00e9\U0001F600\", from: None, reply_to: None, deferred: false }"},
+      {R"({"command":["send"],"arguments":{"target":"\udcff"}})", "refused: invalid-text"},
+      {R"( {"name": "zarn-live-start", "arguments": {"id": "w", "period": 7}} )",
+       R"(Live { command: Start { id: "w", period: Some(7) } })"},
+      {R"({"command":["live","start"],"arguments":{"id":"w","period":7.5}})", "refused: value-validation"},
+      {R"({"command":["live","start"],"arguments":{"id":null}})", "refused before parsing: value-validation"},
+      {R"({"command":["send"],"arguments":{"target":{"a":[1,{"b":null}]}}})",
+       "refused before parsing: value-validation"},
+      {R"({"command":["live"]})", "refused: display-help-on-missing"},
+      {R"({"command":["new-alarm"],"arguments":{"self_id":"me","time_spec":"5m","message":["a",true]}})",
+       "refused before parsing: value-validation"},
+      {R"({"command":["new-alarm"],"arguments":{"self_id":"me","time_spec":"5m","message":["-a",7]}})",
+       R"(NewAlarm { self_id: "me", time_spec: "5m", message_file: None, message: ["-a", "7"] })"},
+      {R"({"name":"zarn-lve"})", "fault: no command's tool is named 'zarn-lve'"},
+      {R"({"command":["send"],"name":"zarn-send"})", "fault: both 'command' and 'name' given"},
+      {R"({"arguments":{}})", "fault: neither 'command' nor 'name' given"},
+      {R"({"command":["send"],"arguments":{"target":"a","target":"b"}})",
+       "fault: the member 'target' given twice at byte 46"},
+      {R"({"command":["send"],"extra":1})", "fault: an unknown member 'extra' at byte 20"},
+      {R"({"command":["send"]} x)", "fault: text after the object at byte 21"},
+      {R"({"command":["send"],"arguments":{"target":"a)", "fault: an unterminated string at byte 44"},
+      {R"({"command":["send"],"arguments":{"target":"\ud800"}})", "fault: a lone surrogate at byte 43"},
+      {R"({"command":["send"],"arguments":{"target":"\q"}})", "fault: an unknown escape at byte 43"},
+      {R"({"command":["send"],"arguments":{"n":01}})", "fault: a malformed number at byte 39"},
+      {R"({"command":["send"],"arguments":{"n":-}})", "fault: a malformed number at byte 38"},
+      {"{\"command\":[\"s\tnd\"]}", "fault: a control character in a string at byte 15"},
+      {R"({"command":[send]})", "fault: expected a command word at byte 12"},
+      {"", "fault: expected '{' at byte 0"},
+      {"[", "fault: expected '{' at byte 0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(called(c.text), c.expected) << c.text;
+  // Nesting is read through up to a depth, then refused rather than followed.
+  const std::string deep = R"({"command":["send"],"arguments":{"target":)" + std::string(100, '[');
+  EXPECT_EQ(called(deep).substr(0, 32), "fault: values nested too deeply ");
 }
 
 }  // namespace

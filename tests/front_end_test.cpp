@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "tests/cli_parse.hpp"
+#include "tests/engine_grammar.hpp"
 #include "zarn/cli/root.hpp"
 #include "zarn/cmdline/complete_shell.hpp"
+#include "zarn/cmdline/run.hpp"
 #include "zarn/cmdline/text.hpp"
 #include "zarn/version.hpp"
 
@@ -43,6 +45,8 @@ struct Launch {
   const char* stderr_path = nullptr;  // a file to open for stderr, e.g. /dev/full
   rlim_t memory = RLIM_INFINITY;      // the most address space the program may take (ulimit -v)
   const char* output = nullptr;       // ZARN_OUTPUT, unset unless given
+  const char* input = nullptr;        // ZARN_INPUT, unset unless given
+  const char* stdin_text = nullptr;   // what standard input holds; empty unless given
 };
 
 // Runs build/bin/PROGRAM with `words`; stdin, stdout and stderr are files, so none is a terminal.
@@ -51,6 +55,11 @@ Outcome run_program(const char* name, const std::vector<std::string>& words, con
   char err_path[] = "/tmp/zarn_err_XXXXXX";
   const int out_fd = ::mkstemp(out_path);
   const int err_fd = ::mkstemp(err_path);
+  char in_path[] = "/tmp/zarn_in_XXXXXX";
+  const int in_fd = ::mkstemp(in_path);
+  const std::string in_text = launch.stdin_text != nullptr ? launch.stdin_text : "";
+  if (::write(in_fd, in_text.data(), in_text.size()) != static_cast<ssize_t>(in_text.size())) return {};
+  ::close(in_fd);
   int pipe_fds[2] = {-1, -1};
   if (launch.stdout_pipe_closed && ::pipe(pipe_fds) == 0) ::close(pipe_fds[0]);
   const std::string program = std::string(ZARN_BIN_DIR) + "/" + name;
@@ -59,7 +68,7 @@ Outcome run_program(const char* name, const std::vector<std::string>& words, con
   argv.push_back(nullptr);
   const pid_t pid = ::fork();
   if (pid == 0) {
-    ::dup2(::open("/dev/null", O_RDONLY), STDIN_FILENO);  // no terminal to take a width from
+    ::dup2(::open(in_path, O_RDONLY), STDIN_FILENO);  // no terminal to take a width from
     if (launch.stdout_path != nullptr) {
       ::dup2(::open(launch.stdout_path, O_WRONLY), STDOUT_FILENO);
     } else if (launch.stdout_pipe_closed) {
@@ -74,6 +83,7 @@ Outcome run_program(const char* name, const std::vector<std::string>& words, con
       ::setrlimit(RLIMIT_AS, &limit);
     }
     if (launch.output != nullptr) ::setenv("ZARN_OUTPUT", launch.output, 1);
+    if (launch.input != nullptr) ::setenv("ZARN_INPUT", launch.input, 1);
     if (launch.columns != nullptr) {
       ::setenv("COLUMNS", launch.columns, 1);
     } else {
@@ -93,6 +103,7 @@ Outcome run_program(const char* name, const std::vector<std::string>& words, con
   ::close(err_fd);
   ::unlink(out_path);
   ::unlink(err_path);
+  ::unlink(in_path);
   return o;
 }
 
@@ -103,6 +114,107 @@ TEST(FrontEnd, PrintsTheDumpOfAParsedCommand) {
   EXPECT_EQ(o.status, 0);
   EXPECT_EQ(o.out, "Send { target: \"target\", from: Some(\"from\"), reply_to: None, deferred: true }\n");
   EXPECT_EQ(o.err, "");
+}
+
+// Under ZARN_INPUT=json the line is the call on standard input: what it parses to, or how it is
+// refused, is written as the line it stands for would be, in text or in JSON, with its status.
+TEST(FrontEnd, ACallOnStandardInputIsTheLineItStandsFor) {
+  const struct {
+    const char* call;
+    std::vector<std::string> line;
+  } cases[] = {
+      {R"({"command": ["live", "start"], "arguments": {"id": "w", "period": 7}})",
+       {"live", "start", "w", "--period", "7"}},
+      {R"({"name": "zarn-send", "arguments": {"target": "-t", "deferred": true}})",
+       {"send", "--deferred", "--", "-t"}},
+      {R"({"command": ["poll"], "arguments": {"id": "me", "timeout": "soon"}})",
+       {"poll", "--timeout=soon", "me"}},
+      {R"({"command": ["list"], "arguments": {"all": true, "offline": true}})",
+       {"list", "--all", "--offline"}},
+      {R"({"command": ["send"], "arguments": {}})", {"send"}},
+      {R"({"command": ["live"]})", {"live"}},
+  };
+  for (const auto& c : cases) {
+    for (const char* output : {static_cast<const char*>(nullptr), "json"}) {
+      Launch as_line;
+      as_line.output = output;
+      Launch as_call = as_line;
+      as_call.input = "json";
+      as_call.stdin_text = c.call;
+      const Outcome line = run_program("zarn", c.line, as_line);
+      const Outcome call = run_program("zarn", {}, as_call);
+      EXPECT_EQ(call.status, line.status) << c.call;
+      EXPECT_EQ(call.out, line.out) << c.call;
+      EXPECT_EQ(call.err, line.err) << c.call;
+    }
+  }
+  // What no line can say is refused as the parser refuses a word it does not know.
+  Launch launch;
+  launch.input = "json";
+  launch.argv0 = "zarn";
+  launch.stdin_text = R"({"command": ["send"], "arguments": {"target": "t", "to": "x"}})";
+  const Outcome o = run_program("zarn", {}, launch);
+  EXPECT_EQ(o.status, 2);
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(o.err,
+            "error: unexpected argument 'to' found\n\nUsage: zarn send [OPTIONS] <TARGET> [FROM]\n\nFor more "
+            "information, try '--help'.\n");
+}
+
+TEST(FrontEnd, WhatIsNoCallIsOneLineAndStatusTwo) {
+  const struct {
+    const char* input;
+    const char* text;
+    std::vector<std::string> words;
+    std::string err;
+  } cases[] = {
+      {"json",
+       "{\"command\": [\"send\"",
+       {},
+       "zarn: standard input is not a call: expected ']' at byte 19\n"},
+      {"json", "", {}, "zarn: standard input is not a call: expected '{' at byte 0\n"},
+      {"json",
+       "{}",
+       {"send", "x"},
+       "zarn: ZARN_INPUT=json reads the line from standard input, but 'send' was given on it too\n"},
+      {"yaml\x1b",
+       "{}",
+       {},
+       "zarn: ZARN_INPUT is set to 'yaml\\u{1b}': the one input it selects is json (ZARN_INPUT=json zarn < "
+       "call.json); unset, the line is read\n"},
+  };
+  for (const auto& c : cases) {
+    Launch launch;
+    launch.input = c.input;
+    launch.stdin_text = c.text;
+    const Outcome o = run_program("zarn", c.words, launch);
+    EXPECT_EQ(o.status, 2) << c.text;
+    EXPECT_EQ(o.out, "") << c.text;
+    EXPECT_EQ(o.err, c.err) << c.text;
+  }
+}
+
+// The one-line main hands the record of a line that parsed to the action, which writes nothing
+// here, and returns what the action returns; an action that returns nothing gives 0.
+TEST(OneLineMain, HandsTheRecordToTheActionAndReturnsItsStatus) {
+  using engine_grammar::Forge;
+  char program[] = "forge";
+  char seal[] = "seal";
+  char weight[] = "-w7";
+  char crate[] = "crate";
+  char* argv[] = {program, crate, seal, weight, nullptr};
+  std::optional<Forge> seen;
+  EXPECT_EQ(zarn::cmdline::run<Forge>(4, argv,
+                                      [&](const Forge& f) {
+                                        seen = f;
+                                        return 7;
+                                      }),
+            7);
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(
+      zarn::cmdline::dump(*seen),
+      "Forge { quiet: false, command: Some(Crate { command: Seal { force: false, weight: Some(7) } }) }");
+  EXPECT_EQ(zarn::cmdline::run<Forge>(4, argv, [](const Forge&) {}), 0);
 }
 
 // A line of many words takes the heap the front end prepares for it: the dump is still exact,

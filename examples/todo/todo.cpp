@@ -10,9 +10,7 @@
 #include <string>
 #include <variant>
 #include <vector>
-#include <zarn/cmdline/complete_shell.hpp>
-#include <zarn/cmdline/record.hpp>
-#include <zarn/cmdline/terminal.hpp>
+#include <zarn/cmdline/run.hpp>
 
 namespace {
 
@@ -97,25 +95,9 @@ struct Run {
 
 }  // namespace
 
+// Completion, help, version, refusals in text or as JSON (TODO_OUTPUT=json), a line given as
+// JSON (TODO_INPUT=json) and their exit statuses are the engine's; the action is the program's.
 int main(int argc, char** argv) {
-  const cl::Command& grammar = cl::command_of<todo::Todo>;
-
-  // The completion scripts start the program with TODO_COMPLETE set to the shell's name.
-  const std::string completion = cl::completion_variable(grammar);
-  if (const char* shell = std::getenv(completion.c_str()); shell != nullptr && *shell != '\0') {
-    const cl::CompletionAnswer answer = cl::answer_completion(grammar, shell, cl::Argv(argc, argv));
-    std::fputs(answer.text.c_str(), answer.ok ? stdout : stderr);
-    return answer.ok ? 0 : 2;
-  }
-
-  const cl::Result<todo::Todo> line = cl::parse<todo::Todo>(cl::Argv(argc, argv));
-  if (!line) {
-    // A refusal, or the help or version that was asked for: written where it belongs, with the
-    // status it calls for (2 for a refusal, 0 for help and version).
-    const cl::Error& error = line.error();
-    std::FILE* out = error.is_requested_output() ? stdout : stderr;
-    std::fputs(error.render(cl::render_options_for(fileno(out))).c_str(), out);
-    return error.exit_code();
-  }
-  return std::visit(Run{line->quiet}, line->command);
+  return cl::run<todo::Todo>(
+      argc, argv, [](const todo::Todo& line) { return std::visit(Run{line.quiet}, line.command); });
 }

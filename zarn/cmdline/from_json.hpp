@@ -7,6 +7,10 @@
 //   const zarn::cmdline::GivenValue given[] = {id};
 //   auto argv = zarn::cmdline::argv_from_values(root, "zarn", path_words, given);
 //   if (argv) auto record = zarn::cli::parse(zarn::cmdline::Argv(std::span(*argv)));
+//
+// Or the whole call as JSON text, which `argv_from_json` reads:
+//
+//   {"command": ["live", "start"], "arguments": {"id": "waffle", "period": 7}}
 #pragma once
 
 #include "zarn/cmdline/internal/cxx20.hpp"
@@ -27,7 +31,8 @@ namespace zarn::cmdline {
 
 // One member of the object: an argument's id and its value as JSON holds it.
 struct GivenValue {
-  enum class Kind : std::uint8_t { Bool, Number, String, List };
+  // Other: null, an object, or a list of other than strings and numbers, which no argument takes.
+  enum class Kind : std::uint8_t { Bool, Number, String, List, Other };
   std::string_view id;
   Kind kind = Kind::String;
   bool boolean = false;                     // Bool: a flag, given when true
@@ -111,5 +116,21 @@ inline Result<std::vector<std::string>> argv_from_values(const Command& root, st
   out.insert(out.end(), w.positionals.begin(), w.positionals.end());
   return out;
 }
+
+// What `argv_from_json` made of its text: the argument vector, or what `argv_from_values`
+// refused of the arguments. A fault of the text itself (not JSON, not the object's shape) is
+// `fault`, with an empty vector: it is no line of the grammar to refuse in the grammar's terms.
+struct JsonLine {
+  Result<std::vector<std::string>> argv = std::vector<std::string>();
+  std::string fault;  // "expected ':' at byte 12"; empty when the text was read
+};
+
+// The argument vector of a call written as one JSON object: the command by its words below the
+// root, `"command": ["live", "start"]`, or by the name its tool has in the description's tool list,
+// `"name": "zarn-live-start"` (a `tools/call` request's parameters as they come); its arguments
+// under `"arguments"` (none when absent), each as `argv_from_values` takes them. Text is
+// decoded losslessly as the JSON output writes it: a lone `\udc80` to `\udcff` is the byte 0x80
+// to 0xff. A key given twice in one object is a fault, as JSON leaves its meaning open.
+JsonLine argv_from_json(const Command& root, std::string_view program, std::string_view text);
 
 }  // namespace zarn::cmdline
