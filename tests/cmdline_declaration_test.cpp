@@ -250,9 +250,10 @@ TEST(Declaration, ARecordIsNamedAfterItsCommandWord) {
   EXPECT_EQ(zarn::cmdline::variant_name<Required>, "Required");
 }
 
-// Builders that the member's type refuses cannot be written. (A default on a field other than
-// one value, and a member type that is not supported, are compile errors of their own:
-// tests/declaration_errors/.)
+// A subcommand field takes no argument's builder. A builder that does not fit any other member
+// type is written, and its mistake is reported where the record's command is derived, as one
+// error naming the field (tests/declaration_errors/), as are a default on a field other than one
+// value and a member type that is not supported.
 template <auto P>
 concept can_be_option = requires {
   zarn::cmdline::option<P>();
@@ -266,9 +267,17 @@ concept can_be_positional = requires {
   zarn::cmdline::positional<P>();
 };
 
-static_assert(!can_be_option<&Leaf::rest> && !can_be_option<&Leaf::on> && can_be_option<&Leaf::file>);
-static_assert(can_be_flag<&Leaf::on> && !can_be_flag<&Leaf::text>);
-static_assert(!can_be_positional<&Leaf::on> && !can_be_positional<&Required::command>);
+using LeafMistake = zarn::cmdline::Field<&Leaf::on>::Mistake;
+static_assert(can_be_option<&Leaf::rest> && can_be_option<&Leaf::file> && can_be_flag<&Leaf::on>);
+static_assert(!can_be_positional<&Required::command> && !can_be_option<&Required::command>);
+static_assert(zarn::cmdline::option<&Leaf::on>().mistake() == LeafMistake::BoolNotFlag);
+static_assert(zarn::cmdline::positional<&Leaf::on>().mistake() == LeafMistake::BoolNotFlag);
+static_assert(zarn::cmdline::flag<&Leaf::text>().mistake() ==
+              zarn::cmdline::Field<&Leaf::text>::Mistake::FlagNotCounting);
+static_assert(zarn::cmdline::flag<&Leaf::small>().mistake() ==
+              zarn::cmdline::Field<&Leaf::small>::Mistake::None);
+static_assert(zarn::cmdline::option<&Leaf::rest>().mistake() ==
+              zarn::cmdline::Field<&Leaf::rest>::Mistake::None);
 
 // A field's id is its member's name and an option's long name that name with hyphens, unless
 // the declaration names it.

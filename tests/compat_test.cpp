@@ -313,6 +313,22 @@ INSTANTIATE_TEST_SUITE_P(
              "value is read as another value",
              "breaking: tool copy: record Copy: member dest changes from std::optional<std::string> to "
              "std::vector<std::string>"}},
+        // An option given again takes a list in the record; a line of one giving still parses.
+        Edit{"OptionMayBeGivenAgain",
+             [](json::Value& d) {
+               at(d, "/commands/1/arguments/2").members.push_back({"repeats", json::Value::of(true)});
+             },
+             {"breaking: tool copy: record Copy: member level changes from std::optional<std::uint32_t> to "
+              "std::vector<std::uint32_t>",
+              "additive: tool copy: option --level may be given again"}},
+        Edit{"OptionNoLongerGivenAgain",
+             [](json::Value& d) {
+               at(d, "/commands/1/arguments/2").members.push_back({"repeats", json::Value::of(true)});
+             },
+             {"breaking: tool copy: option --level may no longer be given again",
+              "breaking: tool copy: record Copy: member level changes from std::vector<std::uint32_t> to "
+              "std::optional<std::uint32_t>"},
+             true},
         Edit{"U32BecomesU64",
              [](json::Value& d) { at(d, "/commands/1/arguments/2/type") = json::Value::of("u64"); },
              {"breaking: tool copy: option --level: value type changed from u32 to u64: \"-0\" was read as 0 "

@@ -61,6 +61,14 @@ expect(ARGS help add STATUS 0 OUT "  -q, --quiet         Print nothing but tasks
 expect(ARGS done 1 STATUS 0 OUT "" ERR "")
 expect(ARGS list STATUS 0 OUT "  2 [ ] -30 degrees: gloves  priority 3" ERR "")
 expect(ARGS ls --all STATUS 0 OUT "  1 [x] buy milk  priority 1  due 2026-12-20" ERR "")
+# An option given again, a counted flag and an enum with its default from the initializer.
+expect(ARGS add "water the plants" -t home --tag=garden -tweekly -q STATUS 0 OUT "" ERR "")
+expect(ARGS -vv list -v --order newest STATUS 0 OUT "water the plants" ERR "")
+expect(ARGS list --order sideways STATUS 2 OUT "" ERR "[possible values: newest, oldest]")
+expect(ARGS add milk -p 1 -p 2 STATUS 2 OUT "" ERR "'--priority <N>' cannot be used multiple times")
+expect(ARGS help add STATUS 0 OUT "  -t, --tag <TAG>...  A tag, given again for each" ERR "")
+expect(ARGS help list STATUS 0 OUT "Which tasks come first [default: oldest] [possible values: newest, oldest]" ERR "")
+expect(ARGS --help STATUS 0 OUT "  -v, --verbose...  Say more, each time given" ERR "")
 # Refusals: status 2, the error on stderr and nothing on stdout.
 expect(ARGS add STATUS 2 OUT "" ERR "the following required argument was not provided: <TEXT>")
 expect(ARGS add milk -p high STATUS 2 OUT "" ERR "invalid value 'high' for '--priority <N>'")
@@ -142,7 +150,7 @@ done
 execute_process(COMMAND ${CMAKE_COMMAND} -E env PATH=${build}:$ENV{PATH}
   bash --norc --noprofile -c "${complete}" bash ${docs}/share/bash-completion/completions/todo
   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-set(expected "todo a => add\ntodo add --p => --priority\ntodo l => list\ntodo ls -- => --all --quiet --help\n")
+set(expected "todo a => add\ntodo add --p => --priority\ntodo l => list\ntodo ls -- => --all --order --quiet --verbose --help\n")
 if(NOT status EQUAL 0 OR NOT out STREQUAL expected)
   message(FATAL_ERROR "bash completion (status ${status}):\n${out}${err}\nexpected:\n${expected}")
 endif()

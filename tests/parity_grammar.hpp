@@ -1,9 +1,11 @@
 // `pkgq`, a small grammar of records in the shape of the interfaces people port from other
 // command-line libraries: a list whose words may have options between and after them beside
 // a list that takes the rest of the line; global options, declared on the root and accepted after
-// its subcommands.
+// its subcommands; a flag that counts, options given again, defaults from the members'
+// initializers and choices held as an enum.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -48,15 +50,46 @@ struct Exec {
   friend bool operator==(const Exec&, const Exec&) = default;
 };
 
+enum class Arch : std::uint8_t { x86, arm, riscv };
+constexpr std::array<cl::EnumWord<Arch>, 3> enum_words(Arch) {
+  return {{{Arch::x86, "x86"}, {Arch::arm, "arm"}, {Arch::riscv, "riscv"}}};
+}
+
+struct Install {
+  std::vector<std::string> package;
+  std::vector<std::string> exclude;
+  std::vector<std::uint16_t> port;
+  std::uint32_t jobs = 4;
+  std::int32_t nice = -5;
+  Arch arch = Arch::arm;
+  std::optional<Arch> only;
+  std::vector<Arch> also;
+
+  static constexpr auto declaration() {
+    return cl::record(cl::command("install", "Install packages"),
+                      cl::positional<&Install::package>().required().help("The packages"),
+                      cl::option<&Install::exclude>().short_option('x').help("Leave this one out"),
+                      cl::option<&Install::port>().help("A port to open"),
+                      cl::option<&Install::jobs>().short_option('j').help("How many at once"),
+                      cl::option<&Install::nice>().help("Its priority"),
+                      cl::option<&Install::arch>().help("For this architecture"),
+                      cl::option<&Install::only>().help("Only packages of this architecture"),
+                      cl::option<&Install::also>().help("Also for this architecture"));
+  }
+  friend bool operator==(const Install&, const Install&) = default;
+};
+
 struct Pkgq {
   bool verbose = false;
   std::optional<std::string> root;
-  std::variant<Search, Exec> command;
+  std::uint16_t debug = 0;  // counted, not a default: a count starts from 0
+  std::variant<Search, Exec, Install> command;
 
   static constexpr auto declaration() {
     return cl::record(cl::command("pkgq", "Query packages"),
                       cl::flag<&Pkgq::verbose>().short_option('v').global().help("Say more"),
                       cl::option<&Pkgq::root>().global().value_name("DIR").help("Where the packages are"),
+                      cl::flag<&Pkgq::debug>().short_option('d').global().help("Trace more, each time given"),
                       cl::subcommands<&Pkgq::command>())
         .named("Pkgq");
   }

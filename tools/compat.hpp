@@ -87,6 +87,8 @@ enum class Code : std::uint8_t {
   ValueKindReadAlike,
   ValueAccessorChanged,
   TrailingListChanged,
+  RepeatsDropped,
+  RepeatsAdded,
   ArgumentMadeRequired,
   ArgumentNoLongerRequired,
   DefaultRemoved,

@@ -254,6 +254,14 @@ void compare_argument(Findings& out, const std::string& path, const std::optiona
                                        "option is read as one"),
             pointer + "/stops_at_options");
   }
+  if (was.arg.repeats != now.arg.repeats) {
+    const std::string again = now.arg.is_flag() ? " counts how often it is given" : " may be given again";
+    if (was.arg.repeats) {
+      out.add(Code::RepeatsDropped, at + " may no longer be given again", pointer);
+    } else {
+      out.add(Code::RepeatsAdded, at + again, pointer);
+    }
+  }
   if (was.arg.is_required != now.arg.is_required) {
     if (was.arg.is_required) {
       out.add(Code::ArgumentNoLongerRequired, at + " no longer required", pointer + "/required");

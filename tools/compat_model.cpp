@@ -20,7 +20,7 @@ std::string Argument::label() const {
 }
 
 std::string Argument::member() const {
-  return member_type(arg.type, field_kind(arg.type, arg.is_required, arg.has_default, arg.is_trailing));
+  return member_type(arg.type, field_kind(arg.type, arg.is_required, arg.has_default, arg.has_list()));
 }
 
 const Argument* Command::argument(std::string_view id) const {
@@ -97,6 +97,9 @@ Argument argument_of(const json::Value& a, std::string pointer) {
   arg.is_trailing = flag_of(a, "trailing_list");
   const json::Value* stops = a.find("stops_at_options");
   arg.takes_rest = arg.is_trailing && (stops == nullptr || !stops->boolean);
+  // Present only where true, as "stops_at_options".
+  const json::Value* repeats = a.find(a.find("counts") != nullptr ? "counts" : "repeats");
+  arg.repeats = repeats != nullptr && repeats->boolean;
   const std::optional<std::string_view> default_text = maybe_text(a, "default");
   arg.has_default = default_text.has_value();
   arg.default_text = default_text.value_or("");

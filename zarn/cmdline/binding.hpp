@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -90,11 +91,29 @@ struct Binding<std::string> : detail::ValueBinding<std::string> {
   static void from_word(std::string_view w, std::string& out) { out.assign(w.data(), w.size()); }
 };
 
-// A member of an integer kind: its value is read through the kind's row.
+// A member of an integer kind: its value is read through the kind's row; or, declared as a flag
+// (an unsigned one), the count of its givings, held at the member's largest value.
 template <class Int>
 requires(std::is_integral_v<Int> && !std::is_same_v<Int, bool> &&
          FieldType<Int>::supported) struct Binding<Int> : detail::ValueBinding<Int> {
   static constexpr ValueType type = FieldType<Int>::type;
+  static bool read(const ArgMatches& arg, Int& out) {
+    if (!arg.arg().is_flag()) return read_value(arg, out);
+    const std::uint64_t count = arg.count();
+    constexpr auto most = static_cast<std::uint64_t>(std::numeric_limits<Int>::max());
+    out = static_cast<Int>(count < most ? count : most);
+    return true;
+  }
+  static void append(ArgvWriter& w, Int value, const Command& command, std::size_t index) {
+    const Arg& arg = command.args[index];
+    if (!arg.is_flag()) {
+      detail::append_value_word(w, arg, word(value));
+      return;
+    }
+    for (Int i = 0; i < value; ++i)
+      w.options.push_back(arg.long_name.empty() ? std::string{'-', arg.short_name}
+                                                : "--" + std::string(arg.long_name));
+  }
   static bool read_value(const ArgMatches& m, Int& out) {
     const std::optional<std::uint64_t> bits = m.number(type);
     if (!bits) return false;
@@ -113,6 +132,27 @@ requires(std::is_integral_v<Int> && !std::is_same_v<Int, bool> &&
     static_cast<void>(value_kind_of(type).read(w, bits));
     out = static_cast<Int>(bits);
   }
+};
+
+// An enum with its words: read from its word, which matching has checked is one of them, and
+// written as its word.
+template <detail::worded_enum E>
+struct Binding<E> : detail::ValueBinding<E> {
+  using Words = detail::EnumWords<E>;
+  static bool read_value(const ArgMatches& m, E& out) {
+    auto v = m.text();
+    if (!v) return false;
+    out = Words::value_of(*v);
+    return true;
+  }
+  static void dump(std::string& out, E v) {
+    out += '"';
+    append_escaped(out, Words::word_of(v));
+    out += '"';
+  }
+  static void json(std::string& out, E v) { append_json_string(out, Words::word_of(v)); }
+  static std::string word(E v) { return std::string(Words::word_of(v)); }
+  static void from_word(std::string_view w, E& out) { out = Words::value_of(w); }
 };
 
 template <>
@@ -210,8 +250,14 @@ requires(FieldType<T>::kind == FieldKind::Value) struct Binding<std::vector<T>> 
   // A list that takes the rest of the line takes every word after its first as a value
   // whatever it looks like, so only its first can need the `--` that ends options; in any other
   // list each word that begins with '-' needs it.
+  // An option given again is written once per value, in order.
   static void append(ArgvWriter& w, const std::vector<T>& value, const Command& command, std::size_t index) {
-    const bool rest = command.args[index].takes_rest;
+    const Arg& arg = command.args[index];
+    if (!arg.is_positional()) {
+      for (const T& v : value) detail::push_option(w.options, arg, Binding<T>::word(v));
+      return;
+    }
+    const bool rest = arg.takes_rest;
     for (const T& v : value) {
       w.positionals.push_back(Binding<T>::word(v));
       if (w.positionals.back().starts_with('-') && (!rest || &v == &value.front())) w.needs_escape = true;
@@ -228,11 +274,12 @@ template <auto P>
 struct UnsupportedBinding {
   using T = member_of<P>;
   static bool read(const ArgMatches&, T&) {
-    (void)UnsupportedMember<P>{};
+    (void)MemberFault<P>{};
     return true;
   }
-  static void dump(std::string&, const T&) { (void)UnsupportedMember<P>{}; }
-  static void append(ArgvWriter&, const T&, const Command&, std::size_t) { (void)UnsupportedMember<P>{}; }
+  static void dump(std::string&, const T&) { (void)MemberFault<P>{}; }
+  static void json(std::string&, const T&) { (void)MemberFault<P>{}; }
+  static void append(ArgvWriter&, const T&, const Command&, std::size_t) { (void)MemberFault<P>{}; }
 };
 
 // The binding of a record's field `F`.

@@ -102,6 +102,7 @@ constexpr Fault check_own_faults(const Command& c, bool is_root) {
       }
     }
     if (a.is_global && a.is_positional()) return {"only an option or a flag can be global", a.id};
+    if (a.repeats && a.is_positional()) return {"only an option or a flag can be given again", a.id};
     if (a.is_trailing && !a.is_positional())
       return {"only a positional argument can be a trailing list", a.id};
     if (a.is_positional()) {

@@ -37,6 +37,9 @@ struct Arg {
   bool takes_rest = false;
   // An option of this command that every command below it accepts too, its value kept here.
   bool is_global = false;
+  // An option that may be given again, each value kept in order; a flag that may be given
+  // again counts how often it was.
+  bool repeats = false;
   bool has_default = false;
   std::string_view default_text;
   std::string_view help_text;
@@ -52,6 +55,10 @@ struct Arg {
 
   constexpr bool is_positional() const { return long_name.empty() && short_name == '\0'; }
   constexpr bool is_flag() const { return type == ValueType::Flag; }
+  // Whether its values are read as a list: a positional list or an option given again.
+  constexpr bool has_list() const { return is_trailing || (repeats && !is_flag()); }
+  // A flag that counts how often it was given (`-vvv`).
+  constexpr bool counts() const { return repeats && is_flag(); }
 
   constexpr Arg u64() const {
     Arg c = *this;
@@ -101,6 +108,12 @@ struct Arg {
     Arg c = *this;
     c.is_trailing = true;
     c.takes_rest = false;
+    return c;
+  }
+  // An option that may be given again (each value kept), or a flag that counts.
+  constexpr Arg repeated() const {
+    Arg c = *this;
+    c.repeats = true;
     return c;
   }
   constexpr Arg global() const {

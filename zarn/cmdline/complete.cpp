@@ -60,7 +60,7 @@ class Given {
   // conflict, either way round.
   bool excluded(const Arg& a) const {
     const Command& c = *cmd_;
-    if (given(a)) return true;
+    if (given(a) && !a.repeats) return true;
     if (!own(a)) return false;
     const ArgFacts facts(c, a);
     for (std::size_t k = 0; k < c.args.size(); ++k) {
@@ -124,11 +124,13 @@ void offer_options(Completion& out, const Command& c, std::span<const Command* c
 // parse refuses to take twice. `prefix` is what the word holds before the value ("--format=").
 bool offer_files(Completion& out, const Arg& a, const Given& given, std::string_view prefix,
                  std::string_view w = {}) {
-  if (!a.choices.empty() && !given.given(a)) {
+  // An option given again takes another value wherever it stands.
+  const bool takes_value = !given.given(a) || a.repeats;
+  if (!a.choices.empty() && takes_value) {
     for (std::string_view choice : a.choices) offer(out, std::string(prefix) + std::string(choice), {}, w);
     return true;
   }
-  if (a.type != ValueType::Path || given.given(a)) return false;
+  if (a.type != ValueType::Path || !takes_value) return false;
   out.files = true;
   out.file_prefix = prefix;
   return true;

@@ -25,16 +25,19 @@
 // on a flag, an option that is a list) is a compile error:
 //
 //   the member of a value kind                   one value, required unless it has a default
-//   (cmdline/value_kind.hpp: std::string,        ("-5" is a number there for a signed kind,
-//   std::uint64_t, std::int32_t...;              never an option)
-//   std::filesystem::path with
-//   cmdline/declare_path.hpp)
+//   (cmdline/value_kind.hpp: std::string,        (`.default_value`, or an initializer other
+//   std::uint64_t, std::int32_t...;              than zero or empty: `std::uint32_t limit = 20;`)
+//   std::filesystem::path with                   ("-5" is a number there for a signed kind,
+//   cmdline/declare_path.hpp), or an enum         never an option)
+//   with `enum_words` (EnumWord, below)
 //   std::optional<one of those>                  one value or none
 //   bool                                         a flag
+//   an unsigned integer declared with `flag`     a flag that counts its givings
 //   std::vector<one of the one-value types>      a list of positional values, possibly empty,
 //                                                with options between and after its words;
 //                                                with `.required()`, at least one value; with
-//                                                `.takes_rest()`, every word after its first
+//                                                `.takes_rest()`, every word after its first;
+//                                                declared with `option`, an option given again
 //   std::variant<records...>                     the chosen subcommand, required
 //   std::optional<std::variant<records...>>      the chosen subcommand, absent when none
 //
@@ -165,12 +168,89 @@ requires(FieldType<T>::supported&& FieldType<T>::kind == FieldKind::Value &&
     : SupportedFieldType<FieldKind::Optional, FieldType<T>::type> {
 };
 
+// One word of an enumeration, as a line gives it. The words of an enum are declared once, by a
+// constexpr function `enum_words` beside the enum, found for its type (its argument is never
+// read), that returns them in the order help lists them:
+//
+//   enum class Priority : std::uint8_t { low, normal, high };
+//   constexpr std::array<zarn::cmdline::EnumWord<Priority>, 3> enum_words(Priority) {
+//     return {{{Priority::low, "low"}, {Priority::normal, "normal"}, {Priority::high, "high"}}};
+//   }
+template <class E>
+struct EnumWord {
+  E value;
+  std::string_view word;
+};
+
+namespace detail {
+
+template <class E>
+concept worded_enum = std::is_enum_v<E> && requires {
+  enum_words(E{});
+};
+
+// The words of `E`, kept as constant data that the argument's choices point into.
+template <worded_enum E>
+struct EnumWords {
+  static constexpr auto table = enum_words(E{});
+  static constexpr auto words = [] {
+    std::array<std::string_view, std::size(table)> out{};
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = table[i].word;
+    return out;
+  }();
+  // The word of `value`; empty for a value the table leaves out.
+  static constexpr std::string_view word_of(E value) {
+    for (const auto& w : table) {
+      if (w.value == value) return w.word;
+    }
+    return {};
+  }
+  // The value of `word`, which matching has checked is one of the words.
+  static constexpr E value_of(std::string_view word) {
+    for (const auto& w : table) {
+      if (w.word == word) return w.value;
+    }
+    return E{};
+  }
+};
+
+// The enum a member of one value, an optional one or a list holds, or void.
+template <class M>
+struct enum_in {
+  using type = void;
+};
+template <worded_enum E>
+struct enum_in<E> {
+  using type = E;
+};
+template <worded_enum E>
+struct enum_in<std::optional<E>> {
+  using type = E;
+};
+template <worded_enum E>
+struct enum_in<std::vector<E>> {
+  using type = E;
+};
+
+}  // namespace detail
+
+// An enum with its words: one value of text, whose choices are the words.
+template <detail::worded_enum E>
+struct FieldType<E> : SupportedFieldType<FieldKind::Value, ValueType::Text> {};
+
+template <class R>
+concept Record = requires {
+  R::declaration();
+};
+
+// A variant of records; one of something else, or of a record with no declaration, is no field.
 template <class... Rs>
-struct FieldType<std::variant<Rs...>> : SupportedFieldType<FieldKind::Subcommand, ValueType::Text> {
+requires(Record<Rs>&&...) struct FieldType<std::variant<Rs...>>
+    : SupportedFieldType<FieldKind::Subcommand, ValueType::Text> {
   static constexpr bool required = true;
 };
 template <class... Rs>
-struct FieldType<std::optional<std::variant<Rs...>>>
+requires(Record<Rs>&&...) struct FieldType<std::optional<std::variant<Rs...>>>
     : SupportedFieldType<FieldKind::Subcommand, ValueType::Text> {
   static constexpr bool required = false;
 };
@@ -198,6 +278,8 @@ struct member_pointer<M R::*> {
   using record = R;
   using member = M;
 };
+template <class R, class M>
+struct member_pointer<M R::*const> : member_pointer<M R::*> {};
 
 template <auto P>
 using member_of = typename member_pointer<decltype(P)>::member;
@@ -209,6 +291,19 @@ inline constexpr FieldKind kind_of = FieldType<member_of<P>>::kind;
 // it once, with the list of supported types.
 template <auto P, FieldKind... Kinds>
 concept field_of_kind = !FieldType<member_of<P>>::supported || ((kind_of<P> == Kinds) || ...);
+
+// Any member but a subcommand's passes the constraints of `positional`, `option` and `flag`: a
+// builder that does not fit the member's type is reported where the record's command is
+// derived, as one error naming the field, and the field stays usable meanwhile.
+template <auto P>
+concept argument_member =
+    field_of_kind<P, FieldKind::Value, FieldKind::Optional, FieldKind::Flag, FieldKind::List>;
+
+// An unsigned integer that a flag declared on it counts: `-vvv` is 3.
+template <auto P>
+inline constexpr bool counting_member =
+    kind_of<P> == FieldKind::Value&& std::is_integral_v<member_of<P>>&& std::is_unsigned_v<member_of<P>>&&
+                      FieldType<member_of<P>>::supported;
 
 // The member's own name, as the compiler spells the template argument in the function's name
 // ("... [with auto P = &ns::Copy::to_dir; ...]" or "... [P = &ns::Copy::to_dir]").
@@ -258,11 +353,177 @@ struct UnsupportedMember {
 template <auto P>
 inline constexpr bool takes_default = kind_of<P> == FieldKind::Value;
 
-template <auto P>
+// `Counted`: the field is a flag that counts, which starts from 0.
+template <auto P, bool Counted = false>
 struct RefusedDefault {
-  static_assert(takes_default<P>,
+  static_assert(takes_default<P> && !Counted,
                 "only a field of one value can have a default: an optional field is absent, a flag is "
-                "false and a list is empty when not given");
+                "false, a counted flag 0 and a list is empty when not given");
+};
+
+// A record of a variant that has no declaration, or the variant's own field otherwise.
+template <class... Rs>
+struct undeclared_in {
+  using type = void;
+};
+template <class R, class... Rs>
+struct undeclared_in<R, Rs...> {
+  using type = std::conditional_t<Record<R>, typename undeclared_in<Rs...>::type, R>;
+};
+template <class M>
+struct undeclared_record {
+  using type = void;
+};
+template <class... Rs>
+struct undeclared_record<std::variant<Rs...>> : undeclared_in<Rs...> {};
+template <class... Rs>
+struct undeclared_record<std::optional<std::variant<Rs...>>> : undeclared_in<Rs...> {};
+
+template <auto P, class R>
+inline constexpr bool declared_record = Record<R>;
+
+template <auto P, class R>
+struct UndeclaredRecord {
+  static_assert(declared_record<P, R>,
+                "each record of a subcommand variant needs its declaration: static constexpr auto "
+                "declaration()");
+};
+
+// The report of a member no field can have: the record without a declaration that makes a
+// variant unfit, or the list of supported types. One type per field, however many places ask.
+template <auto P, class Undeclared = typename undeclared_record<member_of<P>>::type>
+struct MemberFault : UnsupportedMember<P> {};
+template <auto P, class Undeclared>
+requires(!std::is_void_v<Undeclared>) struct MemberFault<P, Undeclared> : UndeclaredRecord<P, Undeclared> {
+};
+
+template <auto P>
+inline constexpr bool bool_member = kind_of<P> == FieldKind::Flag;
+
+template <auto P>
+struct BoolNotFlag {
+  static_assert(!bool_member<P>,
+                "a bool member is a flag: declare it with flag<>, not option<> or positional<>");
+};
+
+template <auto P>
+inline constexpr bool flag_member = kind_of<P> == FieldKind::Flag || counting_member<P>;
+
+template <auto P>
+struct FlagNotCounting {
+  static_assert(flag_member<P>,
+                "flag<> takes a bool, or an unsigned integer that counts how often the flag is given: "
+                "declare a value of any other type with option<>");
+};
+
+// What `.default_value` holds when it was given something other than text: a word no one
+// types, compared by its text (a constant expression cannot compare the addresses of two
+// literals).
+inline constexpr std::string_view default_not_text = "\x01 a default given as no text";
+
+template <auto P>
+inline constexpr bool default_is_text = false;
+
+template <auto P>
+struct DefaultNotText {
+  static_assert(default_is_text<P>,
+                "a default is written as a person types it, .default_value(\"20\"), or as the "
+                "member's initializer");
+};
+
+// A default that the member's initializer gives: where the record can be made at compile time
+// and the initializer gives another value than the type's empty one (`std::uint32_t limit = 20;`,
+// not `= 0`, which only keeps the member from being indeterminate), for a member of an integer,
+// text or an enum with words. A path cannot be made at compile time.
+template <auto P>
+constexpr bool initializer_differs() {
+  using R = typename member_pointer<decltype(P)>::record;
+  using M = member_of<P>;
+  return !(R{}.*P == M{});
+}
+
+template <auto P>
+concept initial_member = kind_of<P>
+== FieldKind::Value&& FieldType<member_of<P>>::supported &&
+    (std::is_integral_v<member_of<P>> || std::is_same_v<member_of<P>, std::string> ||
+     worded_enum<member_of<P>>);
+
+// Whether making `R` makes an std::string or a path: clang 14 cannot make libstdc++ 12's string
+// at compile time where g++ can, so such a record reads no initializer on any compiler, and the
+// grammar is the same whichever builds it. Only the first record of a variant is made.
+template <class R>
+constexpr bool holds_text();
+
+template <class M>
+struct first_record {
+  using type = void;
+};
+template <class R, class... Rs>
+struct first_record<std::variant<R, Rs...>> {
+  using type = R;
+};
+
+template <class M>
+constexpr bool makes_text() {
+  if constexpr (worded_enum<M>) {
+    return false;
+  } else if constexpr (!std::is_void_v<typename first_record<M>::type>) {
+    return holds_text<typename first_record<M>::type>();
+  } else if constexpr (FieldType<M>::supported && FieldType<M>::kind == FieldKind::Value) {
+    return FieldType<M>::type == ValueType::Text || FieldType<M>::type == ValueType::Path;
+  } else {
+    return false;
+  }
+}
+
+template <auto P>
+concept has_initializer_default =
+    initial_member<P> && !holds_text<typename member_pointer<decltype(P)>::record>() && requires {
+  typename std::bool_constant<initializer_differs<P>()>;
+}
+&&initializer_differs<P>();
+
+// The initializer's value as a person types it, kept as constant data.
+template <auto P>
+struct InitialText {
+  using R = typename member_pointer<decltype(P)>::record;
+  using M = member_of<P>;
+  static constexpr std::size_t capacity = [] {
+    if constexpr (std::is_same_v<M, std::string>)
+      return (R{}.*P).size();
+    else
+      return std::size_t{20};  // the sign and digits of any 64-bit integer
+  }();
+  static constexpr auto spelled = [] {
+    struct {
+      std::array<char, capacity> chars{};
+      std::size_t size = 0;
+    } out;
+    if constexpr (std::is_same_v<M, std::string>) {
+      const std::string v = R{}.*P;
+      for (char c : v) out.chars[out.size++] = c;
+    } else if constexpr (std::is_integral_v<M>) {
+      const M v = R{}.*P;
+      // The magnitude as unsigned, so that the most negative value has one too.
+      std::uint64_t magnitude =
+          v < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+      std::array<char, capacity> digits{};
+      std::size_t n = 0;
+      do {
+        digits[n++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+      } while (magnitude != 0);
+      if (v < 0) out.chars[out.size++] = '-';
+      while (n != 0) out.chars[out.size++] = digits[--n];
+    }
+    return out;
+  }();
+  static constexpr std::string_view text() {
+    if constexpr (worded_enum<M>)
+      return EnumWords<M>::word_of(R{}.*P);
+    else
+      return {spelled.chars.data(), spelled.size};
+  }
 };
 
 }  // namespace detail
@@ -295,27 +556,64 @@ struct Field {
     return {arg.conflicts_with(other)};
   }
   // A list that takes at least one value: a line without one is refused, and usage shows
-  // `<ID>...` where an optional list shows `[ID]...`.
-  constexpr Field required() const requires(kind == FieldKind::List) { return {arg.required()}; }
+  // `<ID>...` where an optional list shows `[ID]...`. On an option given again, at least once.
+  constexpr Field required() const requires(kind == FieldKind::List || !type::supported) {
+    return {arg.required()};
+  }
   // A list that takes every word after its first as a value, options and `--` included, as a
   // command that passes its words on to another wants. By default a list's words may have
   // options between and after them.
-  constexpr Field takes_rest() const requires(kind == FieldKind::List) { return {arg.trailing()}; }
+  constexpr Field takes_rest() const requires(kind == FieldKind::List || !type::supported) {
+    return {arg.trailing()};
+  }
   // An option or flag that every command below this one accepts too: `tool -v show` and
   // `tool show -v` both set this record's member.
   constexpr Field global() const requires(is_argument&& kind != FieldKind::List) { return {arg.global()}; }
-  // Only a field of one value takes a default; on any other it is reported, then left out.
+  // Only a field of one value takes a default; on any other it is reported, then left out. A
+  // member's initializer gives one without it (`detail::has_initializer_default`).
   constexpr Field default_value(std::string_view v) const { return {arg.default_value(v)}; }
+  // A default given as anything but text is reported, naming the field.
+  template <class V>
+  requires(!std::is_convertible_v<const V&, std::string_view>) constexpr Field default_value(const V&) const {
+    return {arg.default_value(detail::default_not_text)};
+  }
+
+  // Whether it was declared with `flag` on an unsigned integer, which counts.
+  constexpr bool counted() const { return kind == FieldKind::Value && arg.type == ValueType::Flag; }
+  // The fault of the field's own declaration, which deriving its command reports; None for
+  // none. The first of these, in this order, is reported.
+  enum class Mistake : std::uint8_t { None, Member, DefaultNotText, Default, BoolNotFlag, FlagNotCounting };
+  constexpr Mistake mistake() const {
+    if (!type::supported) return Mistake::Member;
+    if (arg.has_default && arg.default_text == detail::default_not_text) return Mistake::DefaultNotText;
+    if (arg.has_default && (!detail::takes_default<P> || counted())) return Mistake::Default;
+    if (kind == FieldKind::Flag && arg.type != ValueType::Flag) return Mistake::BoolNotFlag;
+    if (arg.type == ValueType::Flag && !detail::flag_member<P>) return Mistake::FlagNotCounting;
+    return Mistake::None;
+  }
 
   // The argument as the matcher and the help see it.
   constexpr Arg declared_arg() const {
     Arg a = arg;
-    a.type = type::type;
-    a.has_default = a.has_default && kind == FieldKind::Value;
-    a.is_required =
-        (kind == FieldKind::Value && !a.has_default) || (kind == FieldKind::List && arg.is_required);
-    a.is_trailing = kind == FieldKind::List;
+    const bool counts = counted();
+    a.type = counts ? ValueType::Flag : type::type;
+    a.has_default = a.has_default && kind == FieldKind::Value && !counts;
+    if constexpr (detail::has_initializer_default<P>) {
+      if (!a.has_default && !counts) {
+        a.has_default = true;
+        a.default_text = detail::InitialText<P>::text();
+      }
+    }
+    a.is_required = (kind == FieldKind::Value && !counts && !a.has_default) ||
+                    (kind == FieldKind::List && arg.is_required);
+    a.is_trailing = kind == FieldKind::List && a.is_positional();
     a.takes_rest = a.is_trailing && arg.takes_rest;
+    // An option of a list and a flag of a count are given again.
+    a.repeats = counts || (kind == FieldKind::List && !a.is_positional());
+    using E = typename detail::enum_in<member>::type;
+    if constexpr (!std::is_void_v<E>) {
+      if (a.choices.empty()) a.choices = detail::EnumWords<E>::words;
+    }
     return a.with_default_number();
   }
 };
@@ -323,20 +621,22 @@ struct Field {
 // A positional value, in its place among the command's positional fields. A list must be the
 // last.
 template <auto P>
-requires detail::field_of_kind<P, FieldKind::Value, FieldKind::Optional, FieldKind::List>
+requires detail::argument_member<P>
 constexpr Field<P> positional() { return {positional(detail::MemberName<P>::id)}; }
 
 // An option that takes one value: `--long-name value` or `--long-name=value`, its long name the
-// member's with hyphens, or `long_name` where the two differ.
+// member's with hyphens, or `long_name` where the two differ. On an `std::vector` it may be
+// given again, each value kept in order: `--tag a --tag=b -tc`.
 template <auto P>
-requires detail::field_of_kind<P, FieldKind::Value, FieldKind::Optional>
+requires detail::argument_member<P>
 constexpr Field<P> option(std::string_view long_name = detail::MemberName<P>::long_name) {
   return {option(detail::MemberName<P>::id, long_name)};
 }
 
-// A flag of a `bool` member: `--long-name` sets it.
+// A flag of a `bool` member: `--long-name` sets it. Of an unsigned integer member, it counts how
+// often it is given: `-vvv`, `-v -v` and `--verbose --verbose` all count.
 template <auto P>
-requires detail::field_of_kind<P, FieldKind::Flag>
+requires detail::argument_member<P>
 constexpr Field<P> flag(std::string_view long_name = detail::MemberName<P>::long_name) {
   return {flag(detail::MemberName<P>::id, long_name)};
 }
@@ -388,16 +688,26 @@ struct Declaration {
   }
 };
 
+namespace detail {
+
+template <class R>
+constexpr bool holds_text() {
+  if constexpr (requires { R::declaration(); }) {
+    return []<class... Fs>(const Declaration<Fs...>&) {
+      return (makes_text<typename Fs::member>() || ...);
+    }(R::declaration());
+  } else {
+    return false;
+  }
+}
+
+}  // namespace detail
+
 // A record's declaration: its command (name, about text, aliases, hidden mark, the help when
 // given nothing) and its fields, in the order of the members.
 template <class... Fields>
 constexpr Declaration<Fields...> record(const Command& command, Fields... fields) {
   return {command, {{fields}...}, {}};
 }
-
-template <class R>
-concept Record = requires {
-  R::declaration();
-};
 
 }  // namespace zarn::cmdline

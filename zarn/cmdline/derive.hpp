@@ -180,8 +180,7 @@ constexpr std::size_t field_at_fault() {
   std::size_t at = field_count<R>;
   for_each_field<R>([&](const auto& f, auto i) {
     using F = std::remove_cvref_t<decltype(f)>;
-    const bool wrong = !supported_member<F::pointer> || (f.arg.has_default && !takes_default<F::pointer>);
-    if (at == field_count<R> && wrong) at = i;
+    if (at == field_count<R> && f.mistake() != F::Mistake::None) at = i;
   });
   return at;
 }
@@ -230,11 +229,19 @@ template <Record R>
 constexpr auto report_fault_of(record_at_fault<R>) {
   constexpr const Fault& F = own_fault<R>;
   if constexpr (constexpr std::size_t wrong = field_at_fault<R>(); wrong < field_count<R>) {
-    constexpr auto pointer = field_type<R, wrong>::pointer;
-    if constexpr (!supported_member<pointer>) {
-      (void)UnsupportedMember<pointer>{};
+    using F = field_type<R, wrong>;
+    constexpr auto pointer = F::pointer;
+    constexpr typename F::Mistake mistake = zarn::cmdline::get<wrong>(declaration_of<R>.fields).mistake();
+    if constexpr (mistake == F::Mistake::Member) {
+      (void)MemberFault<pointer>{};
+    } else if constexpr (mistake == F::Mistake::DefaultNotText) {
+      (void)DefaultNotText<pointer>{};
+    } else if constexpr (mistake == F::Mistake::Default) {
+      (void)RefusedDefault<pointer, counting_member<pointer>>{};
+    } else if constexpr (mistake == F::Mistake::BoolNotFlag) {
+      (void)BoolNotFlag<pointer>{};
     } else {
-      (void)RefusedDefault<pointer>{};
+      (void)FlagNotCounting<pointer>{};
     }
   } else if constexpr (!F.ok()) {
     constexpr std::size_t at = [] {

@@ -100,6 +100,8 @@ void describe_arg(JsonText& out, const Command& c, const Arg& a, std::optional<s
   }
   // Only a global option has the member.
   if (facts.global()) out.key("global").boolean(true);
+  // Only an option that may be given again, or a flag that counts, has the member.
+  if (facts.repeats()) out.key(a.is_flag() ? "counts" : "repeats").boolean(true);
   out.key("path").boolean(facts.kind().storage == Storage::Path);
   out.key("help").text(a.help_text);
   out.key("hidden").boolean(facts.hidden());

@@ -104,7 +104,8 @@ inline Result<std::vector<std::string>> argv_from_values(const Command& root, st
     if (a.is_flag()) {
       if (g->kind != GivenValue::Kind::Bool) return wrong_kind();
       Binding<bool>::append(w, g->boolean, *command, i);
-    } else if (a.is_trailing) {
+    } else if (a.is_trailing || (a.repeats && g->kind == GivenValue::Kind::List)) {
+      // An option given again takes a list of its values, or one value as one giving.
       if (g->kind != GivenValue::Kind::List) return wrong_kind();
       for (std::string_view item : g->items) detail::append_value_word(w, a, std::string(item));
     } else {

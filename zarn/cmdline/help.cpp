@@ -99,7 +99,8 @@ Row option_row(const Command& c, const Arg& a, const internal::Styles& s) {
   std::string names = spelled.short_form.empty() ? "    " : spelled.short_form;
   if (!spelled.short_form.empty() && !spelled.long_form.empty()) names += ", ";
   names += spelled.long_form;
-  const std::string value = spelled.value.empty() ? "" : " " + spelled.value;
+  // An option given again, or a flag that counts, is marked as the peers mark it: `--tag <TAG>...`.
+  const std::string value = (spelled.value.empty() ? "" : " " + spelled.value) + (a.repeats ? "..." : "");
   const std::size_t lead = names.find_first_not_of(' ');
   std::string styled = names.substr(0, lead) + s.literal(names.substr(lead)) + value;
   return Row{names + value, std::move(styled), std::string(a.help_text), default_note(ArgFacts(c, a))};

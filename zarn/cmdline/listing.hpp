@@ -97,6 +97,8 @@ class ArgFacts {
   constexpr std::span<const std::string_view> choices() const { return arg_->choices; }
   // Accepted after any command below its own too.
   constexpr bool global() const { return arg_->is_global; }
+  // May be given again: an option keeps each value in order, a flag counts its givings.
+  constexpr bool repeats() const { return arg_->repeats; }
   // The engine has no hidden arguments and no aliases of one; the marks are there so that
   // every reader asks.
   constexpr bool hidden() const { return false; }

@@ -46,7 +46,7 @@ ValueSource CommandMatches::source(std::string_view id) const {
 void ArgMatches::mistyped(ValueType type, bool list) const {
   const Arg& a = *arg_;
   type_guard_failure(a.id, "It is declared as " + std::string(value_kind_of(a.type).noun) +
-                               (a.is_trailing ? " list" : "") + " but read as " +
+                               (a.has_list() ? " list" : "") + " but read as " +
                                std::string(value_kind_of(type).noun) + (list ? " list" : "") + ".");
 }
 
@@ -107,8 +107,13 @@ class Matcher {
 
   bool flag(const Arg& a, std::size_t at) {
     Matches::Slot& s = slot(a);
-    if (s.source == ValueSource::CommandLine) return used_twice(a, at);
+    if (s.source == ValueSource::CommandLine) {
+      if (!a.repeats) return used_twice(a, at);
+      ++s.number;
+      return true;
+    }
     s.source = ValueSource::CommandLine;
+    s.number = 1;
     s.word_index = static_cast<std::uint32_t>(at);
     note_given(a);
     return true;
@@ -116,7 +121,13 @@ class Matcher {
 
   bool value(const Arg& a, std::string_view value, std::size_t at) {
     Matches::Slot& s = slot(a);
-    if (s.source == ValueSource::CommandLine) return used_twice(a, at, value);
+    if (s.source == ValueSource::CommandLine) {
+      if (!a.repeats) return used_twice(a, at, value);
+      std::uint64_t unused = 0;
+      if (!check_value(a, value, unused)) return false;
+      chain_piece(s, value);
+      return true;
+    }
     std::uint64_t number = 0;
     if (!check_value(a, value, number)) return false;
     s.number = number;
@@ -124,6 +135,8 @@ class Matcher {
     s.set_text(value);
     s.word_index = static_cast<std::uint32_t>(at);
     note_given(a);
+    // An option given again keeps its values as a gathered list does, from its first.
+    if (a.repeats) first_piece(s, value);
     return true;
   }
 
@@ -142,9 +155,7 @@ class Matcher {
       list_ = &s;
       return true;
     }
-    s.list_first = static_cast<std::uint32_t>(m_.pieces_.size());
-    s.number = s.list_first;
-    m_.pieces_.push_back({w, ValueList::none});
+    first_piece(s, w);
     return true;
   }
 
@@ -156,13 +167,23 @@ class Matcher {
       return true;
     }
     // Options may have come between: the value joins its list's chain.
-    Matches::Slot& s = slot(a);
+    chain_piece(slot(a), m_.argv_[at]);
+    return true;
+  }
+
+  // A chain of values, begun with the first and joined by each later one, whatever came between.
+  void first_piece(Matches::Slot& s, std::string_view value) {
+    s.list_first = static_cast<std::uint32_t>(m_.pieces_.size());
+    s.list_count = 1;
+    s.number = s.list_first;
+    m_.pieces_.push_back({value, ValueList::none});
+  }
+  void chain_piece(Matches::Slot& s, std::string_view value) {
     const auto at_piece = static_cast<std::uint32_t>(m_.pieces_.size());
-    m_.pieces_.push_back({m_.argv_[at], ValueList::none});
+    m_.pieces_.push_back({value, ValueList::none});
     m_.pieces_[static_cast<std::size_t>(s.number)].next = at_piece;
     s.number = at_piece;
     ++s.list_count;
-    return true;
   }
 
   bool help_asked() {

@@ -104,6 +104,7 @@ class ArgMatches {
   inline std::optional<std::int64_t> i64() const;       // ValueType::I64
   inline std::optional<std::int32_t> i32() const;       // ValueType::I32
   inline bool flag() const;                             // ValueType::Flag
+  inline std::uint64_t count() const;                   // ValueType::Flag: how often it was given
   // The value of a number of `type`, any of value_kinds, as its bits (a signed one as its
   // two's complement).
   inline std::optional<std::uint64_t> number(ValueType type) const;
@@ -114,7 +115,7 @@ class ArgMatches {
   friend class CommandMatches;
   ArgMatches(const Matches& all, const Arg& arg, std::size_t slot) : all_(&all), arg_(&arg), slot_(slot) {}
   void expect(ValueType type, bool list) const {
-    if (arg_->type != type || arg_->is_trailing != list) [[unlikely]] {
+    if (arg_->type != type || arg_->has_list() != list) [[unlikely]] {
       mistyped(type, list);
     }
   }
@@ -184,8 +185,9 @@ class Matches {
     const char* text_data;     // the single value, or the first of a list
     std::size_t text_size;
     std::uint64_t number;  // the parsed value of a number (a signed one as its bits)
-    // A list that takes the rest: words [list_first, list_first + list_count). A gathered list:
-    // the chain of `list_count` pieces from piece `list_first`, its last piece `number`.
+    // A list that takes the rest: words [list_first, list_first + list_count). A gathered list
+    // or an option given again: the chain of `list_count` pieces from piece `list_first`, its
+    // last piece `number`. A flag: `number` counts its givings.
     std::uint32_t list_first;
     std::uint32_t list_count;
 
@@ -355,6 +357,13 @@ inline std::optional<std::uint64_t> ArgMatches::number(ValueType type) const {
 inline bool ArgMatches::flag() const {
   expect(ValueType::Flag, false);
   return all_->slot(slot_).source == ValueSource::CommandLine;
+}
+
+// A flag's slot counts its givings from its first, which sets the count to 1.
+inline std::uint64_t ArgMatches::count() const {
+  expect(ValueType::Flag, false);
+  const Matches::Slot& slot = all_->slot(slot_);
+  return slot.source == ValueSource::CommandLine ? slot.number : 0;
 }
 
 inline ValueList ArgMatches::list() const { return list(ValueType::Text); }
