@@ -19,6 +19,7 @@
 
 #include "zarn/cli/root.hpp"
 #include "zarn/cmdline/complete_shell.hpp"
+#include "zarn/cmdline/json_writer.hpp"
 #include "zarn/cmdline/terminal.hpp"
 #include "zarn/cmdline/text.hpp"
 
@@ -52,9 +53,16 @@ int emit(int fd, std::string_view text, std::string_view what, int status) {
   message += std::strerror(error);
   std::string line;
   if (json_output) {
-    line = "{\"format\":1,\"type\":\"output_error\",\"message\":";
-    zarn::cmdline::append_json_string(line, message);
-    line += "}\n";
+    zarn::cmdline::JsonWriter(line)
+        .begin('{')
+        .key("format")
+        .number(1)
+        .key("type")
+        .text("output_error")
+        .key("message")
+        .text(message)
+        .end('}');
+    line += '\n';
   } else {
     line = "zarn: " + message + "\n";
   }
