@@ -21,13 +21,21 @@ namespace zarn::cmdline::detail {
 void json_fields(std::string& out, std::string_view name, std::span<const FieldWriter> fields,
                  const void* const* members, JsonWriter* path, std::string_view word) {
   if (path != nullptr) path->text(word);
-  JsonWriter w(out);
-  w.begin('{').key("record").text(name).key("fields").begin('{');
+  // The one place that writes JSON beside the writer: a record is most of what a parse writes,
+  // and the writer's separators cost it about half again over its dump (measured with
+  // parse_bench's json/ against dump/). Names and ids are identifiers, which JSON takes as they
+  // are; each value is written by its member type's writer (cmdline/binding.hpp), texts through
+  // the one escaper.
+  out += "{\"record\":\"";
+  out += name;
+  out += "\",\"fields\":{";
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    w.key(fields[i].id);
-    fields[i].write(w.value_slot(), members[i], path);
+    out += i == 0 ? "\"" : ",\"";
+    out += fields[i].id;
+    out += "\":";
+    fields[i].write(out, members[i], path);
   }
-  w.end('}').end('}');
+  out += "}}";
 }
 
 namespace {
