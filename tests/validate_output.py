@@ -186,7 +186,9 @@ def check_line(entry, validator, described, failures):
         # root, and is the same object under every command but for its path.
         expected = described.get(path)
         if path not in described and line["command"]["word"] == "help":
-            expected = dict(described["built_in", "help_command"], path=path)
+            expected = described["built_in", "help_command"]
+            if path != described["program"] + " help":
+                expected = dict(expected, path=path)
         if expected != line["command"]:
             failures.append(f"{where}: the command object differs from commands.json's {path}")
     if kind == "error":
@@ -238,6 +240,7 @@ def main(argv):
     description = json.loads((docs / "commands.json").read_text(encoding="utf-8"))
     described = {c["path"]: c for c in description["commands"]}
     described["built_in", "help_command"] = description["built_in"]["help_command"]
+    described["program"] = description["program"]
     out = subprocess.run([program], check=True, capture_output=True).stdout.decode("utf-8")
     failures = []
     samples = {}
