@@ -96,13 +96,13 @@ function(zarn_generate_docs)
   set(source ${CMAKE_CURRENT_BINARY_DIR}/${generator}.cpp)
   file(CONFIGURE OUTPUT ${source} @ONLY CONTENT
 "// Written by zarn_generate_docs(): the generator over the grammar of @arg_RECORD@.
-#include <tools/generate.hpp>
+#include <zarn/gen/generate.hpp>
 
 #include \"@header@\"
 
 int main(int argc, char** argv) {
-  const docs::ProgramNotes notes{{@items_EXIT_STATUS@}, {@items_ENVIRONMENT@}, {@items_FILES@}};
-  return docs::generate<@arg_RECORD@>(argc, argv, notes);
+  const zarn::gen::docs::ProgramNotes notes{{@items_EXIT_STATUS@}, {@items_ENVIRONMENT@}, {@items_FILES@}};
+  return zarn::gen::docs::generate<@arg_RECORD@>(argc, argv, notes);
 }
 ")
   add_executable(${generator} ${source})

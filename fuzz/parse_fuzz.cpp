@@ -23,10 +23,12 @@
 #include "tests/completion_agreement.hpp"
 #include "tests/engine_grammar.hpp"
 #include "tests/round_trip.hpp"
-#include "tools/json.hpp"
 #include "zarn/cli/root.hpp"
 #include "zarn/cmdline/complete.hpp"
 #include "zarn/cmdline/complete_shell.hpp"
+#include "zarn/gen/json.hpp"
+
+namespace json = zarn::gen::json;
 
 namespace {
 

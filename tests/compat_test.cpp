@@ -3,7 +3,7 @@
 // each difference classified and worded as a reviewer reads it; descriptions of the wrong shape;
 // the engine's rules the classifier reads (its readers, the member type of a field); the
 // version policy; and the program's report and exit statuses.
-#include "tools/compat.hpp"
+#include "zarn/gen/compat.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -22,13 +22,17 @@
 #include <variant>
 #include <vector>
 
-#include "tools/compat_pattern.hpp"
-#include "tools/compat_schema.hpp"
-#include "tools/docs.hpp"
-#include "tools/json.hpp"
 #include "zarn/cmdline/declare.hpp"
 #include "zarn/cmdline/declare_path.hpp"
 #include "zarn/cmdline/derive.hpp"
+#include "zarn/gen/compat_pattern.hpp"
+#include "zarn/gen/compat_schema.hpp"
+#include "zarn/gen/docs.hpp"
+#include "zarn/gen/json.hpp"
+
+namespace compat = zarn::gen::compat;
+namespace docs = zarn::gen::docs;
+namespace json = zarn::gen::json;
 
 namespace {
 

@@ -15,11 +15,14 @@
 #include <vector>
 
 #include "tests/help_listing.hpp"
-#include "tools/docs.hpp"
-#include "tools/json.hpp"
 #include "zarn/cli/root.hpp"
 #include "zarn/cmdline/help.hpp"
+#include "zarn/cmdline/json_writer.hpp"
 #include "zarn/cmdline/spelling.hpp"
+#include "zarn/gen/docs.hpp"
+#include "zarn/gen/json.hpp"
+
+namespace json = zarn::gen::json;
 
 namespace {
 
@@ -252,8 +255,8 @@ TEST(Json, QuoteEscapesWhatJsonRequiresAndEveryByteReadsBack) {
       {"\xED\xA0\x80", "\"\\udced\\udca0\\udc80\""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(json::quote(c.text), c.quoted) << c.text;
-    const json::ParseResult back = json::parse(json::quote(c.text));
+    EXPECT_EQ(zarn::cmdline::json_string(c.text), c.quoted) << c.text;
+    const json::ParseResult back = json::parse(zarn::cmdline::json_string(c.text));
     ASSERT_TRUE(back.value) << back.error;
     EXPECT_EQ(back.value->text, c.text);
   }

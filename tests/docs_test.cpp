@@ -2,7 +2,7 @@
 // whose texts roff and Markdown would misread: the pages pass mandoc's and groff's checks and
 // read as the texts were written; hidden commands get no page; an argument without help says
 // what is known of it; the program's page carries its exit status, environment and files.
-#include "tools/docs.hpp"
+#include "zarn/gen/docs.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -23,6 +23,8 @@
 #include <vector>
 
 #include "zarn/cmdline/check.hpp"
+
+namespace docs = zarn::gen::docs;
 
 namespace {
 

@@ -14,10 +14,12 @@
 #include <vector>
 
 #include "tests/case_names.hpp"
-#include "tools/json.hpp"
 #include "zarn/cmdline/complete.hpp"
 #include "zarn/cmdline/help.hpp"
 #include "zarn/cmdline/json.hpp"
+#include "zarn/gen/json.hpp"
+
+namespace json = zarn::gen::json;
 
 namespace {
 

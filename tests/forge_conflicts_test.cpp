@@ -13,10 +13,13 @@
 #include <vector>
 
 #include "tests/engine_grammar.hpp"
-#include "tools/docs.hpp"
-#include "tools/json.hpp"
 #include "zarn/cmdline/listing.hpp"
 #include "zarn/cmdline/spelling.hpp"
+#include "zarn/gen/docs.hpp"
+#include "zarn/gen/json.hpp"
+
+namespace docs = zarn::gen::docs;
+namespace json = zarn::gen::json;
 
 namespace {
 

@@ -9,8 +9,12 @@
 #include <vector>
 
 #include "tests/engine_grammar.hpp"
-#include "tools/docs.hpp"
-#include "tools/json.hpp"
+#include "zarn/cmdline/json_writer.hpp"
+#include "zarn/gen/docs.hpp"
+#include "zarn/gen/json.hpp"
+
+namespace docs = zarn::gen::docs;
+namespace json = zarn::gen::json;
 
 namespace {
 
@@ -101,7 +105,7 @@ TEST(JsonEdges, EmptyContainersReadAndWriteBack) {
   for (const auto& [text, expected] : escapes) {
     const json::ParseResult parsed = json::parse(text);
     ASSERT_TRUE(parsed.value) << text << ": " << parsed.error;
-    EXPECT_EQ(json::write(*parsed.value), json::quote(expected) + "\n") << text;
+    EXPECT_EQ(json::write(*parsed.value), zarn::cmdline::json_string(expected) + "\n") << text;
   }
   for (const char* text : {"{ }", " [ ] "}) {
     const json::ParseResult parsed = json::parse(text);

@@ -17,46 +17,20 @@
 #include "tests/accepted_lines.hpp"
 #include "tests/line_arguments.hpp"
 #include "tests/zarn_line.hpp"
-#include "tools/json.hpp"
 #include "zarn/cli/root.hpp"
+#include "zarn/gen/arguments.hpp"
+#include "zarn/gen/json.hpp"
+
+namespace json = zarn::gen::json;
 
 namespace {
 
 namespace cl = zarn::cmdline;
 
-// The members of a JSON object as the engine takes them; `items` holds the lists' words.
-std::vector<cl::GivenValue> given_values(const json::Value& object,
-                                         std::deque<std::vector<std::string_view>>& items) {
-  std::vector<cl::GivenValue> out;
-  for (const json::Member& m : object.members) {
-    cl::GivenValue g;
-    g.id = m.key;
-    switch (m.value.kind) {
-      case json::Value::Kind::Bool:
-        g.kind = cl::GivenValue::Kind::Bool;
-        g.boolean = m.value.boolean;
-        break;
-      case json::Value::Kind::Number:
-        g.kind = cl::GivenValue::Kind::Number;
-        g.text = m.value.text;
-        break;
-      case json::Value::Kind::Array:
-        g.kind = cl::GivenValue::Kind::List;
-        items.emplace_back();
-        for (const json::Value& item : m.value.items) items.back().push_back(item.text);
-        g.items = items.back();
-        break;
-      default: g.kind = cl::GivenValue::Kind::String; g.text = m.value.text;
-    }
-    out.push_back(g);
-  }
-  return out;
-}
-
 // What `object`, given to the command at `path`, parses to: its dump, or the kind of the refusal.
 std::string parsed(const std::vector<std::string>& path, const json::Value& object) {
   std::deque<std::vector<std::string_view>> items;
-  const std::vector<cl::GivenValue> given = given_values(object, items);
+  const std::vector<cl::GivenValue> given = json::given_values(object, items);
   const std::vector<std::string_view> words(path.begin(), path.end());
   const cl::Result<std::vector<std::string>> argv =
       cl::argv_from_values(zarn::cli::root_command, "zarn", words, given);

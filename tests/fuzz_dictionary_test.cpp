@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "tools/docs.hpp"
 #include "zarn/cmdline/check.hpp"
+#include "zarn/gen/docs.hpp"
+
+namespace docs = zarn::gen::docs;
 
 namespace {
 

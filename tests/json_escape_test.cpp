@@ -7,8 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "tools/json.hpp"
+#include "zarn/cmdline/json_writer.hpp"
 #include "zarn/cmdline/text.hpp"
+#include "zarn/gen/json.hpp"
+
+namespace json = zarn::gen::json;
 
 namespace {
 
@@ -76,6 +79,38 @@ TEST(JsonEscape, EscapesEveryCharacterThatTheTextFormEscapesAndNoOther) {
     escaped += kept ? 0 : 1;
   }
   EXPECT_GT(escaped, 0U);
+}
+
+// The one writer: members and items separated as they come, in both layouts; a number exact up
+// to the largest u64; keys and texts through the one escaper.
+TEST(JsonWriter, WritesOneLineAndTheCheckedInLayout) {
+  using zarn::cmdline::JsonWriter;
+  const auto write = [](int depth) {
+    std::string out;
+    JsonWriter w(out, depth);
+    w.begin('{').key("n").number(18446744073709551615U).key("e").begin('[').end(']');
+    w.key("a\"b").begin('[').text("x\n").null().boolean(false).begin('{').end('}').end(']');
+    w.key("o").begin('{').key("k").number(0).end('}').end('}');
+    return out;
+  };
+  EXPECT_EQ(write(-1), R"({"n":18446744073709551615,"e":[],"a\"b":["x\n",null,false,{}],"o":{"k":0}})");
+  EXPECT_EQ(write(0), R"({
+  "n": 18446744073709551615,
+  "e": [],
+  "a\"b": [
+    "x\n",
+    null,
+    false,
+    {}
+  ],
+  "o": {
+    "k": 0
+  }
+})");
+  // The tools' tree is written by the same writer, with a final newline.
+  const json::ParseResult read = json::parse(write(-1));
+  ASSERT_TRUE(read.value) << read.error;
+  EXPECT_EQ(json::write(*read.value), write(0) + "\n");
 }
 
 }  // namespace

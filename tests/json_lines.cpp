@@ -19,6 +19,7 @@
 #include "tests/cli_parse.hpp"
 #include "tests/refused_lines.hpp"
 #include "zarn/cli/root.hpp"
+#include "zarn/cmdline/json_writer.hpp"
 #include "zarn/cmdline/text.hpp"
 
 namespace {

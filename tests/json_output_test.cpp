@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "tests/zarn_line.hpp"
-#include "tools/json.hpp"
 #include "zarn/cli/root.hpp"
+#include "zarn/gen/json.hpp"
+
+namespace json = zarn::gen::json;
 
 namespace {
 

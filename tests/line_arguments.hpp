@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "tests/zarn_line.hpp"
-#include "tools/json.hpp"
 #include "zarn/cli/root.hpp"
 #include "zarn/cmdline/listing.hpp"
 #include "zarn/cmdline/matches.hpp"
 #include "zarn/cmdline/value_kind.hpp"
+#include "zarn/gen/json.hpp"
+
+namespace json = zarn::gen::json;
 
 namespace zarn::test {
 

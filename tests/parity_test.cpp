@@ -291,7 +291,7 @@ TEST(PkgqRoundTrip, WordsParseBackToTheRecord) {
 // The description says which list stops at options, and nothing more of one that does not.
 std::string described(const cl::Command& c, std::string_view id) {
   std::string out;
-  cl::JsonText json(out, -1);
+  cl::JsonWriter json(out, -1);
   cl::describe_arg(json, c, *c.find_arg(id), 0);
   return out;
 }

@@ -13,8 +13,10 @@
 
 #include "tests/refused_lines.hpp"
 #include "tests/zarn_line.hpp"
-#include "tools/json.hpp"
 #include "zarn/cli/root.hpp"
+#include "zarn/gen/json.hpp"
+
+namespace json = zarn::gen::json;
 
 namespace {
 
@@ -231,8 +233,9 @@ std::string source_file(const char* path) {
   return text.str();
 }
 
-// The table of codes is the engine's; the schema of the output and the docs page list each
-// refusal's code with what it means and how to fix it, as the table says, and nothing else.
+// The table of codes is the engine's; the schema of the output, the docs page and the
+// description list each refusal's code with what it means and how to fix it, as the table says,
+// and nothing else.
 TEST(RefusalCodes, TheSchemaAndTheDocsListTheEnginesTable) {
   const json::ParseResult schema = json::parse(source_file("docs/output.schema.json"));
   ASSERT_TRUE(schema.value.has_value()) << schema.error;
@@ -240,6 +243,9 @@ TEST(RefusalCodes, TheSchemaAndTheDocsListTheEnginesTable) {
   ASSERT_NE(code, nullptr);
   const std::vector<json::Value>& listed = code->find("oneOf")->items;
   const std::string page = source_file("docs/refusals.md");
+  const json::ParseResult description = json::parse(source_file("docs/commands.json"));
+  ASSERT_TRUE(description.value.has_value()) << description.error;
+  const std::vector<json::Value>& described = description.value->find("codes")->items;
   std::size_t refusals = 0;
   for (const zarn::cmdline::ErrorCodeInfo& c : zarn::cmdline::error_codes) {
     SCOPED_TRACE(c.name);
@@ -257,8 +263,15 @@ TEST(RefusalCodes, TheSchemaAndTheDocsListTheEnginesTable) {
     const std::string row = "| `" + std::string(c.name) + "` | `" + kind + "` | " + std::string(c.means) +
                             " | " + std::string(c.fix) + " |\n";
     EXPECT_NE(page.find(row), std::string::npos) << row;
+    ASSERT_LT(refusals - 1, described.size());
+    const json::Value& d = described[refusals - 1];
+    EXPECT_EQ(d.find("code")->text, c.name);
+    EXPECT_EQ(d.find("kind")->text, kind);
+    EXPECT_EQ(d.find("meaning")->text, c.means);
+    EXPECT_EQ(d.find("fix")->text, c.fix);
   }
   EXPECT_EQ(refusals, listed.size());
+  EXPECT_EQ(refusals, described.size());
 }
 
 // What `help help` lists works: -h and --help after `help` show the help of `help`; and a

@@ -15,11 +15,14 @@
 #include "tests/engine_grammar.hpp"
 #include "tests/line_arguments.hpp"
 #include "tests/refused_lines.hpp"
-#include "tools/docs.hpp"
-#include "tools/json.hpp"
 #include "zarn/cli/root.hpp"
 #include "zarn/cmdline/listing.hpp"
 #include "zarn/cmdline/matches.hpp"
+#include "zarn/gen/docs.hpp"
+#include "zarn/gen/json.hpp"
+
+namespace docs = zarn::gen::docs;
+namespace json = zarn::gen::json;
 
 namespace {
 

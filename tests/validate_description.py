@@ -38,12 +38,14 @@ def main(argv):
         "built_in": ["built_in"],
         "a built-in flag": ["built_in", "help_flag"],
         "the help subcommand": ["built_in", "help_subcommand"],
+        "the help command": ["built_in", "help_command"],
         "a command": ["commands", 0],
         "an argument": ["commands", first("arguments"), "arguments", 0],
         "an alias": ["commands", first("aliases"), "aliases", 0],
         "a group": ["commands", first("groups"), "groups", 0],
         "an exit status": ["exit_statuses", 0],
         "an environment variable": ["environment", 0],
+        "a refusal's code": ["codes", 0],
     }
     for kind, place in places.items():
         changed = copy.deepcopy(description)

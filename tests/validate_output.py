@@ -182,9 +182,14 @@ def check_line(entry, validator, described, failures):
             failures.append(f"{where}: the path {line['path']} names no command of commands.json")
     if kind in ("help", "error") and line.get("command") is not None:
         path = " ".join(line["path"])
-        # The built-in help subcommand is described only as built_in.help_subcommand.
-        builtin = path not in described and line["command"]["word"] == "help"
-        if not builtin and described.get(path) != line["command"]:
+        # The built-in help subcommand is described once, as built_in.help_command under the
+        # root, and is the same object under every command but for its path.
+        expected = described.get(path)
+        if path not in described and line["command"]["word"] == "help":
+            expected = described["built_in", "help_command"]
+            if path != described["program"] + " help":
+                expected = dict(expected, path=path)
+        if expected != line["command"]:
             failures.append(f"{where}: the command object differs from commands.json's {path}")
     if kind == "error":
         word, index = line["word"], line["index"]
@@ -232,7 +237,10 @@ def check_strict(validator, samples, failures):
 def main(argv):
     program, docs = argv[1], pathlib.Path(argv[2])
     validator = make_validator(docs)
-    described = {c["path"]: c for c in json.loads((docs / "commands.json").read_text(encoding="utf-8"))["commands"]}
+    description = json.loads((docs / "commands.json").read_text(encoding="utf-8"))
+    described = {c["path"]: c for c in description["commands"]}
+    described["built_in", "help_command"] = description["built_in"]["help_command"]
+    described["program"] = description["program"]
     out = subprocess.run([program], check=True, capture_output=True).stdout.decode("utf-8")
     failures = []
     samples = {}

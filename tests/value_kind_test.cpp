@@ -15,10 +15,12 @@
 #include <variant>
 #include <vector>
 
-#include "tools/json.hpp"
 #include "zarn/cli/fields.hpp"
 #include "zarn/cmdline/declare.hpp"
 #include "zarn/cmdline/declare_path.hpp"
+#include "zarn/gen/json.hpp"
+
+namespace json = zarn::gen::json;
 
 namespace {
 

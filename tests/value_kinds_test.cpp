@@ -15,14 +15,18 @@
 #include <variant>
 #include <vector>
 
-#include "tools/compat.hpp"
-#include "tools/docs.hpp"
-#include "tools/json.hpp"
 #include "zarn/cmdline/check.hpp"
 #include "zarn/cmdline/complete.hpp"
 #include "zarn/cmdline/declare_path.hpp"
 #include "zarn/cmdline/help.hpp"
 #include "zarn/cmdline/record.hpp"
+#include "zarn/gen/compat.hpp"
+#include "zarn/gen/docs.hpp"
+#include "zarn/gen/json.hpp"
+
+namespace compat = zarn::gen::compat;
+namespace docs = zarn::gen::docs;
+namespace json = zarn::gen::json;
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include "zarn/cmdline/declare.hpp"
 #include "zarn/cmdline/declare_path.hpp"
 #include "zarn/cmdline/error.hpp"
+#include "zarn/cmdline/json_writer.hpp"
 #include "zarn/cmdline/matches.hpp"
 #include "zarn/cmdline/text.hpp"
 

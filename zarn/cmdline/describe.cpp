@@ -6,64 +6,7 @@
 
 namespace zarn::cmdline {
 
-void JsonText::next() {
-  if (!first_) out_ += ',';
-  first_ = false;
-  if (pretty_) {
-    out_ += '\n';
-    out_.append(2 * static_cast<std::size_t>(depth_), ' ');
-  }
-}
-
-void JsonText::value() {
-  if (!after_key_) next();
-  after_key_ = false;
-}
-
-JsonText& JsonText::key(std::string_view name) {
-  next();
-  append_json_string(out_, name);
-  out_ += pretty_ ? ": " : ":";
-  after_key_ = true;
-  return *this;
-}
-
-JsonText& JsonText::begin(char bracket) {
-  value();
-  out_ += bracket;
-  ++depth_;
-  first_ = true;
-  return *this;
-}
-
-JsonText& JsonText::end(char bracket) {
-  --depth_;
-  if (!first_ && pretty_) {
-    out_ += '\n';
-    out_.append(2 * static_cast<std::size_t>(depth_), ' ');
-  }
-  out_ += bracket;
-  first_ = false;
-  return *this;
-}
-
-JsonText& JsonText::text(std::string_view bytes) {
-  value();
-  append_json_string(out_, bytes);
-  return *this;
-}
-
-JsonText& JsonText::text_or_null(std::string_view text) {
-  return text.empty() ? literal("null") : this->text(text);
-}
-
-JsonText& JsonText::literal(std::string_view json) {
-  value();
-  out_ += json;
-  return *this;
-}
-
-void describe_arg(JsonText& out, const Command& c, const Arg& a, std::optional<std::size_t> position) {
+void describe_arg(JsonWriter& out, const Command& c, const Arg& a, std::optional<std::size_t> position) {
   const ArgFacts facts(c, a);
   out.begin('{');
   out.key("id").text(a.id);
@@ -108,12 +51,12 @@ void describe_arg(JsonText& out, const Command& c, const Arg& a, std::optional<s
   out.end('}');
 }
 
-void describe_arg(JsonText& out, const Arg& a, std::optional<std::size_t> position) {
+void describe_arg(JsonWriter& out, const Arg& a, std::optional<std::size_t> position) {
   static constexpr Command no_command{};
   describe_arg(out, no_command, a, position);
 }
 
-void describe_command(JsonText& out, const Command& c, std::string_view path, std::string_view record) {
+void describe_command(JsonWriter& out, const Command& c, std::string_view path, std::string_view record) {
   out.begin('{');
   out.key("path").text(path);
   out.key("word").text(c.name);

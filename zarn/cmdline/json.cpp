@@ -8,61 +8,10 @@
 
 namespace zarn::cmdline {
 
-namespace {
-
-constexpr bool plain(char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; }
-
-}  // namespace
-
-void append_json_string(std::string& out, std::string_view bytes) {
-  static constexpr char hex[] = "0123456789abcdef";
-  out += '"';
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    // A run of printable ASCII, the usual text, in one step.
-    std::size_t end = i;
-    while (end < bytes.size() && plain(bytes[end])) ++end;
-    out.append(bytes, i, end - i);
-    if (end == bytes.size()) break;
-    i = end;
-    const char c = bytes[i];
-    const auto b = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\' || c == '\n' || c == '\t' || c == '\r') {
-      out += '\\';
-      out += c == '\n' ? 'n' : c == '\t' ? 't' : c == '\r' ? 'r' : c;
-      ++i;
-      continue;
-    }
-    // A sequence of valid UTF-8 as it is, unless the text form escapes its character (a C1
-    // control, a line or paragraph separator, a bidirectional control...), which is then \uXXXX
-    // (a pair of surrogates above U+FFFF); else the byte, as \u00XX below 0x80 (a control
-    // character or DEL) and as the lone surrogate \udcXX from 0x80 on.
-    char32_t cp = 0;
-    const std::size_t length = b >= 0x80 ? decode_utf8(bytes.substr(i), cp) : 0;
-    if (length != 0) {
-      i += length;
-      if (!needs_escape(cp)) {
-        out.append(bytes, i - length, length);
-        continue;
-      }
-      const auto unit = [&](char32_t u) {
-        const char e[] = {'\\',        'u', hex[(u >> 12) & 0xF], hex[(u >> 8) & 0xF], hex[(u >> 4) & 0xF],
-                          hex[u & 0xF]};
-        out.append(e, sizeof e);
-      };
-      if (cp < 0x10000) {
-        unit(cp);
-      } else {
-        unit(0xD800 + ((cp - 0x10000) >> 10));
-        unit(0xDC00 + ((cp - 0x10000) & 0x3FF));
-      }
-      continue;
-    }
-    const char u[] = {'\\', 'u', b < 0x80 ? '0' : 'd', b < 0x80 ? '0' : 'c', hex[b >> 4], hex[b & 0xF]};
-    out.append(u, sizeof u);
-    ++i;
-  }
-  out += '"';
+std::string json_kind_name(ErrorKind kind) {
+  std::string name(kind_name(kind));
+  for (char& c : name) c = c == '-' ? '_' : c;
+  return name;
 }
 
 }  // namespace zarn::cmdline
@@ -70,12 +19,13 @@ void append_json_string(std::string& out, std::string_view bytes) {
 namespace zarn::cmdline::detail {
 
 void json_fields(std::string& out, std::string_view name, std::span<const FieldWriter> fields,
-                 const void* const* members, std::string* path, std::string_view word) {
-  if (path != nullptr) {
-    *path += ',';
-    append_json_string(*path, word);
-  }
-  // Names and ids are identifiers, which JSON takes as they are.
+                 const void* const* members, JsonWriter* path, std::string_view word) {
+  if (path != nullptr) path->text(word);
+  // The one place that writes JSON beside the writer: a record is most of what a parse writes,
+  // and the writer's separators cost it about half again over its dump (measured with
+  // parse_bench's json/ against dump/). Names and ids are identifiers, which JSON takes as they
+  // are; each value is written by its member type's writer (cmdline/binding.hpp), texts through
+  // the one escaper.
   out += "{\"record\":\"";
   out += name;
   out += "\",\"fields\":{";
@@ -91,7 +41,7 @@ void json_fields(std::string& out, std::string_view name, std::span<const FieldW
 namespace {
 
 // "zarn live start" as ["zarn","live","start"].
-void path_words(JsonText& out, std::string_view path) {
+void path_words(JsonWriter& out, std::string_view path) {
   out.begin('[');
   while (!path.empty()) {
     const std::size_t space = path.find(' ');
@@ -101,7 +51,7 @@ void path_words(JsonText& out, std::string_view path) {
   out.end(']');
 }
 
-void texts(JsonText& out, const std::vector<std::string>& items) {
+void texts(JsonWriter& out, const std::vector<std::string>& items) {
   out.begin('[');
   for (const std::string& item : items) out.text(item);
   out.end(']');
@@ -114,7 +64,7 @@ std::string error_json(const Error& e, const RenderOptions& options, std::span<c
   const std::string_view record = record_name(records, e.command());
   const RenderOptions plain{false, options.width};
   std::string line;
-  JsonText out(line, -1);
+  JsonWriter out(line);
   out.begin('{').key("format").number(json_format);
   const Command& command = e.command();
   switch (e.kind()) {
@@ -143,8 +93,7 @@ std::string error_json(const Error& e, const RenderOptions& options, std::span<c
       }
       break;
     default: {
-      std::string kind(kind_name(e.kind()));
-      for (char& c : kind) c = c == '-' ? '_' : c;
+      const std::string kind = json_kind_name(e.kind());
       const std::string message = e.message();
       const std::optional<std::size_t> index = e.word_index();
       const std::string_view word = e.offending_word();

@@ -6,7 +6,7 @@
 //
 //   {"record":"Start","fields":{"id":"waffle","period":7}}
 //
-// Text is written losslessly whatever its bytes (`append_json_string`, cmdline/text.hpp).
+// Text is written losslessly whatever its bytes (`append_json_string`, cmdline/json_writer.hpp).
 #pragma once
 
 #include "zarn/cmdline/internal/cxx20.hpp"
@@ -26,6 +26,7 @@
 #include "zarn/cmdline/command.hpp"
 #include "zarn/cmdline/derive.hpp"
 #include "zarn/cmdline/error.hpp"
+#include "zarn/cmdline/json_writer.hpp"
 #include "zarn/cmdline/render_options.hpp"
 #include "zarn/cmdline/text.hpp"
 
@@ -35,6 +36,10 @@ namespace zarn::cmdline {
 // would misread gets a new number.
 inline constexpr std::size_t json_format = 1;
 
+// The name of `kind` in JSON, as a refusal's `kind` and the description's codes give it:
+// "argument_conflict".
+std::string json_kind_name(ErrorKind kind);
+
 namespace detail {
 
 template <class T>
@@ -43,12 +48,12 @@ template <class T>
 struct IsOptional<std::optional<T>> : std::true_type {};
 
 template <class V>
-void json_variant(std::string& out, const V& value, std::string* path);
+void json_variant(std::string& out, const V& value, JsonWriter* path);
 
 // Writes the value of a member of type `M` at `member`: one function for each type of member,
 // shared by every field of that type, so that a record adds a table and no code of its own.
 template <class M>
-void json_member(std::string& out, const void* member, std::string* path) {
+void json_member(std::string& out, const void* member, JsonWriter* path) {
   const M& value = *static_cast<const M*>(member);
   if constexpr (requires { value.index(); }) {
     json_variant(out, value, path);
@@ -64,7 +69,7 @@ void json_member(std::string& out, const void* member, std::string* path) {
 
 struct FieldWriter {
   std::string_view id;
-  void (*write)(std::string& out, const void* member, std::string* path);
+  void (*write)(std::string& out, const void* member, JsonWriter* path);
 };
 
 template <Record R>
@@ -75,17 +80,17 @@ inline constexpr auto field_writers = []<std::size_t... I>(std::index_sequence<I
 }
 (std::make_index_sequence<field_count<R>>());
 
-// The record `name`'s JSON, each field's member found in `members`; with `path`, `word` after a
-// comma on it first.
+// The record `name`'s JSON, each field's member found in `members`; with `path`, `word` written
+// on it first.
 void json_fields(std::string& out, std::string_view name, std::span<const FieldWriter> fields,
-                 const void* const* members, std::string* path, std::string_view word);
+                 const void* const* members, JsonWriter* path, std::string_view word);
 
 // `{"record":"Name","fields":{"id":value,...}}`: each field under its argument's id, as the dump
 // names it, in the order in which the dump and the argument vector walk the fields
-// (cmdline/dump.hpp), a subcommand's record nested as a field's value. With `path`, each
-// record's command word is appended to it, after a comma, from the root down.
+// (cmdline/dump.hpp), a subcommand's record nested as a field's value. With `path`, an array
+// being written, each record's command word is written on it, from the root down.
 template <Record R>
-void json_record(std::string& out, const R& record, std::string* path = nullptr) {
+void json_record(std::string& out, const R& record, JsonWriter* path = nullptr) {
   const auto members = [&]<std::size_t... I>(std::index_sequence<I...>) {
     return std::array<const void*, sizeof...(I)>{&(record.*(field_type<R, I>::pointer))...};
   }
@@ -96,7 +101,7 @@ void json_record(std::string& out, const R& record, std::string* path = nullptr)
 // A chain of tests of the index rather than std::visit: a line is written once a process, and
 // the chain is smaller than a visit's table and thunks.
 template <class V>
-void json_variant(std::string& out, const V& value, std::string* path) {
+void json_variant(std::string& out, const V& value, JsonWriter* path) {
   [&]<std::size_t... I>(std::index_sequence<I...>) {
     static_cast<void>(
         ((value.index() == I && (json_record(out, *std::get_if<I>(&value), path), true)) || ...));
@@ -131,14 +136,16 @@ std::string to_json(const T& value) {
 // {"format":1,"type":"command","record":{...},"path":["zarn","live","start"]}
 template <Record R>
 std::string json_line(const R& record) {
-  static_assert(json_format == 1, "the line begins with its format");
-  std::string out = "{\"format\":1,\"type\":\"command\",\"record\":";
-  std::string path;
-  detail::json_record(out, record, &path);
-  path[0] = '[';  // for the comma before the first word
-  out += ",\"path\":";
-  out += path;
-  out += "]}\n";
+  std::string out;
+  JsonWriter line(out);
+  line.begin('{').key("format").number(json_format).key("type").text("command").key("record");
+  std::string words;
+  JsonWriter path(words);
+  path.begin('[');
+  detail::json_record(line.value_slot(), record, &path);
+  path.end(']');
+  line.key("path").literal(words).end('}');
+  out += '\n';
   return out;
 }
 

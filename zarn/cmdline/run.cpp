@@ -16,6 +16,7 @@
 
 #include "zarn/cmdline/complete_shell.hpp"
 #include "zarn/cmdline/from_json.hpp"
+#include "zarn/cmdline/json_writer.hpp"
 #include "zarn/cmdline/terminal.hpp"
 #include "zarn/cmdline/text.hpp"
 
@@ -52,9 +53,16 @@ int emit(std::string_view program, int fd, std::string_view text, std::string_vi
   message += std::strerror(error);
   std::string line;
   if (json_output) {
-    line = "{\"format\":1,\"type\":\"output_error\",\"message\":";
-    append_json_string(line, message);
-    line += "}\n";
+    JsonWriter(line)
+        .begin('{')
+        .key("format")
+        .number(1)
+        .key("type")
+        .text("output_error")
+        .key("message")
+        .text(message)
+        .end('}');
+    line += '\n';
   } else {
     line = std::string(program) + ": " + message + "\n";
   }

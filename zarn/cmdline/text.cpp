@@ -6,6 +6,8 @@
 #include <cstring>
 #include <span>
 
+#include "zarn/cmdline/json_writer.hpp"
+
 namespace zarn::cmdline {
 namespace {
 

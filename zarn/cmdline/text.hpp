@@ -33,15 +33,6 @@ void append_escaped(std::string& out, std::string_view text, bool escape_double_
 // `text` between double quotes, escaped as above: the dump form of a string.
 std::string quoted(std::string_view text);
 
-// Appends `bytes` as a JSON string, with its quotes: `"` and `\` escaped, \t \r \n, other
-// control characters and DEL as \u00XX, valid UTF-8 as it is, and each byte that is not part of
-// valid UTF-8 as the lone surrogate \udcXX (U+DC00 plus the byte, as Python's surrogateescape
-// error handler has it): the bytes come back exactly from what a JSON reader reads.
-void append_json_string(std::string& out, std::string_view bytes);
-
-// Appends a JSON array of texts, each written as above: `["a","b\tc"]`.
-void append_json_list(std::string& out, std::span<const std::string> texts);
-
 // Appends the dump form of a list of texts, each quoted as above: `["a", "b\tc"]`.
 void append_quoted_list(std::string& out, std::span<const std::string> texts);
 

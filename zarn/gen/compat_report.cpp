@@ -1,11 +1,11 @@
-#include "tools/compat_report.hpp"
+#include "zarn/gen/compat_report.hpp"
 
 #include <array>
 
-#include "tools/compat_text.hpp"
-#include "tools/json.hpp"
+#include "zarn/gen/compat_text.hpp"
+#include "zarn/gen/json.hpp"
 
-namespace compat {
+namespace zarn::gen::compat {
 
 std::optional<Format> format_named(std::string_view name) {
   if (name == "text") return Format::Text;
@@ -133,4 +133,4 @@ std::string codes_table() {
   return out;
 }
 
-}  // namespace compat
+}  // namespace zarn::gen::compat

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/compat.hpp"
+#include "zarn/gen/compat.hpp"
 
-namespace compat {
+namespace zarn::gen::compat {
 
 enum class Format : std::uint8_t { Text, Json, Github };
 // "text", "json", "github"; nothing for another word.
@@ -32,4 +32,4 @@ Report render(Format format, const ReportInput& in);
 // The table of codes as --help and docs/gate.md show it: "  CODE  CLASS  PROMISE\n      meaning".
 std::string codes_table();
 
-}  // namespace compat
+}  // namespace zarn::gen::compat

@@ -1,8 +1,8 @@
 // The table of the gate's findings: each code with its class, the promise it bears on, and what
 // it means. docs/gate.md and the program's --help list it; a test holds the three alike.
-#include "tools/compat.hpp"
+#include "zarn/gen/compat.hpp"
 
-namespace compat {
+namespace zarn::gen::compat {
 
 std::string_view class_name(Class c) {
   switch (c) {
@@ -139,4 +139,4 @@ static_assert([] {
 std::span<const CodeInfo> codes() { return table; }
 const CodeInfo& info(Code code) { return table[static_cast<std::size_t>(code)]; }
 
-}  // namespace compat
+}  // namespace zarn::gen::compat

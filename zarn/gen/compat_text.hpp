@@ -8,7 +8,7 @@
 
 #include "zarn/cmdline/text.hpp"
 
-namespace compat {
+namespace zarn::gen::compat {
 
 // `text` escaped, without quotes: a name or a path within a sentence.
 inline std::string said(std::string_view text) {
@@ -20,4 +20,4 @@ inline std::string said(std::string_view text) {
 // `text` escaped between double quotes: a value or a text that may hold spaces.
 inline std::string quoted(std::string_view text) { return zarn::cmdline::quoted(text); }
 
-}  // namespace compat
+}  // namespace zarn::gen::compat

@@ -1,4 +1,4 @@
-#include "tools/compat_schema.hpp"
+#include "zarn/gen/compat_schema.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -6,11 +6,12 @@
 #include <optional>
 #include <utility>
 
-#include "tools/compat_pattern.hpp"
-#include "tools/compat_schema_text.hpp"
-#include "tools/compat_text.hpp"
+#include "zarn/cmdline/json_writer.hpp"
+#include "zarn/gen/compat_pattern.hpp"
+#include "zarn/gen/compat_schema_text.hpp"
+#include "zarn/gen/compat_text.hpp"
 
-namespace compat {
+namespace zarn::gen::compat {
 
 namespace {
 
@@ -229,9 +230,11 @@ class Check {
     if (const json::Value* p = s.find("pattern")) {
       const std::optional<Pattern> pattern = Pattern::compile(p->text);
       if (!pattern)
-        return fail(at, "the schema's pattern " + json::quote(p->text) + " is beyond this checker");
+        return fail(
+            at, "the schema's pattern " + zarn::cmdline::json_string(p->text) + " is beyond this checker");
       if (!pattern->search(v.text))
-        return fail(at, "expected a string matching " + json::quote(p->text) + ", found " + quoted(v.text));
+        return fail(at, "expected a string matching " + zarn::cmdline::json_string(p->text) + ", found " +
+                            quoted(v.text));
     }
     return true;
   }
@@ -280,7 +283,7 @@ class Check {
     }
     if (const json::Value* required = s.find("required")) {
       for (const json::Value& key : required->items) {
-        if (v.find(key.text) == nullptr) return fail(at, "no member " + json::quote(key.text));
+        if (v.find(key.text) == nullptr) return fail(at, "no member " + zarn::cmdline::json_string(key.text));
       }
     }
     return true;
@@ -304,4 +307,4 @@ const json::Value& description_schema() {
   return schema;
 }
 
-}  // namespace compat
+}  // namespace zarn::gen::compat

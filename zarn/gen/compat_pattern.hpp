@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace compat {
+namespace zarn::gen::compat {
 
 class Pattern {
  public:
@@ -36,4 +36,4 @@ class Pattern {
   friend class PatternParser;
 };
 
-}  // namespace compat
+}  // namespace zarn::gen::compat

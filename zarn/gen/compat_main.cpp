@@ -14,12 +14,12 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/compat.hpp"
-#include "tools/compat_model.hpp"
-#include "tools/compat_report.hpp"
-#include "tools/compat_text.hpp"
+#include "zarn/gen/compat.hpp"
+#include "zarn/gen/compat_model.hpp"
+#include "zarn/gen/compat_report.hpp"
+#include "zarn/gen/compat_text.hpp"
 
-namespace compat {
+namespace zarn::gen::compat {
 
 namespace {
 
@@ -199,4 +199,4 @@ int compat_main(int argc, const char* const* argv) {
   }
 }
 
-}  // namespace compat
+}  // namespace zarn::gen::compat

@@ -15,10 +15,10 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/json.hpp"
 #include "zarn/cmdline/command.hpp"
+#include "zarn/gen/json.hpp"
 
-namespace compat {
+namespace zarn::gen::compat {
 
 // The one layout of a description this gate reads.
 inline constexpr std::string_view known_format = "1";
@@ -98,4 +98,4 @@ struct ReadResult {
 // outlive it.
 ReadResult read_description(const json::Value& document);
 
-}  // namespace compat
+}  // namespace zarn::gen::compat

@@ -1,10 +1,10 @@
-#include "tools/compat_pattern.hpp"
+#include "zarn/gen/compat_pattern.hpp"
 
 #include <utility>
 
 #include "zarn/cmdline/text.hpp"
 
-namespace compat {
+namespace zarn::gen::compat {
 
 // Builds the automaton by Thompson's construction: each piece of the pattern is a start state
 // and an end state, joined by empty moves; the parser recurses on the pattern only.
@@ -255,4 +255,4 @@ bool Pattern::search(std::string_view text) const {
   return matched;
 }
 
-}  // namespace compat
+}  // namespace zarn::gen::compat

@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/json.hpp"
 #include "zarn/cmdline/command.hpp"
+#include "zarn/gen/json.hpp"
 
-namespace docs {
+namespace zarn::gen::docs {
 
 // What the program's own page says beyond its grammar, a term and its text each.
 struct Note {
@@ -105,4 +105,4 @@ bool write_files(std::string_view program, std::span<const Output> outputs);
 int generator_main(const zarn::cmdline::Command& root, int argc, const char* const* argv,
                    std::span<const zarn::cmdline::RecordEntry> records = {}, const ProgramNotes& notes = {});
 
-}  // namespace docs
+}  // namespace zarn::gen::docs

@@ -1,15 +1,15 @@
-#include "tools/compat_model.hpp"
+#include "zarn/gen/compat_model.hpp"
 
 #include <charconv>
 #include <tuple>
 #include <utility>
 
-#include "tools/compat_kinds.hpp"
-#include "tools/compat_schema.hpp"
-#include "tools/compat_text.hpp"
 #include "zarn/cmdline/spelling.hpp"
+#include "zarn/gen/compat_kinds.hpp"
+#include "zarn/gen/compat_schema.hpp"
+#include "zarn/gen/compat_text.hpp"
 
-namespace compat {
+namespace zarn::gen::compat {
 
 namespace cl = zarn::cmdline;
 
@@ -286,4 +286,4 @@ class Reader {
 
 ReadResult read_description(const json::Value& document) { return Reader(document).run(); }
 
-}  // namespace compat
+}  // namespace zarn::gen::compat

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/compat.hpp"
-#include "tools/compat_model.hpp"
+#include "zarn/gen/compat.hpp"
+#include "zarn/gen/compat_model.hpp"
 
-namespace compat {
+namespace zarn::gen::compat {
 
 // The findings as they are made; `sorted()` gives them breaking first, then additive, then text
 // only, each class in the order found.
@@ -48,4 +48,4 @@ void compare_arguments(Findings& out, const Command& was, const Command& now);
 
 std::vector<Difference> classify(const Description& released, const Description& current);
 
-}  // namespace compat
+}  // namespace zarn::gen::compat

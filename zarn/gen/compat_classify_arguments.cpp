@@ -5,11 +5,11 @@
 #include <set>
 #include <utility>
 
-#include "tools/compat_classify.hpp"
-#include "tools/compat_kinds.hpp"
-#include "tools/compat_text.hpp"
+#include "zarn/gen/compat_classify.hpp"
+#include "zarn/gen/compat_kinds.hpp"
+#include "zarn/gen/compat_text.hpp"
 
-namespace compat {
+namespace zarn::gen::compat {
 
 namespace cl = zarn::cmdline;
 
@@ -328,4 +328,4 @@ void compare_arguments(Findings& out, const Command& was, const Command& now) {
   compare_requirements(out, was, now);
 }
 
-}  // namespace compat
+}  // namespace zarn::gen::compat

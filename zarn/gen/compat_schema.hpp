@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "tools/json.hpp"
+#include "zarn/gen/json.hpp"
 
-namespace compat {
+namespace zarn::gen::compat {
 
 // The first place where `value` departs from `schema`, as "PLACE: why" with PLACE a JSON pointer
 // ("/commands/3/type") or "the top"; "" when it does not. An object that gives one member twice
@@ -21,4 +21,4 @@ std::string schema_error(const json::Value& schema, const json::Value& value);
 // The schema of a description, docs/commands.schema.json, as built into the gate.
 const json::Value& description_schema();
 
-}  // namespace compat
+}  // namespace zarn::gen::compat

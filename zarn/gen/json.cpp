@@ -1,10 +1,11 @@
-#include "tools/json.hpp"
+#include "zarn/gen/json.hpp"
 
 #include <cstdlib>
 
+#include "zarn/cmdline/json_writer.hpp"
 #include "zarn/cmdline/text.hpp"
 
-namespace json {
+namespace zarn::gen::json {
 
 Value Value::null() { return {}; }
 
@@ -64,38 +65,24 @@ const Value* Value::find(std::string_view key) const {
 
 namespace {
 
-void write_value(std::string& out, const Value& v, std::size_t depth) {
-  const std::string indent(2 * (depth + 1), ' ');
+void write_value(zarn::cmdline::JsonWriter& out, const Value& v) {
   switch (v.kind) {
-    case Value::Kind::Null: out += "null"; return;
-    case Value::Kind::Bool: out += v.boolean ? "true" : "false"; return;
-    case Value::Kind::Number: out += v.text; return;
-    case Value::Kind::String: out += quote(v.text); return;
+    case Value::Kind::Null: out.null(); return;
+    case Value::Kind::Bool: out.boolean(v.boolean); return;
+    case Value::Kind::Number: out.literal(v.text); return;
+    case Value::Kind::String: out.text(v.text); return;
     case Value::Kind::Array:
-      if (v.items.empty()) {
-        out += "[]";
-        return;
-      }
-      out += "[\n";
-      for (std::size_t i = 0; i < v.items.size(); ++i) {
-        out += indent;
-        write_value(out, v.items[i], depth + 1);
-        out += i + 1 < v.items.size() ? ",\n" : "\n";
-      }
-      out += std::string(2 * depth, ' ') + "]";
+      out.begin('[');
+      for (const Value& item : v.items) write_value(out, item);
+      out.end(']');
       return;
     case Value::Kind::Object:
-      if (v.members.empty()) {
-        out += "{}";
-        return;
+      out.begin('{');
+      for (const Member& m : v.members) {
+        out.key(m.key);
+        write_value(out, m.value);
       }
-      out += "{\n";
-      for (std::size_t i = 0; i < v.members.size(); ++i) {
-        out += indent + quote(v.members[i].key) + ": ";
-        write_value(out, v.members[i].value, depth + 1);
-        out += i + 1 < v.members.size() ? ",\n" : "\n";
-      }
-      out += std::string(2 * depth, ' ') + "}";
+      out.end('}');
       return;
   }
 }
@@ -333,19 +320,14 @@ class Reader {
 
 }  // namespace
 
-std::string quote(std::string_view text) {
-  std::string out;
-  zarn::cmdline::append_json_string(out, text);
-  return out;
-}
-
 std::string write(const Value& value) {
   std::string out;
-  write_value(out, value, 0);
+  zarn::cmdline::JsonWriter writer(out, 0);
+  write_value(writer, value);
   out += '\n';
   return out;
 }
 
 ParseResult parse(std::string_view text) { return Reader(text).run(); }
 
-}  // namespace json
+}  // namespace zarn::gen::json

@@ -34,10 +34,10 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/compat_kinds.hpp"
-#include "tools/json.hpp"
+#include "zarn/gen/compat_kinds.hpp"
+#include "zarn/gen/json.hpp"
 
-namespace compat {
+namespace zarn::gen::compat {
 
 enum class Class : std::uint8_t { Breaking, Additive, TextOnly };
 
@@ -163,4 +163,4 @@ inline constexpr std::size_t max_description_bytes = std::size_t{64} << 20;
 //   grammar_compat [--format text|json|github] RELEASED.json CURRENT.json
 int compat_main(int argc, const char* const* argv);
 
-}  // namespace compat
+}  // namespace zarn::gen::compat

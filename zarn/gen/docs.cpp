@@ -1,4 +1,4 @@
-#include "tools/docs.hpp"
+#include "zarn/gen/docs.hpp"
 
 #include <cstdint>
 #include <cstdio>
@@ -8,10 +8,11 @@
 
 #include "zarn/cmdline/describe.hpp"
 #include "zarn/cmdline/help.hpp"
+#include "zarn/cmdline/json.hpp"
 #include "zarn/cmdline/listing.hpp"
 #include "zarn/cmdline/text.hpp"
 
-namespace docs {
+namespace zarn::gen::docs {
 namespace {
 
 // A shown command and the words that name it from the root: {"zarn", "live", "start"}.
@@ -365,7 +366,7 @@ std::string markdown_section(const Entry& e) {
 // -- JSON ------------------------------------------------------------------------------------------
 
 // Appends `c`, named by `path`, then each of its subcommands, depth first in declaration order.
-void json_commands(zarn::cmdline::JsonText& out, const zarn::cmdline::Command& c, const std::string& path,
+void json_commands(zarn::cmdline::JsonWriter& out, const zarn::cmdline::Command& c, const std::string& path,
                    std::span<const zarn::cmdline::RecordEntry> records) {
   zarn::cmdline::describe_command(out, c, path, zarn::cmdline::record_name(records, c));
   for (const zarn::cmdline::Command* sub : c.subcommands)
@@ -424,7 +425,7 @@ std::string json_description(const zarn::cmdline::Command& root,
                              std::span<const zarn::cmdline::RecordEntry> records, const ProgramNotes& notes) {
   const zarn::cmdline::Command& help = zarn::cmdline::help_subcommand();
   std::string text;
-  zarn::cmdline::JsonText out(text, 0);
+  zarn::cmdline::JsonWriter out(text, 0);
   out.begin('{');
   out.key("format").number(1);
   out.key("program").text(root.name);
@@ -435,6 +436,10 @@ std::string json_description(const zarn::cmdline::Command& root,
   out.key("version_flag");
   zarn::cmdline::describe_arg(out, zarn::cmdline::version_flag(), std::nullopt);
   out.key("help_subcommand").begin('{').key("word").text(help.name).key("about").text(help.about).end('}');
+  // The object the JSON help of `help` itself returns, so that every command object a program
+  // is given is one the description lists.
+  out.key("help_command");
+  zarn::cmdline::describe_command(out, help, std::string(root.name) + " " + std::string(help.name), "");
   out.end('}');
   out.key("commands").begin('[');
   json_commands(out, root, std::string(root.name), records);
@@ -449,6 +454,16 @@ std::string json_description(const zarn::cmdline::Command& root,
   out.key("environment").begin('[');
   for (const Note& n : notes.environment) {
     out.begin('{').key("name").text(n.term).key("meaning").text(n.text).end('}');
+  }
+  out.end(']');
+  // The codes of refusals, from the engine's one table: what each means and how to fix it.
+  out.key("codes").begin('[');
+  for (const zarn::cmdline::ErrorCodeInfo& c : zarn::cmdline::error_codes) {
+    // Help and the version that were asked for are no refusals.
+    if (c.kind == zarn::cmdline::ErrorKind::DisplayHelp || c.kind == zarn::cmdline::ErrorKind::DisplayVersion)
+      continue;
+    out.begin('{').key("code").text(c.name).key("kind").text(zarn::cmdline::json_kind_name(c.kind));
+    out.key("meaning").text(c.means).key("fix").text(c.fix).end('}');
   }
   out.end(']');
   out.end('}');
@@ -514,4 +529,4 @@ std::string fuzz_dictionary(const zarn::cmdline::Command& root) {
   return out;
 }
 
-}  // namespace docs
+}  // namespace zarn::gen::docs

@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "tools/docs.hpp"
-#include "tools/json.hpp"
 #include "zarn/cmdline/value_kind.hpp"
+#include "zarn/gen/docs.hpp"
+#include "zarn/gen/json.hpp"
 
-namespace docs {
+namespace zarn::gen::docs {
 namespace {
 
 namespace cl = zarn::cmdline;
@@ -393,4 +393,4 @@ std::string opencli(const json::Value& description) {
   return json::write(out);
 }
 
-}  // namespace docs
+}  // namespace zarn::gen::docs

@@ -1,14 +1,14 @@
 // The program and its commands compared: names, aliases, settings, subcommands and the texts a
 // person reads; each argument is left to compat_classify_arguments.cpp.
-#include "tools/compat_classify.hpp"
+#include "zarn/gen/compat_classify.hpp"
 
 #include <algorithm>
 #include <map>
 #include <utility>
 
-#include "tools/compat_text.hpp"
+#include "zarn/gen/compat_text.hpp"
 
-namespace compat {
+namespace zarn::gen::compat {
 
 std::vector<Difference> Findings::sorted() && {
   std::stable_sort(found_.begin(), found_.end(),
@@ -241,4 +241,4 @@ Comparison compare(const json::Value& released, const json::Value& current, std:
   return {classify(*was.description, *now.description), {}};
 }
 
-}  // namespace compat
+}  // namespace zarn::gen::compat

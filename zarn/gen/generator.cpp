@@ -13,12 +13,12 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/docs.hpp"
-#include "tools/json.hpp"
 #include "zarn/cmdline/complete_shell.hpp"
 #include "zarn/cmdline/text.hpp"
+#include "zarn/gen/docs.hpp"
+#include "zarn/gen/json.hpp"
 
-namespace docs {
+namespace zarn::gen::docs {
 
 namespace {
 
@@ -219,4 +219,4 @@ int generator_main(const zarn::cmdline::Command& root, int argc, const char* con
   return write_files(program, outputs) ? 0 : 1;
 }
 
-}  // namespace docs
+}  // namespace zarn::gen::docs

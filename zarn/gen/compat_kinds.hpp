@@ -11,7 +11,7 @@
 #include "zarn/cmdline/command.hpp"
 #include "zarn/cmdline/declare.hpp"
 
-namespace compat {
+namespace zarn::gen::compat {
 
 // A value kind: its name in a description, and the member type of a field of one value.
 struct ValueKind {
@@ -51,4 +51,4 @@ std::string member_type(zarn::cmdline::ValueType type, zarn::cmdline::FieldKind 
 // \xFF, which a report can show.
 std::string shown(zarn::cmdline::ValueType type, std::string_view value);
 
-}  // namespace compat
+}  // namespace zarn::gen::compat

@@ -1,16 +1,17 @@
-#include "tools/compat_kinds.hpp"
+#include "zarn/gen/compat_kinds.hpp"
 
 #include <algorithm>
 #include <array>
 #include <vector>
 
-#include "tools/json.hpp"
 #include "zarn/cmdline/argv.hpp"
+#include "zarn/cmdline/json_writer.hpp"
 #include "zarn/cmdline/matches.hpp"
 #include "zarn/cmdline/text.hpp"
 #include "zarn/cmdline/value_kind.hpp"
+#include "zarn/gen/json.hpp"
 
-namespace compat {
+namespace zarn::gen::compat {
 
 namespace cl = zarn::cmdline;
 
@@ -111,12 +112,12 @@ std::string member_type(cl::ValueType type, cl::FieldKind kind) {
 
 std::string shown(cl::ValueType type, std::string_view value) {
   if (!value_kind(type).quoted) return std::string(value);
-  if (cl::is_valid_utf8(value)) return json::quote(value);
+  if (cl::is_valid_utf8(value)) return zarn::cmdline::json_string(value);
   std::string out = "\"";
   for (const char c : value) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 0x80) {
-      const std::string one = json::quote(std::string_view(&c, 1));
+      const std::string one = zarn::cmdline::json_string(std::string_view(&c, 1));
       out += one.substr(1, one.size() - 2);
     } else {
       constexpr char digits[] = "0123456789ABCDEF";
@@ -126,4 +127,4 @@ std::string shown(cl::ValueType type, std::string_view value) {
   return out + "\"";
 }
 
-}  // namespace compat
+}  // namespace zarn::gen::compat

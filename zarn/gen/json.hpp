@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace json {
+namespace zarn::gen::json {
 
 struct Member;
 
@@ -46,13 +46,9 @@ struct Member {
   Value value;
 };
 
-// `text` as a JSON string with its quotes, written as the engine writes every text
-// (`zarn::cmdline::append_json_string`): valid UTF-8 as it is, and a byte that is not part of it
-// as the lone surrogate \udc80 + byte, which `parse` reads back to the byte.
-std::string quote(std::string_view text);
-
-// Two spaces per level, one member or item per line, empty arrays and objects as [] and {}, a
-// final newline: the layout of Python's json.dumps(indent=2, ensure_ascii=False).
+// `value` through the one writer (zarn/cmdline/json_writer.hpp), with a final newline: two
+// spaces per level, one member or item per line, empty arrays and objects as [] and {}, the
+// layout of Python's json.dumps(indent=2, ensure_ascii=False).
 std::string write(const Value& value);
 
 struct ParseResult {
@@ -66,4 +62,4 @@ struct ParseResult {
 // rather than recursed into.
 ParseResult parse(std::string_view text);
 
-}  // namespace json
+}  // namespace zarn::gen::json
