@@ -98,6 +98,8 @@ enum class Code : std::uint8_t {
   ChoicesLifted,
   ChoiceRemoved,
   ChoiceAdded,
+  RangeNarrowed,
+  RangeWidened,
   ArgumentHidden,
   ArgumentShown,
   PathCompletionChanged,
