@@ -259,6 +259,22 @@ TEST(Environment, AWrongValueIsRefusedNamingTheVariable) {
   }
 }
 
+// A required argument given by its variable alone is given: the line is complete without it.
+TEST(Environment, SatisfiesARequiredArgument) {
+  static constexpr cl::Arg args[] = {cl::option("key", "key").required().env("PROBE_KEY")};
+  static constexpr cl::Command root = cl::command("probe", "").with_args(args);
+  const std::string_view words[] = {"probe"};
+  const cl::Argv argv{std::span<const std::string_view>(words)};
+  const Variables vars{{{"PROBE_KEY", "k1"}}};
+  const cl::Result<cl::Matches> given = cl::match(root, argv, vars.environment());
+  ASSERT_TRUE(given) << given.error().render();
+  EXPECT_EQ(given->root().text("key"), "k1");
+  EXPECT_EQ(given->root().source("key"), cl::ValueSource::Environment);
+  const cl::Result<cl::Matches> unset = cl::match(root, argv, Variables{}.environment());
+  ASSERT_FALSE(unset);
+  EXPECT_EQ(unset.error().kind(), cl::ErrorKind::MissingRequiredArgument);
+}
+
 // -- help, description and declaration checks ----------------------------------------------------
 
 TEST(RangeAndEnvironment, ShownInHelpAndDescription) {
