@@ -550,7 +550,7 @@ INSTANTIATE_TEST_SUITE_P(
             "AnUnknownValueType",
             [](json::Value& d) { at(d, "/commands/1/arguments/2/type") = json::Value::of("f64"); },
             "/commands/1/arguments/2/type: \"f64\" is not one of \"flag\", \"text\", \"path\", \"u64\", "
-            "\"u32\", \"i64\", \"i32\", \"u16\""},
+            "\"u32\", \"i64\", \"i32\", \"u16\", \"u8\", \"i8\", \"i16\", \"double\""},
         Malformed{"AFieldTheCheckerDoesNotKnow",
                   [](json::Value& d) { at(d, "/commands/0/exit_statuses") = json::Value::array(); },
                   "/commands/0/exit_statuses: a member this checker does not know, so it cannot tell what a "
@@ -665,18 +665,32 @@ TEST(EngineRules, TheReadersReadTheEdgeWordsAsTheEngineDoes) {
   }
 }
 
-// Of all pairs of value types, only text read as a path, and a 32-bit number read as a signed
-// 64-bit one, read every value alike; each other pair has a word among the edges that shows the
-// difference.
+// Of all pairs of value types, only text read as a path, and a whole number read as a wider one
+// (one whose range holds the first's, but the u64, whose reader refuses "-0"), read every value
+// alike; each other pair has a word among the edges that shows the difference.
 TEST(EngineRules, OnlyTextToPathAndNumbersToI64ReadEveryValueAlike) {
   using zarn::cmdline::ValueType;
+  namespace cl = zarn::cmdline;
+  // The limits of a whole-number kind, as signed 128-bit values would compare them.
+  const auto low = [](ValueType t) {
+    const cl::ValueKind& k = cl::value_kind_of(t);
+    return k.storage == cl::Storage::Signed ? -(static_cast<long double>(1) * (1ULL << (k.bits - 1))) : 0.0L;
+  };
+  const auto high = [](ValueType t) {
+    const cl::ValueKind& k = cl::value_kind_of(t);
+    const long double top =
+        k.bits == 64 ? 18446744073709551615.0L : static_cast<long double>((1ULL << k.bits) - 1);
+    return k.storage == cl::Storage::Signed ? (top - 1) / 2 : top;
+  };
+  const auto widens = [&](ValueType from, ValueType to) {
+    return cl::value_kind_of(from).is_integer() && cl::value_kind_of(to).is_integer() &&
+           from != ValueType::U64 && to != ValueType::U64 && low(to) <= low(from) && high(from) <= high(to);
+  };
   for (const compat::ValueKind& from : compat::value_kinds()) {
     for (const compat::ValueKind& to : compat::value_kinds()) {
-      const bool alike =
-          from.type == to.type || (from.type == ValueType::Text && to.type == ValueType::Path) ||
-          (to.type == ValueType::I64 && (from.type == ValueType::U32 || from.type == ValueType::I32)) ||
-          (from.type == ValueType::U16 &&
-           (to.type == ValueType::U32 || to.type == ValueType::I32 || to.type == ValueType::I64));
+      const bool alike = from.type == to.type ||
+                         (from.type == ValueType::Text && to.type == ValueType::Path) ||
+                         widens(from.type, to.type);
       EXPECT_EQ(!compat::read_differently(from.type, to.type), alike) << from.name << " -> " << to.name;
     }
   }

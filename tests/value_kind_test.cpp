@@ -90,7 +90,7 @@ constexpr bool members_map_back(std::index_sequence<I...>) {
 }
 static_assert(members_map_back(std::make_index_sequence<std::size(cl::value_kinds)>{}));
 static_assert(!cl::FieldType<long long>::supported && !cl::FieldType<char>::supported &&
-              !cl::FieldType<double>::supported);
+              !cl::FieldType<float>::supported && !cl::FieldType<long double>::supported);
 
 template <class T>
 constexpr bool field_may_hold = requires(const T* p) {

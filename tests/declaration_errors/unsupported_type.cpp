@@ -6,7 +6,7 @@
 
 struct NudgeAll {
   std::string from;
-  std::optional<double> delay;
+  std::optional<float> delay;
   static constexpr auto declaration() {
     namespace cl = zarn::cmdline;
     return cl::record(cl::command("nudge-all", "Nudge every perch"), cl::positional<&NudgeAll::from>(),

@@ -7,6 +7,9 @@
 #include "zarn/cmdline/internal/cxx20.hpp"
 // The guard above stops a mode older than C++20 before any other header is read.
 
+#include <array>
+#include <bit>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -154,6 +157,30 @@ struct Binding<E> : detail::ValueBinding<E> {
   static void json(std::string& out, E v) { append_json_string(out, Words::word_of(v)); }
   static std::string word(E v) { return std::string(Words::word_of(v)); }
   static void from_word(std::string_view w, E& out) { out = Words::value_of(w); }
+};
+
+// A member of the double kind: its value is read through the kind's row, and written back in
+// the fewest digits that read back to the same double.
+template <>
+struct Binding<double> : detail::ValueBinding<double> {
+  static bool read_value(const ArgMatches& m, double& out) {
+    const std::optional<std::uint64_t> bits = m.number(ValueType::F64);
+    if (!bits) return false;
+    out = std::bit_cast<double>(*bits);
+    return true;
+  }
+  static void dump(std::string& out, double v) { out += word(v); }
+  static void json(std::string& out, double v) { out += word(v); }
+  static std::string word(double v) {
+    std::array<char, 32> digits{};
+    const std::to_chars_result r = std::to_chars(digits.data(), digits.data() + digits.size(), v);
+    return std::string(digits.data(), r.ptr);
+  }
+  static void from_word(std::string_view w, double& out) {
+    std::uint64_t bits = 0;
+    static_cast<void>(value_kind_of(ValueType::F64).read(w, bits));
+    out = std::bit_cast<double>(bits);
+  }
 };
 
 template <>

@@ -94,6 +94,26 @@ constexpr Fault check_own_faults(const Command& c, bool is_root) {
       if (value_kind_of(a.type).read(a.default_text, bits) != internal::NumberError::None)
         return {"a default value is not valid for its value type", a.id};
     }
+    if (a.has_range) {
+      if (!value_kind_of(a.type).is_number()) return {"only a number can have a range", a.id};
+      std::uint64_t low = 0, high = 0;
+      if (!a.range_bound(false, low) || !a.range_bound(true, high))
+        return {"a bound of a range is not a value of its argument's type", a.id};
+      if (number_below(value_kind_of(a.type), high, low))
+        return {"a range's low bound is above its high bound", a.id};
+      if (a.has_default && a.outside_range(a.default_number))
+        return {"a default lies outside its range", a.id};
+    }
+    if (!a.env_name.empty()) {
+      if (a.is_flag() || a.is_trailing)
+        return {"only an argument of one value can fall back to an environment variable", a.id};
+      bool name = a.env_name[0] < '0' || a.env_name[0] > '9';
+      for (char ch : a.env_name)
+        name = name && ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ||
+                        ch == '_');
+      if (!name)
+        return {"an environment variable's name must be letters, digits and '_', not first a digit", a.id};
+    }
     if (a.conflicts.back() == "-") return {"an argument has more than max_conflicts conflicts", a.id};
     for (const std::string_view& other : a.conflicts) {
       if (other.empty()) continue;

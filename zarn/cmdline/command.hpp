@@ -26,8 +26,14 @@ inline constexpr std::size_t max_aliases = 4;    // hidden aliases of one comman
 // setters below, e.g. `option("timeout", "timeout").u64().default_value("500").help("...")`.
 struct Arg {
   std::string_view id;
-  std::string_view long_name;    // without "--"; empty for a positional value
-  char short_name = '\0';        // one ASCII letter or digit, or none
+  std::string_view long_name;  // without "--"; empty for a positional value
+  char short_name = '\0';      // one ASCII letter or digit, or none
+  // A declared range of a number: each bound as written, its form (`Storage::Unsigned`, `Signed`
+  // or `Float`) here and its bits in `range_low`/`range_high`; read against the argument's kind
+  // by `range_bound()`. (The small members sit beside `short_name`, in what would be padding.)
+  bool has_range = false;
+  Storage range_low_form = Storage::Unsigned;
+  Storage range_high_form = Storage::Unsigned;
   std::string_view value_label;  // shown as <VALUE>; empty means the id in capitals
   ValueType type = ValueType::Text;
   bool is_required = false;
@@ -52,6 +58,10 @@ struct Arg {
   // reads the text again (a signed one as its two's complement bits); 0 otherwise (and for a
   // default that `check()` refuses).
   std::uint64_t default_number = 0;
+  std::uint64_t range_low = 0;
+  std::uint64_t range_high = 0;
+  // The environment variable whose value is used when the line gives none; empty for none.
+  std::string_view env_name;
 
   constexpr bool is_positional() const { return long_name.empty() && short_name == '\0'; }
   constexpr bool is_flag() const { return type == ValueType::Flag; }
@@ -153,6 +163,33 @@ struct Arg {
     c.default_text = v;
     return c.with_default_number();
   }
+  // The lowest and highest value a number takes, both included: `.u16().range(1, 65535)`.
+  template <class Low, class High>
+  constexpr Arg range(Low low, High high) const {
+    return bounded(number_bound(low), number_bound(high));
+  }
+  constexpr Arg bounded(NumberBound low, NumberBound high) const {
+    Arg c = *this;
+    c.has_range = true;
+    c.range_low_form = low.form;
+    c.range_low = low.bits;
+    c.range_high_form = high.form;
+    c.range_high = high.bits;
+    return c;
+  }
+  // A bound of the declared range as the bits of a value of the argument's kind (`high` or the
+  // low one); false when it is none, which `check()` reports.
+  constexpr bool range_bound(bool high, std::uint64_t& bits) const {
+    const NumberBound b =
+        high ? NumberBound{range_high_form, range_high} : NumberBound{range_low_form, range_low};
+    return bound_of_kind(value_kind_of(type), b, bits);
+  }
+  // The environment variable read when the line does not give the argument.
+  constexpr Arg env(std::string_view variable) const {
+    Arg c = *this;
+    c.env_name = variable;
+    return c;
+  }
   // Brings `default_number` in line with the type and the default text, whichever was set last.
   constexpr Arg with_default_number() const {
     Arg c = *this;
@@ -162,6 +199,14 @@ struct Arg {
         kind.read(c.default_text, c.default_number) != internal::NumberError::None)
       c.default_number = 0;
     return c;
+  }
+  // Whether the number `bits` lies outside the declared range.
+  constexpr bool outside_range(std::uint64_t bits) const {
+    if (!has_range) return false;
+    const ValueKind& kind = value_kind_of(type);
+    std::uint64_t low = 0, high = 0;
+    return !range_bound(false, low) || !range_bound(true, high) || number_below(kind, bits, low) ||
+           number_below(kind, high, bits);
   }
   // Refuses a command line that gives both this argument and `other` (an argument or a group),
   // in either order. More than `max_conflicts` leaves a marker that `check()` reports.

@@ -131,7 +131,11 @@ struct IntegerOf<64, true> {
 // its member type is known, in cmdline/declare_path.hpp.)
 template <class T>
 constexpr const ValueKind* kind_holding() {
-  if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, std::string>) {
+  if constexpr (std::is_same_v<T, double>) {
+    for (const ValueKind& k : value_kinds) {
+      if (k.storage == Storage::Float) return &k;
+    }
+  } else if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, std::string>) {
     const Storage storage = std::is_same_v<T, bool> ? Storage::Flag : Storage::Text;
     for (const ValueKind& k : value_kinds) {
       if (k.storage == storage) return &k;
@@ -569,6 +573,15 @@ struct Field {
   // An option or flag that every command below this one accepts too: `tool -v show` and
   // `tool show -v` both set this record's member.
   constexpr Field global() const requires(is_argument&& kind != FieldKind::List) { return {arg.global()}; }
+  // The lowest and highest value of a number, both included, checked, shown in help and
+  // described: `.range(1, 65535)`.
+  template <class Low, class High>
+  constexpr Field range(Low low, High high) const requires is_argument {
+    return {arg.range(low, high)};
+  }
+  // The environment variable whose value is used when the line does not give the field's:
+  // refused as a typed value would be, naming the variable.
+  constexpr Field env(std::string_view variable) const requires is_argument { return {arg.env(variable)}; }
   // Only a field of one value takes a default; on any other it is reported, then left out. A
   // member's initializer gives one without it (`detail::has_initializer_default`).
   constexpr Field default_value(std::string_view v) const { return {arg.default_value(v)}; }

@@ -29,6 +29,8 @@ constexpr auto plain_member_of_row() {
     return std::type_identity<std::string>{};
   else if constexpr (k.storage == Storage::Path)
     return std::type_identity<std::filesystem::path>{};
+  else if constexpr (k.storage == Storage::Float)
+    return std::type_identity<double>{};
   else
     return std::type_identity<typename IntegerOf<k.bits, k.storage == Storage::Signed>::type>{};
 }

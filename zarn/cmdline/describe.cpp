@@ -45,6 +45,15 @@ void describe_arg(JsonWriter& out, const Command& c, const Arg& a, std::optional
   if (facts.global()) out.key("global").boolean(true);
   // Only an option that may be given again, or a flag that counts, has the member.
   if (facts.repeats()) out.key(a.is_flag() ? "counts" : "repeats").boolean(true);
+  // Only a number with a declared range, or an argument with an environment variable, has the
+  // member.
+  if (facts.has_range()) {
+    out.key("range").begin('{');
+    out.key("min").literal(spell_bound(a, false));
+    out.key("max").literal(spell_bound(a, true));
+    out.end('}');
+  }
+  if (!facts.env().empty()) out.key("env").text(facts.env());
   out.key("path").boolean(facts.kind().storage == Storage::Path);
   out.key("help").text(a.help_text);
   out.key("hidden").boolean(facts.hidden());

@@ -282,6 +282,12 @@ class Error {
     from_record_ = true;
     return *this;
   }
+  // The refused value came from the environment variable the argument declares, not the line.
+  Error& from_environment() {
+    from_environment_ = true;
+    return *this;
+  }
+  bool is_from_environment() const { return from_environment_; }
 
   ErrorKind kind() const { return kind_; }
   const Command& command() const { return *command_; }
@@ -355,6 +361,7 @@ class Error {
   Similar similar_ = Similar::None;
   Tip tip_ = Tip::None;
   bool from_record_ = false;
+  bool from_environment_ = false;
   bool whole_word_ = false;
   bool same_ = false;
   std::uint8_t span_ = 1;

@@ -54,10 +54,17 @@ std::string compose(const Error& e, const std::string& path, const internal::Sty
     case ErrorKind::InvalidSubcommand:
       if (e.is_from_record()) return "the subcommand '" + word + "' wasn't recognized";
       return "unrecognized subcommand '" + word + "'";
-    case ErrorKind::ValueValidation:
+    case ErrorKind::ValueValidation: {
+      // A value from the environment names its variable, which is where it must be mended.
+      const std::string from =
+          e.is_from_environment() && e.declared_arg() != nullptr
+              ? " from the environment variable " + std::string(e.declared_arg()->env_name)
+              : std::string();
       if (e.detail().empty())
-        return "invalid value '" + word + "' for '" + arg + "'\n  " + possible_values(e.declared_arg());
-      return "invalid value '" + word + "' for '" + arg + "': " + e.detail();
+        return "invalid value '" + word + "' for '" + arg + "'" + from + "\n  " +
+               possible_values(e.declared_arg());
+      return "invalid value '" + word + "' for '" + arg + "'" + from + ": " + e.detail();
+    }
     case ErrorKind::TooManyValues:
       return "unexpected value '" + word + "' for '" + arg + "' found; no more were expected";
     case ErrorKind::ArgumentConflict: {
@@ -131,7 +138,13 @@ std::string Error::grammar_path(std::string_view root_name) const {
 
 std::string Error::argument() const { return arg_ != nullptr ? arg_spec(*arg_) : std::string(); }
 
-std::string Error::detail() const { return other_ != nullptr ? arg_spec(*other_) : std::string(problem_); }
+std::string Error::detail() const {
+  if (other_ != nullptr) return arg_spec(*other_);
+  // A number beyond its declared range: the range is said from the declaration.
+  if (problem_.empty() && arg_ != nullptr && arg_->has_range && code() == ErrorCode::OutOfRange)
+    return "the number must be from " + spell_bound(*arg_, false) + " to " + spell_bound(*arg_, true);
+  return std::string(problem_);
+}
 
 std::vector<std::string> Error::items() const {
   // Extraction names its items; matching leaves them to be read from the arguments' bits.

@@ -1,7 +1,8 @@
 // A command line from the arguments of one command given as data, as a caller that speaks JSON
 // gives them (an object keyed by argument id, as the command's JSON Schema describes it, read by
-// any JSON reader; zarn/gen/arguments.hpp reads one with the generator's): the canonical argument vector, which the parser then reads as it reads any
-// line, so that what it refuses of a line it refuses of the object, with the same errors.
+// any JSON reader; zarn/gen/arguments.hpp reads one with the generator's): the canonical argument vector,
+// which the parser then reads as it reads any line, so that what it refuses of a line it refuses of the
+// object, with the same errors.
 //
 //   zarn::cmdline::GivenValue id;  id.id = "id";  id.text = "waffle";  (a string)
 //   const zarn::cmdline::GivenValue given[] = {id};

@@ -5,6 +5,7 @@
 
 #include "zarn/cmdline/internal/style.hpp"
 #include "zarn/cmdline/listing.hpp"
+#include "zarn/cmdline/spelling.hpp"
 #include "zarn/cmdline/text.hpp"
 
 namespace zarn::cmdline {
@@ -90,6 +91,9 @@ std::string default_note(const ArgFacts& facts) {
     note += (i == 0 ? (note.empty() ? "[possible values: " : " [possible values: ") : ", ") +
             std::string(choices[i]);
   if (!choices.empty()) note += ']';
+  if (facts.has_range()) note += (note.empty() ? "[range: " : " [range: ") + spell_range(facts.arg()) + "]";
+  // The variable's name only: its value may be a secret, and help is the same wherever it runs.
+  if (!facts.env().empty()) note += (note.empty() ? "[env: " : " [env: ") + std::string(facts.env()) + "]";
   return note;
 }
 

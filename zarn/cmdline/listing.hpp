@@ -95,6 +95,10 @@ class ArgFacts {
   constexpr bool has_default() const { return arg_->has_default; }
   constexpr std::string_view default_text() const { return arg_->default_text; }
   constexpr std::span<const std::string_view> choices() const { return arg_->choices; }
+  // The lowest and highest value of a number, both included (cmdline/spelling.hpp spells them).
+  constexpr bool has_range() const { return arg_->has_range; }
+  // The environment variable whose value is used when the line gives none; empty for none.
+  constexpr std::string_view env() const { return arg_->env_name; }
   // Accepted after any command below its own too.
   constexpr bool global() const { return arg_->is_global; }
   // May be given again: an option keeps each value in order, a flag counts its givings.

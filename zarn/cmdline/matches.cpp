@@ -6,12 +6,17 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "zarn/cmdline/internal/walk.hpp"
 #include "zarn/cmdline/spelling.hpp"
 #include "zarn/cmdline/text.hpp"
 
 namespace zarn::cmdline {
+
+// Whether the number `bits` lies outside the declared range of `arg`: `Arg::outside_range`, kept
+// out of line in spelling.cpp, a unit built for size, since inlined here it grows the matcher.
+bool outside_declared_range(const Arg& arg, std::uint64_t bits);
 
 // -- reading matches ---------------------------------------------------------------------------
 
@@ -85,6 +90,9 @@ class Matcher {
       if (!base.empty() && is_valid_utf8(base)) m_.bin_name_ = base;
     }
   }
+
+  // Values of arguments the line leaves out come from `env`, where they declare a variable.
+  void environment(const Environment& env) { env_ = &env; }
 
   // False when the line is refused (or asks for help or the version): `error()` then says why.
   bool run(const Command& root) {
@@ -432,8 +440,14 @@ class Matcher {
       raise(ErrorKind::ValueValidation).word(value).arg(a).similar_among(Error::Similar::Choices);
       return false;
     }
-    if (problem == internal::NumberError::None) return true;
+    if (problem == internal::NumberError::None) return !a.has_range || within_range(a, value, number);
     return refuse_number(a, value, problem);
+  }
+  // The refusal names the declared range when its message is read.
+  [[gnu::noinline]] bool within_range(const Arg& a, std::string_view value, std::uint64_t number) {
+    if (!outside_declared_range(a, number)) return true;
+    raise(ErrorKind::ValueValidation).word(value).arg(a).code(ErrorCode::OutOfRange);
+    return false;
   }
   [[gnu::noinline, gnu::cold]] bool refuse_number(const Arg& a, std::string_view value,
                                                   internal::NumberError problem) {
@@ -441,7 +455,9 @@ class Matcher {
     raise(ErrorKind::ValueValidation)
         .word(value)
         .arg(a)
-        .problem(number_problem(problem, kind))
+        // Beyond the kind's limits and a declared range: the declared range is said.
+        .problem(problem == internal::NumberError::OutOfRange && a.has_range ? std::string_view()
+                                                                             : number_problem(problem, kind))
         .code(problem == internal::NumberError::Empty       ? ErrorCode::EmptyValue
               : problem == internal::NumberError::Negative  ? ErrorCode::NegativeNumber
               : problem == internal::NumberError::NotDigits ? ErrorCode::NotANumber
@@ -467,6 +483,7 @@ class Matcher {
           return false;
         }
       }
+      if (env_ != nullptr && !fill_from_environment(l, d)) return false;
       bool may_conflict = l.conflicts_given;
       bool may_miss = l.required_given < c.required_args;
       if (c.groups_constrain) {
@@ -477,6 +494,35 @@ class Matcher {
       }
       if (may_conflict && !check_conflicts(l, d)) return false;
       if (may_miss && !check_required(l, d)) return false;
+    }
+    return true;
+  }
+
+  // An argument the line left out takes its variable's value, checked as a typed one; it counts
+  // as given for what is required, never for a conflict, which is between words of the line.
+  [[gnu::noinline]] bool fill_from_environment(Matches::Level& l, std::size_t d) {
+    const Command& c = *l.command;
+    for (std::size_t i = 0; i < c.args.size(); ++i) {
+      const Arg& a = c.args[i];
+      Matches::Slot& s = slot_at(l, i);
+      if (a.env_name.empty() || s.source != ValueSource::Absent) continue;
+      const std::optional<std::string_view> value = env_->lookup(env_->context, a.env_name);
+      if (!value) continue;
+      std::uint64_t number = 0;
+      // The refusal is about the command that declares the argument: its level is the current
+      // one while the value is checked.
+      const std::size_t depth = std::exchange(m_.depth_, d);
+      const bool ok = check_value(a, *value, number);
+      m_.depth_ = depth;
+      if (!ok) {
+        error_->from_environment();
+        return false;
+      }
+      s.number = number;
+      s.source = ValueSource::Environment;
+      s.set_text(*value);
+      s.word_index = static_cast<std::uint32_t>(m_.argv_.size());
+      if (a.is_required) ++l.required_given;
     }
     return true;
   }
@@ -553,6 +599,7 @@ class Matcher {
   }
 
   Matches& m_;
+  const Environment* env_ = nullptr;
   Matches::Slot* list_ = nullptr;
   std::string help_path_;  // the command `help` names, once it names one
   // The commands above the one `help` names, the root first.
@@ -568,5 +615,29 @@ Result<Matches> match(const Command& root, Argv argv) {
   if (!matcher.run(root)) result = std::move(matcher).error();
   return result;
 }
+
+Result<Matches> match(const Command& root, Argv argv, const Environment& env) {
+  Result<Matches> result(Matches{argv});
+  Matcher matcher(root, *result);
+  matcher.environment(env);
+  if (!matcher.run(root)) result = std::move(matcher).error();
+  return result;
+}
+
+namespace {
+
+std::optional<std::string_view> process_variable(const void*, std::string_view name) {
+  // A declared name is short; a longer one is simply not looked up.
+  std::array<char, 256> z{};
+  if (name.size() >= z.size()) return std::nullopt;
+  name.copy(z.data(), name.size());
+  const char* value = std::getenv(z.data());
+  if (value == nullptr) return std::nullopt;
+  return std::string_view(value);
+}
+
+}  // namespace
+
+Environment process_environment() { return {&process_variable, nullptr}; }
 
 }  // namespace zarn::cmdline

@@ -27,7 +27,18 @@
 
 namespace zarn::cmdline {
 
-enum class ValueSource : std::uint8_t { Absent, Default, CommandLine };
+// Where a value came from: the line, the environment variable its argument declares, or its
+// default.
+enum class ValueSource : std::uint8_t { Absent, Default, CommandLine, Environment };
+
+// Where values of arguments that declare an environment variable are looked up: the process's
+// environment (`process_environment()`), or a test's own table. `lookup` answers the variable's
+// value, which must outlive the matches as the argument vector does, or nothing when unset.
+struct Environment {
+  std::optional<std::string_view> (*lookup)(const void* context, std::string_view name);
+  const void* context;
+};
+Environment process_environment();
 
 // The values of a list: a run of consecutive words of the argument vector (a list that takes
 // the rest of the line), or a chain of values gathered from words with others between them.
@@ -228,6 +239,7 @@ class Matches {
  private:
   friend class Matcher;
   friend Result<Matches> match(const Command& root, Argv argv);
+  friend Result<Matches> match(const Command& root, Argv argv, const Environment& env);
   explicit Matches(Argv argv) : argv_(argv) { levels_[0] = Level{nullptr, 0, 0, 0, 0, false}; }
   // Bytes, not members: a slot in use may still hold unset fields, which a member-wise copy
   // would read.
@@ -379,6 +391,9 @@ inline ValueList ArgMatches::list(ValueType type) const {
 // Matches `argv` against the grammar rooted at `root`. The first word is the program's name
 // (or path) and is never matched: its last component names the program in usage lines.
 Result<Matches> match(const Command& root, Argv argv);
+// The same, an argument the line leaves out taking the value of the variable it declares in
+// `env`: the line's own words always win, and a variable's value is checked as a typed one.
+Result<Matches> match(const Command& root, Argv argv, const Environment& env);
 
 // "zarn live start" for the first `depth` levels of `m`.
 std::string command_path(const Matches& m, std::size_t depth);

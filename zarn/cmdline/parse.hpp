@@ -41,6 +41,17 @@ Result<R> parse(Argv argv) {
   return extract_record<R>(matches->root());
 }
 
+// The same, an argument the line leaves out taking the value of the environment variable it
+// declares (`.env("NAME")`), looked up in `env`: `process_environment()` in a program's main, a
+// table of its own in a test, so that the parse stays a function of what it is handed.
+template <Record R>
+Result<R> parse(Argv argv, const Environment& env) {
+  static_assert(sound_records<command_of<R>>);
+  Result<Matches> matches = match(command_of<R>, argv, env);
+  if (!matches) return std::move(matches).error();
+  return extract_record<R>(matches->root());
+}
+
 // The same for a list written in place, `parse<Cli>({"todo", "add", "milk"})`: the list lives as
 // long as the call, and the result keeps no view of it.
 template <Record R>

@@ -1,5 +1,9 @@
 #include "zarn/cmdline/spelling.hpp"
 
+#include <array>
+#include <bit>
+#include <cstdio>
+
 namespace zarn::cmdline {
 namespace {
 
@@ -38,5 +42,35 @@ std::string arg_spec(const Arg& arg) {
   if (!s.value.empty()) spec += " " + s.value;
   return spec;
 }
+
+}  // namespace zarn::cmdline
+
+namespace zarn::cmdline {
+
+std::string spell_bound(const Arg& arg, bool high) {
+  const ValueKind& kind = value_kind_of(arg.type);
+  std::uint64_t bits = 0;
+  static_cast<void>(arg.range_bound(high, bits));
+  if (kind.storage == Storage::Signed) return std::to_string(static_cast<std::int64_t>(bits));
+  if (kind.storage != Storage::Float) return std::to_string(bits);
+  // printf's conversion is in every program already; a locale's decimal mark is put back to '.'.
+  std::array<char, 40> digits{};
+  const int n = std::snprintf(digits.data(), digits.size(), "%.15g", std::bit_cast<double>(bits));
+  std::string out;
+  bool mark = false;
+  for (int i = 0; i < n && i < static_cast<int>(digits.size()); ++i) {
+    const char c = digits[static_cast<std::size_t>(i)];
+    const bool plain = (c >= '0' && c <= '9') || c == '-' || c == '+' || c == 'e';
+    if (!plain && !mark) out += '.';
+    if (plain) out += c;
+    mark = !plain;
+  }
+  return out;
+}
+
+// Declared where the matcher calls it (matches.cpp).
+bool outside_declared_range(const Arg& arg, std::uint64_t bits) { return arg.outside_range(bits); }
+
+std::string spell_range(const Arg& arg) { return spell_bound(arg, false) + "..=" + spell_bound(arg, true); }
 
 }  // namespace zarn::cmdline

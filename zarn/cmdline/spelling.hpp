@@ -5,6 +5,7 @@
 #include "zarn/cmdline/internal/cxx20.hpp"
 // The guard above stops a mode older than C++20 before any other header is read.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -28,5 +29,11 @@ struct OptionSpelling {
   std::string value;
 };
 OptionSpelling spell_option(const Arg& arg);
+
+// A bound of the declared range of `arg` (`high` or the low one) as a person types it: "65535",
+// "-1", "0.25" (a double in at most 15 significant digits).
+std::string spell_bound(const Arg& arg, bool high);
+// The declared range of `arg` as help and pages show it, both bounds included: "1..=65535".
+std::string spell_range(const Arg& arg);
 
 }  // namespace zarn::cmdline

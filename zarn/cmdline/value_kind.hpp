@@ -6,18 +6,20 @@
 // The guard above stops a mode older than C++20 before any other header is read.
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 #include "zarn/cmdline/internal/number.hpp"
 
 namespace zarn::cmdline {
 
 // A kind of value, its row's place in `value_kinds`. A flag takes no value and is true or false.
-enum class ValueType : std::uint8_t { Flag, Text, Path, U64, U32, I64, I32, U16 };
+enum class ValueType : std::uint8_t { Flag, Text, Path, U64, U32, I64, I32, U16, U8, I8, I16, F64 };
 
 // What a record's member of a kind holds: the storage decides the C++ type of the member.
 enum class Storage : std::uint8_t {
@@ -26,14 +28,15 @@ enum class Storage : std::uint8_t {
   Path,      // std::filesystem::path (cmdline/declare_path.hpp), any bytes
   Unsigned,  // the unsigned integer of `bits` bits
   Signed,    // the signed integer of `bits` bits
+  Float,     // double, kept as its bits
 };
 
 // How a record's JSON writes a value of the kind.
 enum class JsonForm : std::uint8_t { Boolean, String, Number };
 
 // Reads a word of a number kind into the bits of its value (a signed one as its 64-bit two's
-// complement), or says why the word is no such number. `constexpr`: defaults are read with it
-// when a grammar is compiled.
+// complement, a double as its IEEE bits), or says why the word is no such number. `constexpr`: defaults are
+// read with it when a grammar is compiled.
 using NumberReader = internal::NumberError (*)(std::string_view word, std::uint64_t& bits);
 
 struct ValueKind {
@@ -45,7 +48,7 @@ struct ValueKind {
   std::string_view range;
   std::string_view member;  // the plain member type, as a programmer writes it
   Storage storage;
-  std::uint8_t bits;     // of an integer kind; 0 otherwise
+  std::uint8_t bits;     // of a number kind; 0 otherwise
   bool optional_member;  // a record may hold `std::optional` of the member
   bool list_member;      // a record may hold `std::vector` of the member (a trailing list)
   JsonForm json;
@@ -57,7 +60,8 @@ struct ValueKind {
   constexpr bool is_number() const { return read != nullptr; }
   // Values of a signed kind may begin with '-': a word such as "-5" fills such an argument
   // instead of being read as an option.
-  constexpr bool is_signed() const { return storage == Storage::Signed; }
+  constexpr bool is_signed() const { return storage == Storage::Signed || storage == Storage::Float; }
+  constexpr bool is_integer() const { return storage == Storage::Unsigned || storage == Storage::Signed; }
   // Every kind but a path takes valid UTF-8 only.
   constexpr bool utf8_only() const { return storage != Storage::Path; }
 };
@@ -71,6 +75,26 @@ inline constexpr std::string_view u16_edges[] = {"65535", "65536"};
 inline constexpr std::string_view i64_edges[] = {"9223372036854775807", "9223372036854775808",
                                                  "-9223372036854775808", "-9223372036854775809"};
 inline constexpr std::string_view i32_edges[] = {"2147483647", "2147483648", "-2147483648", "-2147483649"};
+inline constexpr std::string_view u8_edges[] = {"255", "256"};
+inline constexpr std::string_view i8_edges[] = {"127", "128", "-128", "-129"};
+inline constexpr std::string_view i16_edges[] = {"32767", "32768", "-32768", "-32769"};
+inline constexpr std::string_view double_edges[] = {"0.5",
+                                                    ".5",
+                                                    "5.",
+                                                    "1e3",
+                                                    "1E-3",
+                                                    "-0.0",
+                                                    "2.50",
+                                                    "inf",
+                                                    "nan",
+                                                    "0x10",
+                                                    "1_000",
+                                                    "1e22",
+                                                    "9.99999999999999e21",
+                                                    "1e-22",
+                                                    "1e-23",
+                                                    "123456789012345",
+                                                    "1234567890123456"};
 
 }  // namespace internal
 
@@ -118,6 +142,22 @@ inline constexpr ValueKind value_kinds[] = {
     {ValueType::U16, "u16", "an unsigned 16-bit integer", "a whole number from 0 to 65535",
      "the number must be from 0 to 65535", "std::uint16_t", Storage::Unsigned, 16, true, true,
      JsonForm::Number, internal::read_integer<0, 65535U>, internal::u16_edges},
+    {ValueType::U8, "u8", "an unsigned 8-bit integer", "a whole number from 0 to 255",
+     "the number must be from 0 to 255", "std::uint8_t", Storage::Unsigned, 8, true, true, JsonForm::Number,
+     internal::read_integer<0, 255U>, internal::u8_edges},
+    {ValueType::I8, "i8", "a signed 8-bit integer", "a whole number from -128 to 127",
+     "the number must be from -128 to 127", "std::int8_t", Storage::Signed, 8, true, true, JsonForm::Number,
+     internal::read_integer<-128, 127U>, internal::i8_edges},
+    {ValueType::I16, "i16", "a signed 16-bit integer", "a whole number from -32768 to 32767",
+     "the number must be from -32768 to 32767", "std::int16_t", Storage::Signed, 16, true, true,
+     JsonForm::Number, internal::read_integer<-32768, 32767U>, internal::i16_edges},
+    {ValueType::F64, "double", "a double",
+     "a decimal number such as 0.25 or 1e-3, of at most 15 significant digits, none past the 22nd "
+     "decimal place, less than 1e22 in size",
+     "the number must have at most 15 significant digits, none past the 22nd decimal place, and be "
+     "less than 1e22 in size",
+     "double", Storage::Float, 64, true, true, JsonForm::Number, internal::read_double,
+     internal::double_edges},
 };
 
 constexpr const ValueKind& value_kind_of(ValueType type) {
@@ -139,11 +179,65 @@ constexpr std::string_view number_problem(internal::NumberError e, const ValueKi
   switch (e) {
     case internal::NumberError::Empty: return "a number is required, but the value is empty";
     case internal::NumberError::Negative: return "negative numbers are not allowed";
-    case internal::NumberError::NotDigits: return "expected a whole number in decimal digits";
+    case internal::NumberError::NotDigits:
+      return kind.is_integer() ? "expected a whole number in decimal digits"
+                               : "expected a decimal number such as 0.25 or 1e-3";
     case internal::NumberError::OutOfRange: return kind.range;
     case internal::NumberError::None: break;
   }
   return "";
+}
+
+// A bound of a declared range as the programmer wrote it: a whole number (signed or not) or a
+// double, its bits as `NumberReader` keeps a value of that form.
+struct NumberBound {
+  Storage form = Storage::Unsigned;  // Unsigned, Signed or Float
+  std::uint64_t bits = 0;
+};
+
+template <class N>
+constexpr NumberBound number_bound(N n) {
+  if constexpr (std::is_floating_point_v<N>)
+    return {Storage::Float, std::bit_cast<std::uint64_t>(static_cast<double>(n))};
+  else if constexpr (std::is_signed_v<N>)
+    return {Storage::Signed, static_cast<std::uint64_t>(static_cast<std::int64_t>(n))};
+  else
+    return {Storage::Unsigned, static_cast<std::uint64_t>(n)};
+}
+
+// `bound` as the bits of a value of `kind`, when it is one: a whole number within the kind's
+// limits for an integer kind, any double or a whole number of at most 2^53 for the double.
+constexpr bool bound_of_kind(const ValueKind& kind, NumberBound bound, std::uint64_t& out) {
+  if (kind.storage == Storage::Float) {
+    if (bound.form == Storage::Float) {
+      out = bound.bits;
+      return true;
+    }
+    constexpr std::uint64_t exact = std::uint64_t{1} << 53;
+    const bool negative = bound.form == Storage::Signed && static_cast<std::int64_t>(bound.bits) < 0;
+    const std::uint64_t magnitude = negative ? ~bound.bits + 1 : bound.bits;
+    if (magnitude > exact) return false;
+    const double d = static_cast<double>(magnitude);
+    out = std::bit_cast<std::uint64_t>(negative ? -d : d);
+    return true;
+  }
+  if (!kind.is_integer() || bound.form == Storage::Float) return false;
+  const std::uint64_t top = kind.bits == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << kind.bits) - 1;
+  const bool negative = bound.form == Storage::Signed && static_cast<std::int64_t>(bound.bits) < 0;
+  if (kind.storage == Storage::Unsigned) {
+    if (negative || bound.bits > top) return false;
+  } else if (negative ? ~bound.bits + 1 > (top >> 1) + 1 : bound.bits > (top >> 1)) {
+    return false;
+  }
+  out = bound.bits;
+  return true;
+}
+
+// Whether value `a` is below value `b`, both the bits of values of `kind`.
+constexpr bool number_below(const ValueKind& kind, std::uint64_t a, std::uint64_t b) {
+  if (kind.storage == Storage::Float) return std::bit_cast<double>(a) < std::bit_cast<double>(b);
+  if (kind.storage == Storage::Signed) return static_cast<std::int64_t>(a) < static_cast<std::int64_t>(b);
+  return a < b;
 }
 
 namespace internal {
@@ -154,10 +248,11 @@ constexpr bool rows_agree() {
   for (std::size_t i = 0; i < std::size(value_kinds); ++i) {
     const ValueKind& k = value_kinds[i];
     if (static_cast<std::size_t>(k.type) != i) return false;
-    const bool integer = k.storage == Storage::Unsigned || k.storage == Storage::Signed;
-    if (integer != k.is_number() || integer != !k.range.empty()) return false;
-    if (integer && (k.bits == 0 || k.bits > 64 || (k.bits & (k.bits - 1)) != 0)) return false;
-    if (!integer && k.bits != 0) return false;
+    const bool integer = k.is_integer();
+    const bool number = integer || k.storage == Storage::Float;
+    if (number != k.is_number() || number != !k.range.empty()) return false;
+    if (number && (k.bits == 0 || k.bits > 64 || (k.bits & (k.bits - 1)) != 0)) return false;
+    if (!number && k.bits != 0) return false;
     if (integer) {
       const std::string_view said = "the number must be from ";
       const std::string_view shown = "a whole number from ";
@@ -165,7 +260,7 @@ constexpr bool rows_agree() {
           k.range.substr(said.size()) != k.accepts.substr(shown.size()))
         return false;
     }
-    if ((k.json == JsonForm::Number) != integer ||
+    if ((k.json == JsonForm::Number) != number ||
         (k.json == JsonForm::Boolean) != (k.storage == Storage::Flag))
       return false;
   }

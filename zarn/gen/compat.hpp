@@ -100,6 +100,8 @@ enum class Code : std::uint8_t {
   ChoicesLifted,
   ChoiceRemoved,
   ChoiceAdded,
+  RangeNarrowed,
+  RangeWidened,
   ArgumentHidden,
   ArgumentShown,
   PathCompletionChanged,

@@ -5,6 +5,7 @@
 #include <set>
 #include <utility>
 
+#include "zarn/cmdline/spelling.hpp"
 #include "zarn/gen/compat_classify.hpp"
 #include "zarn/gen/compat_kinds.hpp"
 #include "zarn/gen/compat_text.hpp"
@@ -68,6 +69,34 @@ void compare_type(Findings& out, const std::string& at, bool in_record, const Ar
 
 // A fixed set of choices refuses every other word: one taken away refuses a line that parsed,
 // one added accepts a line that was refused.
+// A range refuses every number outside it: narrowed on either side, a line that parsed may be
+// refused; only widened, none is.
+void compare_range(Findings& out, const std::string& at, const Argument& was, const Argument& now) {
+  if (was.arg.type != now.arg.type || (!was.arg.has_range && !now.arg.has_range)) return;
+  const cl::ValueKind& kind = cl::value_kind_of(now.arg.type);
+  const std::string pointer = now.pointer + "/range";
+  const auto shown = [](const Argument& a) { return a.arg.has_range ? cl::spell_range(a.arg) : "none"; };
+  const std::string change = at + ": range " + shown(was) + " now " + shown(now);
+  if (!was.arg.has_range) {
+    out.add(Code::RangeNarrowed, change, pointer);
+    return;
+  }
+  if (!now.arg.has_range) {
+    out.add(Code::RangeWidened, change, pointer);
+    return;
+  }
+  std::uint64_t was_low = 0, was_high = 0, now_low = 0, now_high = 0;
+  static_cast<void>(was.arg.range_bound(false, was_low) && was.arg.range_bound(true, was_high));
+  static_cast<void>(now.arg.range_bound(false, now_low) && now.arg.range_bound(true, now_high));
+  const bool narrowed =
+      cl::number_below(kind, was_low, now_low) || cl::number_below(kind, now_high, was_high);
+  const bool widened = cl::number_below(kind, now_low, was_low) || cl::number_below(kind, was_high, now_high);
+  if (narrowed)
+    out.add(Code::RangeNarrowed, change, pointer);
+  else if (widened)
+    out.add(Code::RangeWidened, change, pointer);
+}
+
 void compare_choices(Findings& out, const std::string& at, const Argument& was, const Argument& now) {
   const std::string pointer = now.pointer + "/choices";
   if (was.choices.empty() != now.choices.empty()) {
@@ -271,6 +300,7 @@ void compare_argument(Findings& out, const std::string& path, const std::optiona
   }
   compare_default(out, at, was, now);
   compare_choices(out, at, was, now);
+  compare_range(out, at, was, now);
   // Policy, as for a command hidden.
   if (was.hidden != now.hidden) {
     out.add(was.hidden ? Code::ArgumentShown : Code::ArgumentHidden,

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "zarn/cmdline/argv.hpp"
@@ -73,8 +77,29 @@ std::optional<std::string> read(cl::ValueType type, std::string_view word) {
   if (type == cl::ValueType::Text) return std::string(*root.text("value"));
   if (type == cl::ValueType::Path) return std::string(*root.path("value"));
   const std::uint64_t bits = *root.arg("value").number(type);
+  if (cl::value_kind_of(type).storage == cl::Storage::Float) {
+    std::array<char, 32> digits{};
+    const auto written =
+        std::to_chars(digits.data(), digits.data() + digits.size(), std::bit_cast<double>(bits));
+    return std::string(digits.data(), written.ptr);
+  }
   return cl::value_kind_of(type).is_signed() ? std::to_string(static_cast<std::int64_t>(bits))
                                              : std::to_string(bits);
+}
+
+cl::NumberBound bound_of(std::string_view number) {
+  std::uint64_t bits = 0;
+  if (number.find_first_of(".eE") != std::string_view::npos) {
+    static_cast<void>(cl::internal::read_double(number, bits));
+    return {cl::Storage::Float, bits};
+  }
+  if (!number.empty() && number[0] == '-') {
+    static_cast<void>(cl::internal::read_integer<std::numeric_limits<std::int64_t>::min(),
+                                                 std::numeric_limits<std::int64_t>::max()>(number, bits));
+    return {cl::Storage::Signed, bits};
+  }
+  static_cast<void>(cl::internal::read_u64(number, bits));
+  return {cl::Storage::Unsigned, bits};
 }
 
 std::optional<std::string_view> read_differently(cl::ValueType from, cl::ValueType to) {

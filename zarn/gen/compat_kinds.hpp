@@ -25,6 +25,10 @@ std::span<const ValueKind> value_kinds();
 const ValueKind* value_kind(std::string_view name);
 const ValueKind& value_kind(zarn::cmdline::ValueType type);
 
+// A bound of a declared range as a description writes it ("65535", "-20", "0.25"), as the
+// engine's declaration holds it.
+zarn::cmdline::NumberBound bound_of(std::string_view number);
+
 // What the engine's reader of `type` makes of `word` given as a value: the value written back
 // as a word (`5` for "+5" read as a u64), or nothing when the reader refuses it. Runs the
 // engine's own matcher; a flag, which takes no value, refuses every word.

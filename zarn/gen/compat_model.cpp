@@ -110,6 +110,12 @@ Argument argument_of(const json::Value& a, std::string pointer) {
   out.conflicts = texts_of(a, "conflicts");
   out.choices = texts_of(a, "choices");
   arg.choices = out.choices;
+  if (const json::Value* range = a.find("range")) {
+    const json::Value* min = range->find("min");
+    const json::Value* max = range->find("max");
+    if (min != nullptr && max != nullptr) arg = arg.bounded(bound_of(min->text), bound_of(max->text));
+  }
+  arg.env_name = maybe_text(a, "env").value_or("");
   return out;
 }
 

@@ -55,6 +55,7 @@ Kind kind_from(const cl::ValueKind& k) {
     case cl::JsonForm::String: return {"string", "", ""};
     case cl::JsonForm::Number: break;
   }
+  if (!k.is_integer()) return {"number", "", ""};
   const std::uint64_t top = k.bits == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << k.bits) - 1;
   if (!k.is_signed()) return {"integer", "0", std::to_string(top)};
   return {"integer", "-" + std::to_string((top >> 1) + 1), std::to_string(top >> 1)};

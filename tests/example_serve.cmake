@@ -1,0 +1,74 @@
+# examples/serve, built against the installed library as its readers build it, then run: numbers
+# of several kinds, a declared range, a fallback to SERVE_PORT, refusals and help.
+#   cmake -DSOURCE_DIR=... -DBINARY_DIR=... -DWORK_DIR=... -DCXX=... -P example_serve.cmake
+cmake_minimum_required(VERSION 3.25)
+
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "failed (${status}): ${ARGN}\n${out}\n${err}")
+  endif()
+endfunction()
+
+# Runs serve with ARGS (SERVE_PORT set to PORT_VAR when given) and checks its status and that
+# OUT and ERR hold the given texts; an empty expectation means the stream must be empty.
+function(expect)
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "STATUS;OUT;ERR;PORT_VAR" "ARGS")
+  set(env --unset=SERVE_PORT)
+  if(DEFINED arg_PORT_VAR)
+    set(env SERVE_PORT=${arg_PORT_VAR})
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${env} ${build}/serve ${arg_ARGS}
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  set(fault "")
+  if(NOT status EQUAL arg_STATUS)
+    string(APPEND fault "status ${status}, expected ${arg_STATUS}\n")
+  endif()
+  foreach(stream OUT ERR)
+    string(TOLOWER ${stream} var)
+    if(arg_${stream} STREQUAL "")
+      if(NOT "${${var}}" STREQUAL "")
+        string(APPEND fault "std${var} should be empty\n")
+      endif()
+    else()
+      string(FIND "${${var}}" "${arg_${stream}}" at)
+      if(at EQUAL -1)
+        string(APPEND fault "std${var} lacks `${arg_${stream}}`\n")
+      endif()
+    endif()
+  endforeach()
+  if(fault)
+    message(FATAL_ERROR "serve ${arg_ARGS}:\n${fault}stdout:\n${out}\nstderr:\n${err}")
+  endif()
+endfunction()
+
+set(prefix ${WORK_DIR}/prefix)
+set(build ${WORK_DIR}/build)
+file(REMOVE_RECURSE ${WORK_DIR})
+run(${CMAKE_COMMAND} --install ${BINARY_DIR} --prefix ${prefix} --component dev)
+file(COPY ${SOURCE_DIR}/examples/serve DESTINATION ${WORK_DIR})
+run(${CMAKE_COMMAND} -S ${WORK_DIR}/serve -B ${build} -G Ninja -DCMAKE_CXX_COMPILER=${CXX}
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH=${prefix})
+run(${CMAKE_COMMAND} --build ${build})
+
+expect(ARGS site STATUS 0 OUT "serving site on port 8080, answering 1 of requests, 30 s each" ERR "")
+expect(ARGS site -p 443 --ratio .25 --nice=-5 STATUS 0 OUT "on port 443, answering 0.25 of requests" ERR "")
+expect(ARGS site --nice=-5 STATUS 0 OUT "at priority -5" ERR "")
+# The environment fills what the line leaves out; the line wins over it.
+expect(ARGS site -v PORT_VAR 9000 STATUS 0
+  OUT "Serve { root: \"site\", port: 9000, ratio: 1, timeout: 30, nice: None, verbose: true }" ERR "")
+expect(ARGS site -p 81 PORT_VAR 9000 STATUS 0 OUT "on port 81," ERR "")
+expect(ARGS site PORT_VAR "$HOME" STATUS 2 OUT ""
+  ERR "invalid value '$HOME' for '--port <PORT>' from the environment variable SERVE_PORT: expected a whole number")
+expect(ARGS site PORT_VAR 0 STATUS 2 OUT ""
+  ERR "from the environment variable SERVE_PORT: the number must be from 1 to 65535")
+# Refusals: the declared range, the kind's own limits, a double that is no decimal number.
+expect(ARGS site -p 70000 STATUS 2 OUT "" ERR "invalid value '70000' for '--port <PORT>': the number must be from 1 to 65535")
+expect(ARGS site --ratio 1.5 STATUS 2 OUT "" ERR "invalid value '1.5' for '--ratio <RATIO>': the number must be from 0 to 1")
+expect(ARGS site --ratio nan STATUS 2 OUT "" ERR "expected a decimal number such as 0.25 or 1e-3")
+expect(ARGS site --nice=-21 STATUS 2 OUT "" ERR "the number must be from -20 to 19")
+expect(ARGS site --timeout 4294967296 STATUS 2 OUT "" ERR "the number must be from 0 to 4294967295")
+# Help shows the range and the variable, never its value.
+expect(ARGS --help PORT_VAR 9000 STATUS 0
+  OUT "[default: 8080] [range: 1..=65535] [env: SERVE_PORT]" ERR "")
+expect(ARGS --help STATUS 0 OUT "The share of requests to answer [default: 1] [range: 0..=1]" ERR "")
