@@ -15,14 +15,18 @@
 #include <vector>
 
 #include "tests/kinds_grammar.hpp"
-#include "tools/compat.hpp"
-#include "tools/docs.hpp"
-#include "tools/json.hpp"
 #include "zarn/cmdline/check.hpp"
 #include "zarn/cmdline/describe.hpp"
 #include "zarn/cmdline/help.hpp"
 #include "zarn/cmdline/json.hpp"
 #include "zarn/cmdline/record.hpp"
+#include "zarn/gen/compat.hpp"
+#include "zarn/gen/docs.hpp"
+#include "zarn/gen/json.hpp"
+
+namespace compat = zarn::gen::compat;
+namespace docs = zarn::gen::docs;
+namespace json = zarn::gen::json;
 
 namespace {
 
@@ -286,11 +290,11 @@ TEST(RangeAndEnvironment, ShownInHelpAndDescription) {
       << help;
   EXPECT_NE(help.find("--name <NAME>      [env: TUNE_NAME]\n"), std::string::npos) << help;
   std::string json;
-  cl::JsonText port(json, -1);
+  cl::JsonWriter port(json, -1);
   cl::describe_arg(port, set, set.args[4], std::nullopt);
   EXPECT_NE(json.find(R"("range":{"min":1,"max":65535},"env":"TUNE_PORT")"), std::string::npos) << json;
   json.clear();
-  cl::JsonText ratio(json, -1);
+  cl::JsonWriter ratio(json, -1);
   cl::describe_arg(ratio, set, set.args[3], std::nullopt);
   EXPECT_NE(json.find(R"("range":{"min":0,"max":1})"), std::string::npos) << json;
 }
