@@ -116,8 +116,9 @@ TEST(FrontEnd, PrintsTheDumpOfAParsedCommand) {
   EXPECT_EQ(o.err, "");
 }
 
-// Under ZARN_INPUT=json the line is the call on standard input: what it parses to, or how it is
-// refused, is written as the line it stands for would be, in text or in JSON, with its status.
+// Under ZARN_INPUT=json a front end built to read calls (zarn_calls, as ZARN_JSON_INPUT builds
+// it) takes the line from the call on standard input: what it parses to, or how it is refused,
+// is written as the line it stands for would be, in text or in JSON, with its status.
 TEST(FrontEnd, ACallOnStandardInputIsTheLineItStandsFor) {
   const struct {
     const char* call;
@@ -138,11 +139,12 @@ TEST(FrontEnd, ACallOnStandardInputIsTheLineItStandsFor) {
     for (const char* output : {static_cast<const char*>(nullptr), "json"}) {
       Launch as_line;
       as_line.output = output;
+      as_line.argv0 = "zarn";
       Launch as_call = as_line;
       as_call.input = "json";
       as_call.stdin_text = c.call;
       const Outcome line = run_program("zarn", c.line, as_line);
-      const Outcome call = run_program("zarn", {}, as_call);
+      const Outcome call = run_program("zarn_calls", {}, as_call);
       EXPECT_EQ(call.status, line.status) << c.call;
       EXPECT_EQ(call.out, line.out) << c.call;
       EXPECT_EQ(call.err, line.err) << c.call;
@@ -153,7 +155,7 @@ TEST(FrontEnd, ACallOnStandardInputIsTheLineItStandsFor) {
   launch.input = "json";
   launch.argv0 = "zarn";
   launch.stdin_text = R"({"command": ["send"], "arguments": {"target": "t", "to": "x"}})";
-  const Outcome o = run_program("zarn", {}, launch);
+  const Outcome o = run_program("zarn_calls", {}, launch);
   EXPECT_EQ(o.status, 2);
   EXPECT_EQ(o.out, "");
   EXPECT_EQ(o.err,
@@ -186,12 +188,27 @@ TEST(FrontEnd, WhatIsNoCallIsOneLineAndStatusTwo) {
   for (const auto& c : cases) {
     Launch launch;
     launch.input = c.input;
+    launch.argv0 = "zarn";
     launch.stdin_text = c.text;
-    const Outcome o = run_program("zarn", c.words, launch);
+    const Outcome o = run_program("zarn_calls", c.words, launch);
     EXPECT_EQ(o.status, 2) << c.text;
     EXPECT_EQ(o.out, "") << c.text;
     EXPECT_EQ(o.err, c.err) << c.text;
   }
+}
+
+// The installed front end takes its line from its arguments only: ZARN_INPUT means nothing to it
+// and standard input is not read.
+TEST(FrontEnd, WithoutTheReaderTheLineIsTheArguments) {
+  Launch launch;
+  launch.input = "json";
+  launch.stdin_text = R"({"command": ["list"]})";
+  const Outcome o = run_program("zarn", {"live", "start", "w", "--period", "7"}, launch);
+  Launch plain;
+  const Outcome line = run_program("zarn", {"live", "start", "w", "--period", "7"}, plain);
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, line.out);
+  EXPECT_EQ(o.err, "");
 }
 
 // The one-line main hands the record of a line that parsed to the action, which writes nothing

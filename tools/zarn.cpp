@@ -81,11 +81,19 @@ std::string show(const void* state, bool json) {
   return out;
 }
 
+// A call given as JSON on standard input (ZARN_INPUT=json) is read only by a front end built with
+// ZARN_JSON_INPUT: the reader is 22 KB of the installed program's budget.
+#ifdef ZARN_READS_CALLS
+constexpr auto read_call = &zarn::cmdline::argv_from_json;
+#else
+constexpr decltype(&zarn::cmdline::argv_from_json) read_call = nullptr;
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
   prepare_heap_for(argc);
   std::optional<Line> line;
-  return zarn::cmdline::run({zarn::cli::root_command, &line, parse_line, error_json, show, nullptr}, argc,
-                            argv);
+  return zarn::cmdline::run(
+      {zarn::cli::root_command, &line, parse_line, error_json, show, nullptr, read_call}, argc, argv);
 }

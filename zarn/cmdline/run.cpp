@@ -141,11 +141,13 @@ int run(const Program& program, int argc, char** argv) {
     return *refused;
   bool json_input = false;
   const std::string input = prefix + "INPUT";
-  if (auto refused = json_setting(name, input,
-                                  "input it selects is json (" + input + "=json " + std::string(name) +
-                                      " < call.json); unset, the line is read",
-                                  json_input)) {
-    return *refused;
+  if (program.read_call != nullptr) {
+    if (auto refused = json_setting(name, input,
+                                    "input it selects is json (" + input + "=json " + std::string(name) +
+                                        " < call.json); unset, the line is read",
+                                    json_input)) {
+      return *refused;
+    }
   }
 
   // Under <NAME>_INPUT=json the line is the one the object on standard input stands for, the
@@ -167,7 +169,7 @@ int run(const Program& program, int argc, char** argv) {
           std::string(name) + ": cannot read standard input: " + std::strerror(read_error) + "\n";
       return emit(name, STDERR_FILENO, line, "the error", 2);
     }
-    call.emplace(argv_from_json(grammar, started_as, text));
+    call.emplace(program.read_call(grammar, started_as, text));
     if (!call->fault.empty()) {
       const std::string line = std::string(name) + ": standard input is not a call: " + call->fault + "\n";
       return emit(name, STDERR_FILENO, line, "the error", 2);

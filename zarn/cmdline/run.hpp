@@ -12,7 +12,8 @@
 //   the same stream, with the same status; any other value is refused.
 // - TODO_INPUT=json: the line is read from standard input as one JSON object instead of the
 //   argument vector, `{"command": ["add"], "arguments": {"text": "milk"}}`
-//   (cmdline/from_json.hpp); the line itself must then hold the program's name alone.
+//   (cmdline/from_json.hpp); the line itself must then hold the program's name alone. (A program
+//   that fills `Program` itself takes this only when it gives `read_call`.)
 // Exit statuses: the action's own, once a line parsed; 0 for help and version asked for; 2 for a
 // refusal (the help shown because nothing was given included) and for a setting of the above it
 // cannot take; 1 when what it writes cannot be written, or memory runs out (one line on stderr:
@@ -31,6 +32,7 @@
 #include "zarn/cmdline/command.hpp"
 #include "zarn/cmdline/dump.hpp"
 #include "zarn/cmdline/error.hpp"
+#include "zarn/cmdline/from_json.hpp"
 #include "zarn/cmdline/json.hpp"
 #include "zarn/cmdline/parse.hpp"
 #include "zarn/cmdline/render_options.hpp"
@@ -53,6 +55,10 @@ struct Program {
   std::string (*show)(const void* state, bool json);
   // The program's action on the record, its exit status; null to show the record instead.
   int (*act)(void* state);
+  // How a call given as JSON on standard input becomes the line (`argv_from_json`); null for a
+  // program that takes its line from its arguments only, which then reads no <NAME>_INPUT and
+  // carries no JSON reader.
+  JsonLine (*read_call)(const Command& root, std::string_view program, std::string_view text) = nullptr;
 };
 
 // Runs `program` on the command line `argc`, `argv` as the header says. With `act` null the
@@ -120,7 +126,8 @@ int run(int argc, char** argv, Action&& action) {
                         &detail::run_parse<State>,
                         &detail::run_error_json<R>,
                         &detail::run_show<State>,
-                        &detail::run_act<State>};
+                        &detail::run_act<State>,
+                        &argv_from_json};
   return run(program, argc, argv);
 }
 
@@ -129,9 +136,13 @@ template <Record R>
 int run(int argc, char** argv) {
   using State = detail::RunState<R, int>;
   State state;
-  const Program program{
-      command_of<R>, &state, &detail::run_parse<State>, &detail::run_error_json<R>, &detail::run_show<State>,
-      nullptr};
+  const Program program{command_of<R>,
+                        &state,
+                        &detail::run_parse<State>,
+                        &detail::run_error_json<R>,
+                        &detail::run_show<State>,
+                        nullptr,
+                        &argv_from_json};
   return run(program, argc, argv);
 }
 
