@@ -97,8 +97,8 @@ function(expect_call call variables status out err)
   endif()
 endfunction()
 expect_call([=[{"name": "todo-add", "arguments": {"text": "-5 push-ups", "priority": 2}}]=] TODO_INPUT=json
-  0 "added 4\n" "")
-expect_call([=[{"command": ["done"], "arguments": {"id": [4, 3]}}]=] TODO_INPUT=json 0 "" "")
+  0 "added 5\n" "")
+expect_call([=[{"command": ["done"], "arguments": {"id": [5, 3]}}]=] TODO_INPUT=json 0 "" "")
 expect_call([=[{"command": ["add"], "arguments": {"priority": "high"}}]=] "TODO_INPUT=json;TODO_OUTPUT=json"
   2 "" [=[{"format":1,"type":"error","kind":"value_validation","code":"not_a_number"]=])
 expect_call([=[{"command": ["add"]]=] TODO_INPUT=json 2 "" "todo: standard input is not a call: expected '}' at byte 19")

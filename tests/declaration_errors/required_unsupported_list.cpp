@@ -4,7 +4,7 @@
 #include "zarn/cmdline/record.hpp"
 
 struct Done {
-  std::vector<double> id;
+  std::vector<float> id;
   static constexpr auto declaration() {
     namespace cl = zarn::cmdline;
     return cl::record(cl::command("done", "Mark tasks done"), cl::positional<&Done::id>().required());

@@ -631,8 +631,10 @@ std::optional<std::string_view> process_variable(const void*, std::string_view n
   std::array<char, 256> z{};
   if (name.size() >= z.size()) return std::nullopt;
   name.copy(z.data(), name.size());
+  // Set but empty is unset, as for every variable the engine reads, so that `NAME= prog` turns
+  // the fallback off.
   const char* value = std::getenv(z.data());
-  if (value == nullptr) return std::nullopt;
+  if (value == nullptr || *value == '\0') return std::nullopt;
   return std::string_view(value);
 }
 

@@ -72,7 +72,7 @@ namespace detail {
 template <Record R>
 struct RunLine {
   Result<R> result;
-  explicit RunLine(Argv argv) : result(parse<R>(argv)) {}
+  explicit RunLine(Argv argv) : result(parse<R>(argv, process_environment())) {}
 };
 
 template <Record R, class Action>
