@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
 
   // The process's environment is handed to the parse: SERVE_PORT fills --port when the line
   // leaves it out.
-  const cl::Result<serve::Serve> line = cl::parse<serve::Serve>(cl::Argv(argc, argv), cl::process_environment());
+  const cl::Result<serve::Serve> line =
+      cl::parse<serve::Serve>(cl::Argv(argc, argv), cl::process_environment());
   if (!line) {
     const cl::Error& error = line.error();
     std::FILE* out = error.is_requested_output() ? stdout : stderr;

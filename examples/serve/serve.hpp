@@ -20,19 +20,20 @@ struct Serve {
   bool verbose = false;
 
   static constexpr auto declaration() {
-    return cl::record(
-        cl::command("serve", "Serve a folder over HTTP").with_version("1.0.0"),
-        cl::positional<&Serve::root>().help("The folder to serve"),
-        cl::option<&Serve::port>()
-            .short_option('p')
-            .default_value("8080")
-            .range(1, 65535)
-            .env("SERVE_PORT")
-            .help("The port to listen on"),
-        cl::option<&Serve::ratio>().default_value("1").range(0.0, 1.0).help("The share of requests to answer"),
-        cl::option<&Serve::timeout>().value_name("SECONDS").default_value("30").help("How long a request may take"),
-        cl::option<&Serve::nice>().range(-20, 19).help("The priority to run at"),
-        cl::flag<&Serve::verbose>().short_option('v').help("Say what is served"))
+    return cl::record(cl::command("serve", "Serve a folder over HTTP").with_version("1.0.0"),
+                      cl::positional<&Serve::root>().help("The folder to serve"),
+                      cl::option<&Serve::port>()
+                          .short_option('p')
+                          .default_value("8080")
+                          .range(1, 65535)
+                          .env("SERVE_PORT")
+                          .help("The port to listen on"),
+                      cl::option<&Serve::ratio>().default_value("1").range(0.0, 1.0).help(
+                          "The share of requests to answer"),
+                      cl::option<&Serve::timeout>().value_name("SECONDS").default_value("30").help(
+                          "How long a request may take"),
+                      cl::option<&Serve::nice>().range(-20, 19).help("The priority to run at"),
+                      cl::flag<&Serve::verbose>().short_option('v').help("Say what is served"))
         .named("Serve");
   }
 };
