@@ -281,7 +281,7 @@ TEST(Environment, SatisfiesARequiredArgument) {
 
 // -- help, description and declaration checks ----------------------------------------------------
 
-TEST(RangeAndEnvironment, ShownInHelpAndDescription) {
+TEST(RangeAndEnvironment, ShownInHelpPagesAndDescription) {
   const cl::Command& set = *grammar.subcommands[0];
   const std::string help = cl::render_help(set, "tune set", {});
   EXPECT_NE(help.find("A share [default: 0.5] [range: 0..=1]\n"), std::string::npos) << help;
@@ -297,6 +297,16 @@ TEST(RangeAndEnvironment, ShownInHelpAndDescription) {
   cl::JsonWriter ratio(json, -1);
   cl::describe_arg(ratio, set, set.args[3], std::nullopt);
   EXPECT_NE(json.find(R"("range":{"min":0,"max":1})"), std::string::npos) << json;
+  // The manual page states both beside the option.
+  std::string page;
+  for (const docs::Page& p : docs::man_pages(grammar, "2026-01-02")) {
+    if (p.name.find("set") != std::string::npos) page = p.text;
+  }
+  EXPECT_NE(
+      page.find(
+          "default: 8080, range 1..=65535, taken from the environment variable TUNE_PORT when not given."),
+      std::string::npos)
+      << page;
 }
 
 TEST(RangeAndEnvironment, DeclarationFaultsAreFound) {

@@ -189,6 +189,11 @@ std::string arg_facts(const zarn::cmdline::Command& c, const zarn::cmdline::Arg&
     facts.push_back(values);
   }
   if (a.has_default && !states_default(a)) facts.push_back("default: " + std::string(a.default_text));
+  const zarn::cmdline::ArgFacts known(c, a);
+  if (known.has_range()) facts.push_back("range " + zarn::cmdline::spell_range(a));
+  if (!known.env().empty())
+    facts.push_back("taken from the environment variable " + std::string(known.env()) + " when not given");
+  if (known.repeats()) facts.push_back(a.is_flag() ? "counts each time it is given" : "may be given again");
   if (const std::vector<std::string> others = conflicts_of(c, a); !others.empty())
     facts.push_back("cannot be given with " + either(others, plain));
   for (const std::vector<std::string>& members : required_groups_of(c, a))
