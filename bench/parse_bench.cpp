@@ -40,6 +40,8 @@
 // Replaces the global operator new for this program: included by one file of it only.
 #include "bench/heap_report.hpp"
 #include "tests/cli_parse.hpp"
+#include "tests/kinds_grammar.hpp"
+#include "tests/parity_grammar.hpp"
 
 namespace {
 
@@ -339,12 +341,60 @@ class SummaryReporter : public zarn::bench::TargetReporter {
   static double median(const std::vector<double>& v) { return zarn::bench::median(v); }
 };
 
+// Grammars that use what zarn's does not: lists that stop at options, global and counted flags,
+// repeated options, enums, defaults from initializers, number kinds, ranges and the environment.
+// One parse per iteration, cycling through the lines, as parse_all does for zarn's 42, so that the
+// two means compare per line.
+constexpr std::string_view feature_lines[][12] = {
+    {"pkgq", "-v", "search", "vim", "emacs", "--limit", "5", "--arch", "x86"},
+    {"pkgq", "search", "foo", "bar", "-vd", "-d", "--root=/opt"},
+    {"pkgq", "install", "a", "b", "-x", "c", "--exclude=d", "--port", "80", "--port", "443", "-j8"},
+    {"pkgq", "install", "vim", "--arch", "riscv", "--also", "x86", "--also", "arm", "--nice", "-3"},
+    {"pkgq", "exec", "vim", "--", "-u", "NONE", "+q"},
+    {"tune", "set", "--level", "200", "--offset", "-7", "--ratio", "0.125", "1.5", "2e-3"},
+    {"tune", "set", "--port", "443", "--shift=-300", "--name", "x"},
+};
+
+template <class Parse>
+void parse_features(benchmark::State& state, Parse parse_line) {
+  std::vector<std::vector<std::string_view>> lines;
+  for (const auto& line : feature_lines) {
+    std::vector<std::string_view> words;
+    for (std::string_view w : line) {
+      if (!w.empty()) words.push_back(w);
+    }
+    lines.push_back(std::move(words));
+  }
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const std::vector<std::string_view>& words = lines[i];
+    const bool ok = parse_line(zarn::cmdline::Argv(std::span<const std::string_view>(words)));
+    if (!ok) state.SkipWithError("a feature line was refused");
+    benchmark::DoNotOptimize(ok);
+    i = i + 1 == lines.size() ? 0 : i + 1;
+  }
+}
+
+void features_in_turn(benchmark::State& state) {
+  const zarn::cmdline::Environment env{
+      [](const void*, std::string_view name) -> std::optional<std::string_view> {
+        if (name == "TUNE_NAME") return "from the environment";
+        return std::nullopt;
+      },
+      nullptr};
+  parse_features(state, [&](zarn::cmdline::Argv argv) {
+    if (argv[0] == "pkgq") return static_cast<bool>(parity_grammar::parse(argv));
+    return static_cast<bool>(zarn::cmdline::parse<tune::Tune>(argv, env));
+  });
+}
+
 void register_all() {
   for (const zarn::cases::SuiteCase& c : suite) {
     benchmark::RegisterBenchmark(("parse/" + std::string(c.name)).c_str(), parse_case,
                                  std::span<const std::string_view>(c.words));
   }
   benchmark::RegisterBenchmark("parse_all/42_in_turn", parse_all);
+  benchmark::RegisterBenchmark("parse_all/features_in_turn", features_in_turn);
   for (const zarn::cases::SuiteCase& c : suite) {
     benchmark::RegisterBenchmark(("match/" + std::string(c.name)).c_str(), match_case,
                                  std::span<const std::string_view>(c.words));
