@@ -158,12 +158,14 @@ class Matcher {
     s.set_text(w);
     s.list_count = 1;
     note_given(a);
+    // Its words stay where they are on the line for as long as they follow each other: only a
+    // list that options interrupt is gathered into a chain, so a list alone allocates nothing.
+    s.list_first = static_cast<std::uint32_t>(at);
     if (a.takes_rest) {
-      s.list_first = static_cast<std::uint32_t>(at);
       list_ = &s;
-      return true;
+    } else {
+      s.number = Matches::Slot::in_a_row;
     }
-    first_piece(s, w);
     return true;
   }
 
@@ -174,8 +176,19 @@ class Matcher {
       ++list_->list_count;
       return true;
     }
-    // Options may have come between: the value joins its list's chain.
-    chain_piece(slot(a), m_.argv_[at]);
+    Matches::Slot& s = slot(a);
+    if (s.number == Matches::Slot::in_a_row) {
+      if (at == s.list_first + s.list_count) {
+        ++s.list_count;
+        return true;
+      }
+      // Options came between: the words so far begin the chain the later ones join.
+      const std::uint32_t first = s.list_first;
+      const std::uint32_t count = s.list_count;
+      first_piece(s, m_.argv_[first]);
+      for (std::uint32_t k = 1; k < count; ++k) chain_piece(s, m_.argv_[first + k]);
+    }
+    chain_piece(s, m_.argv_[at]);
     return true;
   }
 

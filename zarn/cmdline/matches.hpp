@@ -196,11 +196,14 @@ class Matches {
     const char* text_data;     // the single value, or the first of a list
     std::size_t text_size;
     std::uint64_t number;  // the parsed value of a number (a signed one as its bits)
-    // A list that takes the rest: words [list_first, list_first + list_count). A gathered list
-    // or an option given again: the chain of `list_count` pieces from piece `list_first`, its
-    // last piece `number`. A flag: `number` counts its givings.
+    // A list that takes the rest, or a gathered list whose words were not interrupted (its
+    // `number` is `in_a_row`): words [list_first, list_first + list_count). A gathered list
+    // that options interrupted, or an option given again: the chain of `list_count` pieces from
+    // piece `list_first`, its last piece `number`. A flag: `number` counts its givings.
     std::uint32_t list_first;
     std::uint32_t list_count;
+
+    static constexpr std::uint64_t in_a_row = ~std::uint64_t{0};
 
     std::string_view text() const { return {text_data, text_size}; }
     void set_text(std::string_view t) {
@@ -384,8 +387,9 @@ inline ValueList ArgMatches::list(ValueType type) const {
   expect(type, true);
   const Matches::Slot& slot = all_->slot(slot_);
   if (slot.source == ValueSource::Absent) return ValueList(&all_->argv(), 0, 0);
-  if (!arg_->takes_rest) return ValueList(all_->pieces(), slot.list_first, slot.list_count);
-  return ValueList(&all_->argv(), slot.list_first, slot.list_count);
+  if (arg_->takes_rest || slot.number == Matches::Slot::in_a_row)
+    return ValueList(&all_->argv(), slot.list_first, slot.list_count);
+  return ValueList(all_->pieces(), slot.list_first, slot.list_count);
 }
 
 // Matches `argv` against the grammar rooted at `root`. The first word is the program's name
