@@ -20,6 +20,9 @@ bool is_valid_utf8(std::string_view bytes);
 // empty.
 std::size_t decode_utf8(std::string_view s, char32_t& cp);
 
+// Appends `cp`, a scalar value (not a surrogate, at most U+10FFFF), to `out` in UTF-8.
+void append_utf8(std::string& out, char32_t cp);
+
 // Whether the debug form writes `cp` as \u{...}: characters that are not printable (controls,
 // format characters, surrogates, private use, unassigned, separators other than the space) and
 // combining marks.

@@ -213,24 +213,6 @@ class Reader {
     return true;
   }
 
-  static void append_utf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (cp >> 18));
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
-
   bool string(std::string& out) {
     ++at_;
     for (;;) {
@@ -280,7 +262,7 @@ class Reader {
           } else if (high >= 0xDC00 && high <= 0xDFFF) {
             return fail("a low surrogate that stands for no byte");
           }
-          append_utf8(out, cp);
+          zarn::cmdline::append_utf8(out, cp);
           break;
         }
         default: --at_; return fail("unknown escape");
