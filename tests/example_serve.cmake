@@ -3,12 +3,7 @@
 #   cmake -DSOURCE_DIR=... -DBINARY_DIR=... -DWORK_DIR=... -DCXX=... -P example_serve.cmake
 cmake_minimum_required(VERSION 3.25)
 
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "failed (${status}): ${ARGN}\n${out}\n${err}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/example_checks.cmake)
 
 # Runs serve with ARGS (SERVE_PORT set to PORT_VAR when given) and checks its status and that
 # OUT and ERR hold the given texts; an empty expectation means the stream must be empty.
@@ -18,28 +13,8 @@ function(expect)
   if(DEFINED arg_PORT_VAR)
     set(env SERVE_PORT=${arg_PORT_VAR})
   endif()
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${env} ${build}/serve ${arg_ARGS}
-    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  set(fault "")
-  if(NOT status EQUAL arg_STATUS)
-    string(APPEND fault "status ${status}, expected ${arg_STATUS}\n")
-  endif()
-  foreach(stream OUT ERR)
-    string(TOLOWER ${stream} var)
-    if(arg_${stream} STREQUAL "")
-      if(NOT "${${var}}" STREQUAL "")
-        string(APPEND fault "std${var} should be empty\n")
-      endif()
-    else()
-      string(FIND "${${var}}" "${arg_${stream}}" at)
-      if(at EQUAL -1)
-        string(APPEND fault "std${var} lacks `${arg_${stream}}`\n")
-      endif()
-    endif()
-  endforeach()
-  if(fault)
-    message(FATAL_ERROR "serve ${arg_ARGS}:\n${fault}stdout:\n${out}\nstderr:\n${err}")
-  endif()
+  expect_outcome("serve ${arg_ARGS}" "${arg_STATUS}" "${arg_OUT}" "${arg_ERR}"
+    ${CMAKE_COMMAND} -E env ${env} ${build}/serve ${arg_ARGS})
 endfunction()
 
 set(prefix ${WORK_DIR}/prefix)
