@@ -113,7 +113,7 @@ void offer_options(Completion& out, const Command& c, std::span<const Command* c
         : &a == &version_flag() ? given.version_given()
                                 : given.excluded(a))
       return;
-    OptionSpelling spelled = spell_option(a);
+    OptionSpelling spelled = ArgFacts(c, a).spelling();
     if (!spelled.long_form.empty()) offer(out, std::move(spelled.long_form), a.help_text, w);
     if (!spelled.short_form.empty()) offer(out, std::move(spelled.short_form), a.help_text, w);
   });

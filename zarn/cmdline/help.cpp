@@ -91,23 +91,25 @@ std::string default_note(const ArgFacts& facts) {
     note += (i == 0 ? (note.empty() ? "[possible values: " : " [possible values: ") : ", ") +
             std::string(choices[i]);
   if (!choices.empty()) note += ']';
-  if (facts.has_range()) note += (note.empty() ? "[range: " : " [range: ") + spell_range(facts.arg()) + "]";
+  if (facts.has_range()) note += (note.empty() ? "[range: " : " [range: ") + facts.range_text() + "]";
   // The variable's name only: its value may be a secret, and help is the same wherever it runs.
   if (!facts.env().empty()) note += (note.empty() ? "[env: " : " [env: ") + std::string(facts.env()) + "]";
   return note;
 }
 
 Row option_row(const Command& c, const Arg& a, const internal::Styles& s) {
-  const OptionSpelling spelled = spell_option(a);
+  const ArgFacts facts(c, a);
+  const OptionSpelling spelled = facts.spelling();
   // Long names line up in a column of their own whether or not an option has a short one.
   std::string names = spelled.short_form.empty() ? "    " : spelled.short_form;
   if (!spelled.short_form.empty() && !spelled.long_form.empty()) names += ", ";
   names += spelled.long_form;
   // An option given again, or a flag that counts, is marked as the peers mark it: `--tag <TAG>...`.
-  const std::string value = (spelled.value.empty() ? "" : " " + spelled.value) + (a.repeats ? "..." : "");
+  const std::string value =
+      (spelled.value.empty() ? "" : " " + spelled.value) + (facts.repeats() ? "..." : "");
   const std::size_t lead = names.find_first_not_of(' ');
   std::string styled = names.substr(0, lead) + s.literal(names.substr(lead)) + value;
-  return Row{names + value, std::move(styled), std::string(a.help_text), default_note(ArgFacts(c, a))};
+  return Row{names + value, std::move(styled), std::string(a.help_text), default_note(facts)};
 }
 
 }  // namespace
@@ -123,10 +125,10 @@ std::string usage(const Command& command, std::string_view path, const RenderOpt
   for (const Arg& a : command.args) has_options = has_options || !a.is_positional();
   if (has_options) out += " [OPTIONS]";
   for (const Arg& a : command.args) {
-    if (!a.is_positional() && a.is_required) out += " " + arg_spec(a);
+    if (!a.is_positional() && a.is_required) out += " " + ArgFacts(command, a).spec();
   }
   for (const Arg& a : command.args) {
-    if (a.is_positional()) out += " " + arg_spec(a);
+    if (a.is_positional()) out += " " + ArgFacts(command, a).spec();
   }
   if (!command.subcommands.empty()) out += command.subcommand_required ? " <COMMAND>" : " [COMMAND]";
   return out;
@@ -157,8 +159,9 @@ std::string render_help(const Command& command, std::span<const Command* const> 
   });
   std::vector<Row> arguments;
   listing.arguments([&](const Arg& a) {
-    const std::string spec = arg_spec(a);
-    arguments.push_back(Row{spec, spec, std::string(a.help_text), default_note(ArgFacts(command, a))});
+    const ArgFacts facts(command, a);
+    const std::string spec = facts.spec();
+    arguments.push_back(Row{spec, spec, std::string(a.help_text), default_note(facts)});
   });
   std::vector<Row> opts;
   listing.options([&](const Arg& a) { opts.push_back(option_row(command, a, s)); });

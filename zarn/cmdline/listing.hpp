@@ -9,10 +9,12 @@
 
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "zarn/cmdline/command.hpp"
 #include "zarn/cmdline/internal/walk.hpp"
+#include "zarn/cmdline/spelling.hpp"
 #include "zarn/cmdline/value_kind.hpp"
 
 namespace zarn::cmdline {
@@ -91,12 +93,18 @@ class ArgFacts {
   constexpr ArgFacts(const Command& c, const Arg& a) : command_(&c), arg_(&a) {}
 
   constexpr const Arg& arg() const { return *arg_; }
+  // How usage lines, errors and pages name it: "<ID>", "[MESSAGE]...", "--timeout <TIMEOUT>".
+  std::string spec() const { return arg_spec(*arg_); }
+  // Its short and long option names and its value name, each empty where it has none.
+  OptionSpelling spelling() const { return spell_option(*arg_); }
   constexpr const ValueKind& kind() const { return value_kind_of(arg_->type); }
   constexpr bool has_default() const { return arg_->has_default; }
   constexpr std::string_view default_text() const { return arg_->default_text; }
   constexpr std::span<const std::string_view> choices() const { return arg_->choices; }
-  // The lowest and highest value of a number, both included (cmdline/spelling.hpp spells them).
+  // Whether a number has a lowest and highest value, both included.
   constexpr bool has_range() const { return arg_->has_range; }
+  // Both bounds as help and pages show them: "1..=65535".
+  std::string range_text() const { return spell_range(*arg_); }
   // The environment variable whose value is used when the line gives none; empty for none.
   constexpr std::string_view env() const { return arg_->env_name; }
   // Accepted after any command below its own too.
