@@ -9,13 +9,8 @@
 namespace zarn::gen::docs {
 namespace {
 
-using internal::conflicts_of;
-using internal::either;
-using internal::Entry;
-using internal::required_groups_of;
-using internal::shown_commands;
-using internal::states_default;
-using internal::usage_tail;
+// What the pages and the reference share (docs_common.hpp).
+using namespace internal;
 
 std::string code(const std::string& s) { return "`" + s + "`"; }
 
