@@ -354,11 +354,24 @@ constexpr std::string_view feature_lines[][12] = {
     {"tune", "set", "--level", "200", "--offset", "-7", "--ratio", "0.125", "1.5", "2e-3"},
     {"tune", "set", "--port", "443", "--shift=-300", "--name", "x"},
 };
+// The same features one or two a line, in lines as long as zarn's (three to five words): the
+// lines above hold about nine words each, twice zarn's, so this is the per-line comparison.
+constexpr std::string_view short_feature_lines[][12] = {
+    {"pkgq", "-d", "search", "vim"},
+    {"pkgq", "search", "vim", "-vd"},
+    {"pkgq", "search", "vim", "--arch", "x86"},
+    {"pkgq", "install", "vim", "-x", "a"},
+    {"pkgq", "install", "vim", "--port", "443"},
+    {"pkgq", "exec", "vim", "--", "-u"},
+    {"tune", "set", "--level", "200"},
+    {"tune", "set", "--ratio", "0.125"},
+    {"tune", "set", "--offset", "-7"},
+};
 
-template <class Parse>
-void parse_features(benchmark::State& state, Parse parse_line) {
+template <std::size_t N, class Parse>
+void parse_features(benchmark::State& state, const std::string_view (&table)[N][12], Parse parse_line) {
   std::vector<std::vector<std::string_view>> lines;
-  for (const auto& line : feature_lines) {
+  for (const auto& line : table) {
     std::vector<std::string_view> words;
     for (std::string_view w : line) {
       if (!w.empty()) words.push_back(w);
@@ -375,14 +388,15 @@ void parse_features(benchmark::State& state, Parse parse_line) {
   }
 }
 
-void features_in_turn(benchmark::State& state) {
+template <std::size_t N>
+void features_in_turn(benchmark::State& state, const std::string_view (&table)[N][12]) {
   const zarn::cmdline::Environment env{
       [](const void*, std::string_view name) -> std::optional<std::string_view> {
         if (name == "TUNE_NAME") return "from the environment";
         return std::nullopt;
       },
       nullptr};
-  parse_features(state, [&](zarn::cmdline::Argv argv) {
+  parse_features(state, table, [&](zarn::cmdline::Argv argv) {
     if (argv[0] == "pkgq") return static_cast<bool>(parity_grammar::parse(argv));
     return static_cast<bool>(zarn::cmdline::parse<tune::Tune>(argv, env));
   });
@@ -394,7 +408,10 @@ void register_all() {
                                  std::span<const std::string_view>(c.words));
   }
   benchmark::RegisterBenchmark("parse_all/42_in_turn", parse_all);
-  benchmark::RegisterBenchmark("parse_all/features_in_turn", features_in_turn);
+  benchmark::RegisterBenchmark("parse_all/features_in_turn",
+                               [](benchmark::State& state) { features_in_turn(state, feature_lines); });
+  benchmark::RegisterBenchmark("parse_all/short_features_in_turn",
+                               [](benchmark::State& state) { features_in_turn(state, short_feature_lines); });
   for (const zarn::cases::SuiteCase& c : suite) {
     benchmark::RegisterBenchmark(("match/" + std::string(c.name)).c_str(), match_case,
                                  std::span<const std::string_view>(c.words));
