@@ -5,8 +5,9 @@
 #
 #   tests/shell_completion.sh SHELL MODE BIN_DIR SHARE_DIR
 #     SHELL      bash, zsh, fish or elvish
-#     MODE       installed: the shell finds the script under SHARE_DIR as it would under /usr/share
-#                oneline:   the script comes from `ZARN_COMPLETE=SHELL zarn`
+#     MODE       installed: the shell finds the script under SHARE_DIR as it would under /usr/share,
+#                           which must be what `ZARN_COMPLETE=SHELL zarn` prints; the first rows
+#                oneline:   the script comes from `ZARN_COMPLETE=SHELL zarn`; every row
 #     BIN_DIR    holds the zarn that is completed
 #     SHARE_DIR  the generated share/ tree
 set -uo pipefail
@@ -60,7 +61,8 @@ case "$shell" in
     ;;
   elvish)
     start=(elvish -norc)
-    setup="set edit:prompt = { put '> ' }; set edit:rprompt = { }; cd ~"
+    # Ctrl-L clears the screen as in the other shells (elvish binds it to its location mode).
+    setup="set edit:prompt = { put '> ' }; set edit:rprompt = { }; set edit:insert:binding[Ctrl-L] = { edit:clear }; cd ~"
     if [ "$mode" = installed ]; then
       setup+="; use zarn"
     else
@@ -85,16 +87,44 @@ fail() {
 }
 
 screen=
-# The screen once it has stopped changing for a quarter of a second (at most about five seconds).
+# The screen as read: its lines without trailing blanks, blank lines left out.
+read_screen() {
+  screen=$(tmux -L "$socket" capture-pane -p -t t | sed -e 's/[[:space:]]*$//' -e '/^$/d')
+}
+
+# The screen once it has stopped changing: the same at two looks 50 ms apart, and at the earliest
+# a quarter of a second after the keys, for a shell that has not started answering yet (at most
+# about five seconds). Each look is one tmux client: the pane's text is cleaned once, at the end.
 settle() {
-  local last='' i
+  local last='' raw i
   for ((i = 0; i < 100; i++)); do
     sleep 0.05
-    screen=$(tmux -L "$socket" capture-pane -p -t t | sed -e 's/[[:space:]]*$//' -e '/^$/d')
-    if [ "$screen" = "$last" ] && [ $i -ge 5 ]; then return; fi
-    last=$screen
+    raw=$(tmux -L "$socket" capture-pane -p -t t)
+    if [ "$raw" = "$last" ] && [ $i -ge 5 ]; then break; fi
+    last=$raw
   done
+  read_screen
 }
+
+# Waits until the shell shows a new line to edit: the screen is no longer `before` and its last
+# line is the prompt alone. Keys sent from then on are read by the line editor of the new line,
+# none of them dropped with the old one. Quicker than settle(), which has to wait for the screen
+# to stop changing (at most about five seconds).
+prompt_shown() {
+  local before=$1 i
+  # On an empty line Ctrl-C may change nothing: there, wait for the screen to stop changing.
+  if [[ ${before##*$'\n'} == [\$%#\>] ]]; then
+    settle
+    return
+  fi
+  for ((i = 0; i < 250; i++)); do
+    sleep 0.02
+    read_screen
+    if [ "$screen" != "$before" ] && [[ ${screen##*$'\n'} == [\$%#\>] ]]; then return; fi
+  done
+  slow_prompts=$((slow_prompts + 1))
+}
+slow_prompts=0
 
 # Types `typed` on a cleared screen and presses Tab `count` times.
 complete_line() {
@@ -103,16 +133,9 @@ complete_line() {
   # one may be read into the old one, or dropped. Clearing the screen, typing and Tab are read
   # by the line editor in the order they come.
   tmux -L "$socket" send-keys -t t C-c
-  settle
+  prompt_shown "$screen"
   for ((i = 0; i < count; i++)); do keys+=(Tab); done
-  if [ "$shell" = elvish ]; then
-    # elvish binds no key to clearing the screen (Ctrl-L opens its location mode).
-    tmux -L "$socket" send-keys -t t -l clear
-    tmux -L "$socket" send-keys -t t Enter
-    settle
-  else
-    tmux -L "$socket" send-keys -t t C-l
-  fi
+  tmux -L "$socket" send-keys -t t C-l
   # ^J in a typed line is a newline in it, typed as Ctrl-V Ctrl-J (quoted-insert).
   local rest=$typed
   while [[ $rest == *'^J'* ]]; do
@@ -137,6 +160,22 @@ expect() {
   esac
 }
 
+# Installed, the script is the one the program prints, byte for byte: the rows after the first
+# few, which only the one-line script runs, then hold for it too.
+installed_rows_end='# In installed mode the rows above suffice'
+if [ "$mode" = installed ]; then
+  case "$shell" in
+    bash) script=$share/bash-completion/completions/zarn ;;
+    zsh) script=$share/zsh/vendor-completions/_zarn ;;
+    fish) script=$share/fish/vendor_completions.d/zarn.fish ;;
+    elvish) script=$share/elvish/lib/zarn.elv ;;
+  esac
+  if ! cmp -s "$script" <(ZARN_COMPLETE=$shell "$bin/zarn"); then
+    echo "FAIL ($shell, $mode): $script is not what ZARN_COMPLETE=$shell zarn prints"
+    exit 1
+  fi
+fi
+
 tmux -L "$socket" -f /dev/null new-session -d -s t -x 100 -y 30 "${environment[@]}" "${start[@]}"
 settle
 # A key pressed while the set-up still runs would interrupt it: wait for its last word.
@@ -152,6 +191,7 @@ done
 # written SHELL,SHELL/EXPECTATION holds in those shells only. The canary file appears if
 # anything typed is ever run.
 while IFS=$'\t' read -r shells count typed expectations; do
+  [[ $mode == installed && $shells == "$installed_rows_end"* ]] && break
   [[ -z $shells || $shells == '#'* ]] && continue
   [[ $shells == '*' || ",$shells," == *",$shell,"* ]] || continue
   [ "$count" = - ] && count=$tabs
@@ -174,6 +214,7 @@ done <<'TABLE'
 *	-	zarn live st	shows=start	shows=stop	hides=list-psyches	zsh,fish,elvish/shows=Start a live agent	zsh,fish,elvish/shows=Stop a live agent or all live agents
 *	-	zarn list --all --	shows=--here	shows=--verbose	shows=--help	hides=--offline
 *	1	zarn new-alarm --message-file no	bash,zsh,fish/reads=zarn new-alarm --message-file notes.txt	elvish/shows=zarn new-alarm --message-file notes.txt
+# In installed mode the rows above suffice: the script the shell found is the one-line script.
 *	1	zarn new-alarm --message-file=no	bash,zsh,fish/reads=zarn new-alarm --message-file=notes.txt	elvish/shows=zarn new-alarm '--message-file=notes.txt'
 *	1	zarn new-alarm --message-file di	bash,zsh,fish/reads=zarn new-alarm --message-file dir\ one/	elvish/shows=zarn new-alarm --message-file 'dir one/'
 # The cursor is found on a line that holds characters of more than one byte.
@@ -224,5 +265,6 @@ bash,zsh,fish	-	~/bin/zarn live st	shows=start	shows=stop
 bash,zsh,fish	-	$HOME/bin/zarn live st	shows=start	shows=stop
 TABLE
 
+if [ $slow_prompts -ne 0 ]; then echo "note: the prompt of a new line was not recognised $slow_prompts times"; fi
 if [ $failures -ne 0 ]; then exit 1; fi
 echo "$shell ($mode): every line completes as expected"
