@@ -92,7 +92,7 @@ struct Show {
 // `pin vim -2`: a signed number, given as it is where the grammar expects one.
 struct Pin {
   std::string name;
-  std::int16_t offset;  // versions from the installed one: -1 is the one before
+  std::int16_t offset = 0;  // versions from the installed one: -1 is the one before
 
   static constexpr auto declaration() {
     return cl::record(
