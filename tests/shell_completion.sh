@@ -97,8 +97,8 @@ read_screen() {
   screen=$(tmux -L "$socket" capture-pane -p -t t | sed -e 's/[[:space:]]*$//' -e '/^$/d')
 }
 
-# The screen once it has stopped changing: the same at two looks 50 ms apart, and at the earliest
-# a quarter of a second after the keys, for a shell that has not started answering yet (at most
+# The screen once it has stopped changing: the same at two looks 50 ms apart, and no sooner than
+# six looks after the keys, for a shell that has not started answering yet (at most
 # about five seconds). Each look is one tmux client: the pane's text is cleaned once, at the end.
 settle() {
   local last='' raw i
