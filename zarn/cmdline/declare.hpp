@@ -53,6 +53,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -186,10 +187,16 @@ struct UndeclaredRecord {
 
 // The report of a member no field can have: the record without a declaration that makes a
 // variant unfit, or the list of supported types. One type per field, however many places ask.
-template <auto P, class Undeclared = typename undeclared_record<member_of<P>>::type>
+// Traits of a kind of the program's own that lack something are reported as what they lack.
+template <auto P, class Undeclared = typename undeclared_record<member_of<P>>::type,
+          class Own = typename custom_in<member_of<P>>::type>
 struct MemberFault : UnsupportedMember<P> {};
-template <auto P, class Undeclared>
-requires(!std::is_void_v<Undeclared>) struct MemberFault<P, Undeclared> : UndeclaredRecord<P, Undeclared> {
+template <auto P, class Undeclared, class Own>
+requires(!std::is_void_v<Undeclared>) struct MemberFault<P, Undeclared, Own>
+    : UndeclaredRecord<P, Undeclared> {
+};
+template <auto P, class Own>
+requires(!std::is_void_v<Own>) struct MemberFault<P, void, Own> : KindFault<Own> {
 };
 
 template <auto P>
@@ -210,6 +217,42 @@ struct FlagNotCounting {
                 "flag<> takes a bool, or an unsigned integer that counts how often the flag is given: "
                 "declare a value of any other type with option<>");
 };
+
+template <auto P>
+inline constexpr bool own_kind_member = !std::is_void_v<typename custom_in<member_of<P>>::type>;
+
+template <auto P>
+struct RangeOfOwnKind {
+  static_assert(!own_kind_member<P>,
+                "a range applies to a number of the table's kinds: a kind of the program's own checks its "
+                "values in its kind_traits<T>::read");
+};
+
+// A choice of an enum field that its `enum_words` lack, which would read as `E{}`. The word's
+// letters follow the field in the report's template arguments, as both compilers spell them.
+template <auto P, char... Word>
+inline constexpr bool choice_is_enum_word = false;
+
+template <auto P, char... Word>
+struct ChoiceNotEnumWord {
+  static_assert(choice_is_enum_word<P, Word...>,
+                "each word of .one_of<...>() on an enum field must be one of the enum's enum_words");
+};
+
+// The first of `choices` that the words of the enum of member `M` lack: its index, or
+// `choices.size()` when it has them all or holds no enum.
+template <class M>
+constexpr std::size_t choice_not_enum_word(std::span<const std::string_view> choices) {
+  using E = typename enum_in<M>::type;
+  if constexpr (!std::is_void_v<E>) {
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+      bool found = false;
+      for (const auto& w : EnumWords<E>::table) found = found || w.word == choices[i];
+      if (!found) return i;
+    }
+  }
+  return choices.size();
+}
 
 // What `.default_value` holds when it was given something other than text: a word no one
 // types, compared by its text (a constant expression cannot compare the addresses of two
@@ -291,13 +334,25 @@ struct Field {
   constexpr bool counted() const { return kind == FieldKind::Value && arg.type == ValueType::Flag; }
   // The fault of the field's own declaration, which deriving its command reports; None for
   // none. The first of these, in this order, is reported.
-  enum class Mistake : std::uint8_t { None, Member, DefaultNotText, Default, BoolNotFlag, FlagNotCounting };
+  enum class Mistake : std::uint8_t {
+    None,
+    Member,
+    DefaultNotText,
+    Default,
+    BoolNotFlag,
+    FlagNotCounting,
+    RangeOfOwnKind,
+    ChoiceNotEnumWord
+  };
   constexpr Mistake mistake() const {
     if (!type::supported) return Mistake::Member;
     if (arg.has_default && arg.default_text == detail::default_not_text) return Mistake::DefaultNotText;
     if (arg.has_default && (!detail::takes_default<P> || counted())) return Mistake::Default;
     if (kind == FieldKind::Flag && arg.type != ValueType::Flag) return Mistake::BoolNotFlag;
     if (arg.type == ValueType::Flag && !detail::flag_member<P>) return Mistake::FlagNotCounting;
+    if (arg.has_range && detail::own_kind_member<P>) return Mistake::RangeOfOwnKind;
+    if (detail::choice_not_enum_word<member>(arg.choices) < arg.choices.size())
+      return Mistake::ChoiceNotEnumWord;
     return Mistake::None;
   }
 
@@ -319,6 +374,10 @@ struct Field {
     a.takes_rest = a.is_trailing && arg.takes_rest;
     // An option of a list and a flag of a count are given again.
     a.repeats = counts || (kind == FieldKind::List && !a.is_positional());
+    using K = typename detail::custom_in<member>::type;
+    if constexpr (!std::is_void_v<K>) {
+      if constexpr (detail::complete_kind<K>) a.own_kind = &detail::CustomKind<K>::own;
+    }
     using E = typename detail::enum_in<member>::type;
     if constexpr (!std::is_void_v<E>) {
       if (a.choices.empty()) a.choices = detail::EnumWords<E>::words;

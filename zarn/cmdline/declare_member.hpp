@@ -15,6 +15,7 @@
 
 #include "zarn/cmdline/command.hpp"
 #include "zarn/cmdline/declare_enum.hpp"
+#include "zarn/cmdline/declare_kind.hpp"
 
 namespace zarn::cmdline {
 
@@ -117,18 +118,54 @@ requires(detail::kind_holding<T>() != nullptr) struct FieldType<T>
 };
 template <class T>
 requires(FieldType<T>::supported&& FieldType<T>::kind == FieldKind::Value &&
-         value_kind_of(FieldType<T>::type).list_member) struct FieldType<std::vector<T>>
+         (FieldType<T>::type == ValueType::Custom ||
+          value_kind_of(FieldType<T>::type).list_member)) struct FieldType<std::vector<T>>
     : SupportedFieldType<FieldKind::List, FieldType<T>::type> {
 };
 template <class T>
 requires(FieldType<T>::supported&& FieldType<T>::kind == FieldKind::Value &&
-         value_kind_of(FieldType<T>::type).optional_member) struct FieldType<std::optional<T>>
+         (FieldType<T>::type == ValueType::Custom ||
+          value_kind_of(FieldType<T>::type).optional_member)) struct FieldType<std::optional<T>>
     : SupportedFieldType<FieldKind::Optional, FieldType<T>::type> {
 };
 
 // An enum with its words: one value of text, whose choices are the words.
 template <detail::worded_enum E>
 struct FieldType<E> : SupportedFieldType<FieldKind::Value, ValueType::Text> {};
+
+namespace detail {
+
+// A type of the program's own kind (cmdline/declare_kind.hpp) that no row of the table holds.
+template <class T>
+concept own_kind_type = custom_kind<T> && kind_holding<T>()
+== nullptr && !worded_enum<T>;
+
+// The type of its own kind a member of one value, an optional one or a list holds, or void.
+template <class M>
+struct custom_in {
+  using type = void;
+};
+template <own_kind_type T>
+struct custom_in<T> {
+  using type = T;
+};
+template <own_kind_type T>
+struct custom_in<std::optional<T>> {
+  using type = T;
+};
+template <own_kind_type T>
+struct custom_in<std::vector<T>> {
+  using type = T;
+};
+
+}  // namespace detail
+
+// A type of the program's own kind: one value of it. Traits that lack something make no field,
+// which is reported as what they lack (`detail::KindFault`).
+template <detail::own_kind_type T>
+struct FieldType<T> : SupportedFieldType<FieldKind::Value, ValueType::Custom> {
+  static constexpr bool supported = detail::complete_kind<T>;
+};
 
 template <class R>
 concept Record = requires {

@@ -91,7 +91,7 @@ class ArgFacts {
   constexpr ArgFacts(const Command& c, const Arg& a) : command_(&c), arg_(&a) {}
 
   constexpr const Arg& arg() const { return *arg_; }
-  constexpr const ValueKind& kind() const { return value_kind_of(arg_->type); }
+  constexpr const ValueKind& kind() const { return arg_->kind(); }
   constexpr bool has_default() const { return arg_->has_default; }
   constexpr std::string_view default_text() const { return arg_->default_text; }
   constexpr std::span<const std::string_view> choices() const { return arg_->choices; }

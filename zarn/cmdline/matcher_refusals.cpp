@@ -1,5 +1,5 @@
-// The matcher's refusals: each runs once, when a line is refused, and is built for size, apart
-// from the walk.
+// The matcher's refusals, and the checks of a walked line that may make one: each runs at most
+// once a parse, and is built for size, apart from the walk.
 #include "zarn/cmdline/internal/matcher.hpp"
 
 namespace zarn::cmdline {
@@ -131,6 +131,17 @@ bool Matcher::next_is_value(std::string_view w) {
   return false;
 }
 
+bool Matcher::own_kind_reads(const Arg& a, std::string_view value) {
+  if (!is_valid_utf8(value)) {
+    raise(ErrorKind::InvalidText).arg(a).word(value);
+    return false;
+  }
+  std::string_view why;
+  if (a.own_kind->check(value, why)) return true;
+  raise(ErrorKind::ValueValidation).word(value).arg(a).problem(why);
+  return false;
+}
+
 bool Matcher::refuse_number(const Arg& a, std::string_view value, internal::NumberError problem) {
   const ValueKind& kind = value_kind_of(a.type);
   raise(ErrorKind::ValueValidation)
@@ -159,6 +170,91 @@ bool Matcher::conflict(const Matches::Level& l, std::size_t d, std::size_t i, st
       .code(ErrorCode::Conflict)
       .given_at(ls.word_index, words_taken(c.args[later], ls.word_index, ls.text_data), es.word_index,
                 words_taken(c.args[earlier], es.word_index, es.text_data), false);
+  return false;
+}
+
+bool Matcher::within_range(const Arg& a, std::string_view value, std::uint64_t number) {
+  if (!outside_declared_range(a, number)) return true;
+  raise(ErrorKind::ValueValidation).word(value).arg(a).code(ErrorCode::OutOfRange);
+  return false;
+}
+
+bool Matcher::fill_from_environment(Matches::Level& l, std::size_t d) {
+  const Command& c = *l.command;
+  for (std::size_t i = 0; i < c.args.size(); ++i) {
+    const Arg& a = c.args[i];
+    Matches::Slot& s = slot_at(l, i);
+    if (a.env_name.empty() || s.source != ValueSource::Absent) continue;
+    const std::optional<std::string_view> value = env_->lookup(env_->context, a.env_name);
+    if (!value) continue;
+    std::uint64_t number = 0;
+    // The refusal is about the command that declares the argument: its level is the current
+    // one while the value is checked.
+    const std::size_t depth = std::exchange(m_.depth_, d);
+    const bool ok = check_value(a, *value, number);
+    m_.depth_ = depth;
+    if (!ok) {
+      error_->from_environment();
+      return false;
+    }
+    s.number = number;
+    s.source = ValueSource::Environment;
+    s.set_text(*value);
+    s.word_index = static_cast<std::uint32_t>(m_.argv_.size());
+    if (a.is_required) ++l.required_given;
+  }
+  return true;
+}
+
+bool Matcher::check_conflicts(const Matches::Level& l, std::size_t d) {
+  const Command& c = *l.command;
+  const auto given = [&](std::size_t k) { return slot_at(l, k).source == ValueSource::CommandLine; };
+  for (std::size_t i = 0; i < c.args.size(); ++i) {
+    if (!given(i)) continue;
+    if (const std::size_t k = internal::declared_conflict(c, i, given); k < c.args.size())
+      return conflict(l, d, i, k);
+  }
+  for (const Group& g : c.groups) {
+    // A group whose members may be given together constrains nothing here.
+    if (g.multiple) continue;
+    for (std::size_t i = 0; i < c.args.size(); ++i) {
+      if (!given(i) || !c.arg_named_by(i, g.name)) continue;
+      // Second member first: when both came in one cluster, the first member is named.
+      if (const std::size_t k = internal::exclusive_partner(c, g, i, given); k < c.args.size())
+        return conflict(l, d, k, i);
+      break;
+    }
+  }
+  return true;
+}
+
+bool Matcher::check_required(const Matches::Level& l, std::size_t d) {
+  if (!any_missing(l)) return true;
+  const Command& c = *l.command;
+  std::uint32_t missing = 0;
+  std::uint32_t given = 0;
+  for (std::size_t i = 0; i < c.args.size(); ++i) {
+    const ValueSource source = slot_at(l, i).source;
+    if (c.args[i].is_required && source == ValueSource::Absent) missing |= std::uint32_t{1} << i;
+    if (source == ValueSource::CommandLine) given |= std::uint32_t{1} << i;
+  }
+  raise_at(ErrorKind::MissingRequiredArgument, d).missing(missing, given);
+  return false;
+}
+
+bool Matcher::any_missing(const Matches::Level& l) {
+  const Command& c = *l.command;
+  for (std::size_t i = 0; i < c.args.size(); ++i) {
+    if (c.args[i].is_required && slot_at(l, i).source == ValueSource::Absent) return true;
+  }
+  for (const Group& g : c.groups) {
+    if (!g.required) continue;
+    bool any = false;
+    for (std::size_t i = 0; i < c.args.size() && !any; ++i) {
+      any = c.arg_named_by(i, g.name) && slot_at(l, i).source == ValueSource::CommandLine;
+    }
+    if (!any) return true;
+  }
   return false;
 }
 

@@ -47,9 +47,9 @@ ValueSource CommandMatches::source(std::string_view id) const {
 
 void ArgMatches::mistyped(ValueType type, bool list) const {
   const Arg& a = *arg_;
-  type_guard_failure(a.id, "It is declared as " + std::string(value_kind_of(a.type).noun) +
-                               (a.has_list() ? " list" : "") + " but read as " +
-                               std::string(value_kind_of(type).noun) + (list ? " list" : "") + ".");
+  type_guard_failure(a.id, "It is declared as " + std::string(a.kind().noun) + (a.has_list() ? " list" : "") +
+                               " but read as " + std::string(value_kind_of(type).noun) +
+                               (list ? " list" : "") + ".");
 }
 
 std::string command_path(const Matches& m, std::size_t depth) {

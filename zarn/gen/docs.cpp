@@ -172,7 +172,7 @@ std::string arg_facts(const zarn::cmdline::Command& c, const zarn::cmdline::Arg&
   const bool helped = !a.help_text.empty();
   std::vector<std::string> facts;
   if (!helped || (a.type != zarn::cmdline::ValueType::Text && !a.is_flag()))
-    facts.push_back(std::string(zarn::cmdline::value_kind_of(a.type).accepts));
+    facts.push_back(std::string(a.kind().accepts));
   if (a.is_trailing) {
     // How many values a list takes says whether it must be given, too.
     facts.push_back(std::string(a.is_required ? "one or more" : "any number of") +

@@ -308,6 +308,7 @@ class Matcher {
   // of line: inlined into each of the walk's places that take a value, it grows the program by
   // some 16 kB and makes no parse faster.
   [[gnu::noinline, gnu::cold]] bool check_value(const Arg& a, std::string_view value, std::uint64_t& number) {
+    if (a.own_kind != nullptr) return own_kind_reads(a, value);
     const ValueKind& kind = value_kind_of(a.type);
     if (kind.utf8_only() && !is_valid_utf8(value)) {
       raise(ErrorKind::InvalidText).arg(a).word(value);
@@ -323,11 +324,10 @@ class Matcher {
     return refuse_number(a, value, problem);
   }
   // The refusal names the declared range when its message is read.
-  [[gnu::noinline]] bool within_range(const Arg& a, std::string_view value, std::uint64_t number) {
-    if (!outside_declared_range(a, number)) return true;
-    raise(ErrorKind::ValueValidation).word(value).arg(a).code(ErrorCode::OutOfRange);
-    return false;
-  }
+  [[gnu::noinline]] bool within_range(const Arg& a, std::string_view value, std::uint64_t number);
+  // A value of a kind of the program's own: valid UTF-8, which its reader accepts or says why
+  // not. (It takes no choices and no range.)
+  [[gnu::noinline, gnu::cold]] bool own_kind_reads(const Arg& a, std::string_view value);
   [[gnu::noinline, gnu::cold]] bool refuse_number(const Arg& a, std::string_view value,
                                                   internal::NumberError problem);
 
@@ -366,89 +366,18 @@ class Matcher {
 
   // An argument the line left out takes its variable's value, checked as a typed one; it counts
   // as given for what is required, never for a conflict, which is between words of the line.
-  [[gnu::noinline]] bool fill_from_environment(Matches::Level& l, std::size_t d) {
-    const Command& c = *l.command;
-    for (std::size_t i = 0; i < c.args.size(); ++i) {
-      const Arg& a = c.args[i];
-      Matches::Slot& s = slot_at(l, i);
-      if (a.env_name.empty() || s.source != ValueSource::Absent) continue;
-      const std::optional<std::string_view> value = env_->lookup(env_->context, a.env_name);
-      if (!value) continue;
-      std::uint64_t number = 0;
-      // The refusal is about the command that declares the argument: its level is the current
-      // one while the value is checked.
-      const std::size_t depth = std::exchange(m_.depth_, d);
-      const bool ok = check_value(a, *value, number);
-      m_.depth_ = depth;
-      if (!ok) {
-        error_->from_environment();
-        return false;
-      }
-      s.number = number;
-      s.source = ValueSource::Environment;
-      s.set_text(*value);
-      s.word_index = static_cast<std::uint32_t>(m_.argv_.size());
-      if (a.is_required) ++l.required_given;
-    }
-    return true;
-  }
+  [[gnu::noinline]] bool fill_from_environment(Matches::Level& l, std::size_t d);
 
-  bool check_conflicts(const Matches::Level& l, std::size_t d) {
-    const Command& c = *l.command;
-    const auto given = [&](std::size_t k) { return slot_at(l, k).source == ValueSource::CommandLine; };
-    for (std::size_t i = 0; i < c.args.size(); ++i) {
-      if (!given(i)) continue;
-      if (const std::size_t k = internal::declared_conflict(c, i, given); k < c.args.size())
-        return conflict(l, d, i, k);
-    }
-    for (const Group& g : c.groups) {
-      // A group whose members may be given together constrains nothing here.
-      if (g.multiple) continue;
-      for (std::size_t i = 0; i < c.args.size(); ++i) {
-        if (!given(i) || !c.arg_named_by(i, g.name)) continue;
-        // Second member first: when both came in one cluster, the first member is named.
-        if (const std::size_t k = internal::exclusive_partner(c, g, i, given); k < c.args.size())
-          return conflict(l, d, k, i);
-        break;
-      }
-    }
-    return true;
-  }
+  [[gnu::noinline]] bool check_conflicts(const Matches::Level& l, std::size_t d);
 
   // Names the later of the two first: it is the one that broke the line.
   [[gnu::noinline, gnu::cold]] bool conflict(const Matches::Level& l, std::size_t d, std::size_t i,
                                              std::size_t k);
 
   // The error names what is missing when it is read, from which arguments were given.
-  bool check_required(const Matches::Level& l, std::size_t d) {
-    if (!any_missing(l)) return true;
-    const Command& c = *l.command;
-    std::uint32_t missing = 0;
-    std::uint32_t given = 0;
-    for (std::size_t i = 0; i < c.args.size(); ++i) {
-      const ValueSource source = slot_at(l, i).source;
-      if (c.args[i].is_required && source == ValueSource::Absent) missing |= std::uint32_t{1} << i;
-      if (source == ValueSource::CommandLine) given |= std::uint32_t{1} << i;
-    }
-    raise_at(ErrorKind::MissingRequiredArgument, d).missing(missing, given);
-    return false;
-  }
+  [[gnu::noinline]] bool check_required(const Matches::Level& l, std::size_t d);
 
-  bool any_missing(const Matches::Level& l) {
-    const Command& c = *l.command;
-    for (std::size_t i = 0; i < c.args.size(); ++i) {
-      if (c.args[i].is_required && slot_at(l, i).source == ValueSource::Absent) return true;
-    }
-    for (const Group& g : c.groups) {
-      if (!g.required) continue;
-      bool any = false;
-      for (std::size_t i = 0; i < c.args.size() && !any; ++i) {
-        any = c.arg_named_by(i, g.name) && slot_at(l, i).source == ValueSource::CommandLine;
-      }
-      if (!any) return true;
-    }
-    return false;
-  }
+  [[gnu::noinline]] bool any_missing(const Matches::Level& l);
 
   Matches& m_;
   const Environment* env_ = nullptr;
