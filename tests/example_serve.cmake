@@ -1,5 +1,6 @@
 # examples/serve, built against the installed library as its readers build it, then run: numbers
-# of several kinds, a declared range, a fallback to SERVE_PORT, refusals and help.
+# of several kinds, a declared range, a fallback to SERVE_PORT, a duration (a kind of its own),
+# refusals and help.
 #   cmake -DSOURCE_DIR=... -DBINARY_DIR=... -DWORK_DIR=... -DCXX=... -P example_serve.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -31,7 +32,15 @@ expect(ARGS site -p 443 --ratio .25 --nice=-5 STATUS 0 OUT "on port 443, answeri
 expect(ARGS site --nice=-5 STATUS 0 OUT "at priority -5" ERR "")
 # The environment fills what the line leaves out; the line wins over it.
 expect(ARGS site -v PORT_VAR 9000 STATUS 0
-  OUT "Serve { root: \"site\", port: 9000, ratio: 1, timeout: 30, nice: None, verbose: true }" ERR "")
+  OUT "Serve { root: \"site\", port: 9000, ratio: 1, timeout: \"30s\", nice: None, verbose: true }" ERR "")
+# The duration: read in its units, written back as its kind spells it, in the dump and in JSON.
+expect(ARGS site --timeout 90m STATUS 0 OUT "5400 s each" ERR "")
+expect(ARGS site --timeout=1h30m -v STATUS 0
+  OUT "\"timeout\":\"1h30m\"" ERR "")
+expect(ARGS site --timeout 10x STATUS 2 OUT ""
+  ERR "invalid value '10x' for '--timeout <DURATION>': expected whole numbers each followed by h, m or s, in that order, such as 1h30m")
+expect(ARGS site --timeout=-5m STATUS 2 OUT "" ERR "invalid value '-5m' for '--timeout <DURATION>'")
+expect(ARGS site --timeout 9999999999999999h STATUS 2 OUT "" ERR "the duration is too long")
 expect(ARGS site -p 81 PORT_VAR 9000 STATUS 0 OUT "on port 81," ERR "")
 expect(ARGS site PORT_VAR "$HOME" STATUS 2 OUT ""
   ERR "invalid value '$HOME' for '--port <PORT>' from the environment variable SERVE_PORT: expected a whole number")
@@ -42,8 +51,8 @@ expect(ARGS site -p 70000 STATUS 2 OUT "" ERR "invalid value '70000' for '--port
 expect(ARGS site --ratio 1.5 STATUS 2 OUT "" ERR "invalid value '1.5' for '--ratio <RATIO>': the number must be from 0 to 1")
 expect(ARGS site --ratio nan STATUS 2 OUT "" ERR "expected a decimal number such as 0.25 or 1e-3")
 expect(ARGS site --nice=-21 STATUS 2 OUT "" ERR "the number must be from -20 to 19")
-expect(ARGS site --timeout 4294967296 STATUS 2 OUT "" ERR "the number must be from 0 to 4294967295")
 # Help shows the range and the variable, never its value.
 expect(ARGS --help PORT_VAR 9000 STATUS 0
   OUT "[default: 8080] [range: 1..=65535] [env: SERVE_PORT]" ERR "")
 expect(ARGS --help STATUS 0 OUT "The share of requests to answer [default: 1] [range: 0..=1]" ERR "")
+expect(ARGS --help STATUS 0 OUT "--timeout <DURATION>  How long a request may take [default: 30s]" ERR "")

@@ -1,6 +1,6 @@
-// The number kinds beyond zarn's own (u8, i8, i16, double), declared ranges and environment
-// fallbacks, on the grammar of tests/kinds_grammar.hpp: each followed through its reader,
-// matching, extraction, the dump, the argument vector, JSON and help.
+// The number kinds beyond zarn's own (u8, i8, i16, double), declared ranges, environment
+// fallbacks and a kind of the grammar's own, on the grammar of tests/kinds_grammar.hpp: each
+// followed through its reader, matching, extraction, the dump, the argument vector, JSON and help.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -19,6 +19,7 @@
 #include "zarn/cmdline/describe.hpp"
 #include "zarn/cmdline/help.hpp"
 #include "zarn/cmdline/json.hpp"
+#include "zarn/cmdline/listing.hpp"
 #include "zarn/cmdline/record.hpp"
 #include "zarn/gen/compat.hpp"
 #include "zarn/gen/docs.hpp"
@@ -191,6 +192,63 @@ INSTANTIATE_TEST_SUITE_P(
              "invalid value '1.5' for '--ratio <RATIO>': the number must be from 0 to 1"},
         Case{"tune set --ratio=-0.25", "",
              "invalid value '-0.25' for '--ratio <RATIO>': the number must be from 0 to 1"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    OwnKind, Lines,
+    ::testing::Values(
+        Case{"tune wait", R"(Wait { every: "1m", limit: None, pauses: [] })",
+             R"({"record":"Wait","fields":{"every":"1m","limit":null,"pauses":[]}})"},
+        Case{"tune wait --every 1h30m --limit=90s 0s 2h 61s",
+             R"(Wait { every: "1h30m", limit: Some("1m30s"), pauses: ["0s", "2h", "1m1s"] })",
+             R"({"record":"Wait","fields":{"every":"1h30m","limit":"1m30s","pauses":["0s","2h","1m1s"]}})"},
+        Case{"tune wait --every 10x", "",
+             "invalid value '10x' for '--every <EVERY>': expected whole numbers each followed by h, m or s, "
+             "in "
+             "that order"},
+        Case{"tune wait --every=-5m", "",
+             "invalid value '-5m' for '--every <EVERY>': expected whole numbers each followed by h, m or s, "
+             "in "
+             "that order"},
+        Case{"tune wait 30s1m", "",
+             "invalid value '30s1m' for '[PAUSES]...': expected whole numbers each followed by h, m or s, in "
+             "that order"},
+        Case{"tune wait --limit 5124095576030432h", "",
+             "invalid value '5124095576030432h' for '--limit <LIMIT>': the length of time is too long"}));
+
+// The kind's row is what help, pages and the description read; a default it refuses is a fault
+// of the grammar.
+TEST(OwnKind, DescribedShownAndChecked) {
+  const cl::Command& wait = *grammar.subcommands[1];
+  const cl::Arg& every = wait.args[0];
+  EXPECT_EQ(every.type, cl::ValueType::Custom);
+  EXPECT_EQ(cl::ArgFacts(wait, every).kind().id, "span");
+  std::string json;
+  cl::JsonWriter out(json, -1);
+  cl::describe_arg(out, wait, every, std::nullopt);
+  EXPECT_NE(json.find(R"("type":"span")"), std::string::npos) << json;
+  const std::string help = cl::render_help(wait, "tune wait", {});
+  EXPECT_NE(help.find("--every <EVERY>  How often [default: 1m]\n"), std::string::npos) << help;
+  std::string page;
+  for (const docs::Page& p : docs::man_pages(grammar, "2026-01-02")) {
+    if (p.name.find("wait") != std::string::npos) page = p.text;
+  }
+  EXPECT_NE(page.find("A length of time such as 90s, 10m or 1h30m, default: 1m."), std::string::npos) << page;
+  EXPECT_EQ(cl::check(grammar).what, "");
+  const struct {
+    cl::Arg arg;
+    std::string_view fault;
+  } cases[] = {
+      {every.default_value("10x"), "a default value is not valid for its value type"},
+      {every.default_value("2h"), ""},
+      {every.range(1, 5), "only a number can have a range"},
+      {every.one_of(std::span(&every.id, 1)), "only a text argument can have a fixed set of choices"},
+      {cl::option("n", "n").of_kind(cl::ValueType::Custom), "an argument of a kind of its own needs the kind's row, and only it has one"},
+  };
+  for (const auto& c : cases) {
+    const cl::Arg args[] = {c.arg};
+    EXPECT_EQ(cl::check(cl::command("probe", "").with_args(args)).what, c.fault) << &c - cases;
+  }
+}
 
 // -- environment fallback --------------------------------------------------------------------------
 

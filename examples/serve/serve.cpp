@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 #include <zarn/cmdline/complete_shell.hpp>
+#include <zarn/cmdline/json.hpp>
 #include <zarn/cmdline/record.hpp>
 #include <zarn/cmdline/terminal.hpp>
 
@@ -32,10 +33,11 @@ int main(int argc, char** argv) {
     return error.exit_code();
   }
   const serve::Serve& s = *line;
-  std::printf("serving %s on port %u, answering %g of requests, %u s each\n", s.root.c_str(),
-              static_cast<unsigned>(s.port), s.ratio, static_cast<unsigned>(s.timeout));
+  std::printf("serving %s on port %u, answering %g of requests, %lld s each\n", s.root.c_str(),
+              static_cast<unsigned>(s.port), s.ratio, static_cast<long long>(s.timeout.count()));
   if (s.nice) std::printf("at priority %d\n", static_cast<int>(*s.nice));
-  // The record as the engine writes it: the port the same whether typed or from SERVE_PORT.
-  if (s.verbose) std::printf("%s\n", cl::dump(s).c_str());
+  // The record as the engine writes it, then as JSON: the port the same whether typed or from
+  // SERVE_PORT, the duration as its kind spells it.
+  if (s.verbose) std::printf("%s\n%s\n", cl::dump(s).c_str(), cl::to_json(s).c_str());
   return 0;
 }

@@ -159,6 +159,27 @@ struct Binding<E> : detail::ValueBinding<E> {
   static void from_word(std::string_view w, E& out) { out = Words::value_of(w); }
 };
 
+// A type of the program's own kind: read by its traits from the word matching has checked, and
+// written as the word they spell, quoted in the dump and as text in JSON.
+template <detail::own_kind_type T>
+requires(detail::complete_kind<T>) struct Binding<T> : detail::ValueBinding<T> {
+  using Kind = detail::CustomKind<T>;
+  static bool read_value(const ArgMatches& m, T& out) {
+    auto v = m.custom();
+    if (!v) return false;
+    Kind::read(*v, out);
+    return true;
+  }
+  static void dump(std::string& out, const T& v) {
+    out += '"';
+    append_escaped(out, Kind::word(v));
+    out += '"';
+  }
+  static void json(std::string& out, const T& v) { append_json_string(out, Kind::word(v)); }
+  static std::string word(const T& v) { return Kind::word(v); }
+  static void from_word(std::string_view w, T& out) { Kind::read(w, out); }
+};
+
 // A member of the double kind: its value is read through the kind's row, and written back in
 // the fewest digits that read back to the same double.
 template <>

@@ -11,6 +11,7 @@
 // The guard above stops a mode older than C++20 before any other header is read.
 
 #include <string_view>
+#include <type_traits>
 
 #include "zarn/cmdline/command.hpp"
 #include "zarn/cmdline/value_kind.hpp"
@@ -89,18 +90,29 @@ constexpr Fault check_own_faults(const Command& c, bool is_root) {
       if (a.has_default && !a.is_choice(a.default_text))
         return {"a default must be one of the choices", a.id};
     }
-    if (a.has_default && value_kind_of(a.type).is_number()) {
+    const ValueKind& kind = a.kind();
+    if (a.has_default && kind.is_number()) {
       std::uint64_t bits = 0;
-      if (value_kind_of(a.type).read(a.default_text, bits) != internal::NumberError::None)
+      if (kind.read(a.default_text, bits) != internal::NumberError::None)
         return {"a default value is not valid for its value type", a.id};
     }
+    // A kind of the program's own reads its default when the record is read, each time: one it
+    // refuses would be read as nothing.
+    // The reader need not be constexpr: it is run when the grammar is checked at start-up.
+    std::string_view why;
+    if (a.has_default && a.own_kind != nullptr && !std::is_constant_evaluated() &&
+        !a.own_kind->check(a.default_text, why))
+      return {"a default value is not valid for its value type", a.id};
+    if ((a.type == ValueType::Custom) != (a.own_kind != nullptr))
+      return {"an argument of a kind of its own needs the kind's row, and only it has one", a.id};
+    if (a.own_kind != nullptr && (!is_name(kind.id) || kind_named(kind.id) != nullptr))
+      return {"a kind of its own needs an id of its own, a word that names no kind of the table", a.id};
     if (a.has_range) {
-      if (!value_kind_of(a.type).is_number()) return {"only a number can have a range", a.id};
+      if (!kind.is_number()) return {"only a number can have a range", a.id};
       std::uint64_t low = 0, high = 0;
       if (!a.range_bound(false, low) || !a.range_bound(true, high))
         return {"a bound of a range is not a value of its argument's type", a.id};
-      if (number_below(value_kind_of(a.type), high, low))
-        return {"a range's low bound is above its high bound", a.id};
+      if (number_below(kind, high, low)) return {"a range's low bound is above its high bound", a.id};
       if (a.has_default && a.outside_range(a.default_number))
         return {"a default lies outside its range", a.id};
     }

@@ -62,8 +62,14 @@ struct Arg {
   std::uint64_t range_high = 0;
   // The environment variable whose value is used when the line gives none; empty for none.
   std::string_view env_name;
+  // A kind of the program's own (`ValueType::Custom`); null for a kind of the table.
+  const OwnKind* own_kind = nullptr;
 
   constexpr bool is_positional() const { return long_name.empty() && short_name == '\0'; }
+  // Its kind's row: everything that reads, shows or describes its values asks here.
+  constexpr const ValueKind& kind() const {
+    return own_kind != nullptr ? own_kind->row : value_kind_of(type);
+  }
   constexpr bool is_flag() const { return type == ValueType::Flag; }
   // Whether its values are read as a list: a positional list or an option given again.
   constexpr bool has_list() const { return is_trailing || (repeats && !is_flag()); }
@@ -182,7 +188,7 @@ struct Arg {
   constexpr bool range_bound(bool high, std::uint64_t& bits) const {
     const NumberBound b =
         high ? NumberBound{range_high_form, range_high} : NumberBound{range_low_form, range_low};
-    return bound_of_kind(value_kind_of(type), b, bits);
+    return bound_of_kind(kind(), b, bits);
   }
   // The environment variable read when the line does not give the argument.
   constexpr Arg env(std::string_view variable) const {
@@ -194,19 +200,19 @@ struct Arg {
   constexpr Arg with_default_number() const {
     Arg c = *this;
     c.default_number = 0;
-    const ValueKind& kind = value_kind_of(c.type);
-    if (c.has_default && kind.is_number() &&
-        kind.read(c.default_text, c.default_number) != internal::NumberError::None)
+    const ValueKind& k = c.kind();
+    if (c.has_default && k.is_number() &&
+        k.read(c.default_text, c.default_number) != internal::NumberError::None)
       c.default_number = 0;
     return c;
   }
   // Whether the number `bits` lies outside the declared range.
   constexpr bool outside_range(std::uint64_t bits) const {
     if (!has_range) return false;
-    const ValueKind& kind = value_kind_of(type);
+    const ValueKind& k = kind();
     std::uint64_t low = 0, high = 0;
-    return !range_bound(false, low) || !range_bound(true, high) || number_below(kind, bits, low) ||
-           number_below(kind, high, bits);
+    return !range_bound(false, low) || !range_bound(true, high) || number_below(k, bits, low) ||
+           number_below(k, high, bits);
   }
   // Refuses a command line that gives both this argument and `other` (an argument or a group),
   // in either order. More than `max_conflicts` leaves a marker that `check()` reports.

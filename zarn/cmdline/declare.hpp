@@ -29,7 +29,7 @@
 //   std::uint64_t, std::int32_t...;              than zero or empty: `std::uint32_t limit = 20;`)
 //   std::filesystem::path with                   ("-5" is a number there for a signed kind,
 //   cmdline/declare_path.hpp), or an enum         never an option)
-//   with `enum_words` (EnumWord, below)
+//   with `enum_words` (cmdline/declare_enum.hpp)
 //   std::optional<one of those>                  one value or none
 //   bool                                         a flag
 //   an unsigned integer declared with `flag`     a flag that counts its givings
@@ -53,6 +53,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -61,203 +62,10 @@
 #include <vector>
 
 #include "zarn/cmdline/command.hpp"
+#include "zarn/cmdline/declare_defaults.hpp"
+#include "zarn/cmdline/declare_member.hpp"
 
 namespace zarn::cmdline {
-
-// How a field is given, as its member type says.
-enum class FieldKind : std::uint8_t {
-  Value,       // one value; required unless declared with a default
-  Optional,    // one value or none
-  Flag,        // no value; true when given
-  List,        // a list of positional values; empty unless declared required
-  Subcommand,  // the chosen subcommand's record
-};
-
-// What a member type means on the command line. Unsupported types have `supported` false.
-template <class T>
-struct FieldType {
-  static constexpr bool supported = false;
-  // Stand-ins, so that one unsupported member is one error and not one per use.
-  static constexpr FieldKind kind = FieldKind::Value;
-  static constexpr ValueType type = ValueType::Text;
-};
-
-template <FieldKind Kind, ValueType Type>
-struct SupportedFieldType {
-  static constexpr bool supported = true;
-  static constexpr FieldKind kind = Kind;
-  static constexpr ValueType type = Type;
-};
-
-namespace detail {
-
-// The integer of `Bits` bits, signed or not: the member of an integer kind.
-template <std::size_t Bits, bool Signed>
-struct IntegerOf {};
-template <>
-struct IntegerOf<8, false> {
-  using type = std::uint8_t;
-};
-template <>
-struct IntegerOf<8, true> {
-  using type = std::int8_t;
-};
-template <>
-struct IntegerOf<16, false> {
-  using type = std::uint16_t;
-};
-template <>
-struct IntegerOf<16, true> {
-  using type = std::int16_t;
-};
-template <>
-struct IntegerOf<32, false> {
-  using type = std::uint32_t;
-};
-template <>
-struct IntegerOf<32, true> {
-  using type = std::int32_t;
-};
-template <>
-struct IntegerOf<64, false> {
-  using type = std::uint64_t;
-};
-template <>
-struct IntegerOf<64, true> {
-  using type = std::int64_t;
-};
-
-// The row of `value_kinds` whose plain member is `T`, or null. (A path's row is matched where
-// its member type is known, in cmdline/declare_path.hpp.)
-template <class T>
-constexpr const ValueKind* kind_holding() {
-  if constexpr (std::is_same_v<T, double>) {
-    for (const ValueKind& k : value_kinds) {
-      if (k.storage == Storage::Float) return &k;
-    }
-  } else if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, std::string>) {
-    const Storage storage = std::is_same_v<T, bool> ? Storage::Flag : Storage::Text;
-    for (const ValueKind& k : value_kinds) {
-      if (k.storage == storage) return &k;
-    }
-  } else if constexpr (std::is_integral_v<T> &&
-                       requires { typename IntegerOf<sizeof(T) * 8, std::is_signed_v<T>>::type; }) {
-    if constexpr (std::is_same_v<T, typename IntegerOf<sizeof(T) * 8, std::is_signed_v<T>>::type>) {
-      const Storage storage = std::is_signed_v<T> ? Storage::Signed : Storage::Unsigned;
-      for (const ValueKind& k : value_kinds) {
-        if (k.storage == storage && k.bits == sizeof(T) * 8) return &k;
-      }
-    }
-  }
-  return nullptr;
-}
-
-}  // namespace detail
-
-// A member of a value kind's row: one value of it, or a flag.
-template <class T>
-requires(detail::kind_holding<T>() != nullptr) struct FieldType<T>
-    : SupportedFieldType<detail::kind_holding<T>()->storage == Storage::Flag ? FieldKind::Flag
-                                                                             : FieldKind::Value,
-                         detail::kind_holding<T>()->type> {
-};
-template <class T>
-requires(FieldType<T>::supported&& FieldType<T>::kind == FieldKind::Value &&
-         value_kind_of(FieldType<T>::type).list_member) struct FieldType<std::vector<T>>
-    : SupportedFieldType<FieldKind::List, FieldType<T>::type> {
-};
-template <class T>
-requires(FieldType<T>::supported&& FieldType<T>::kind == FieldKind::Value &&
-         value_kind_of(FieldType<T>::type).optional_member) struct FieldType<std::optional<T>>
-    : SupportedFieldType<FieldKind::Optional, FieldType<T>::type> {
-};
-
-// One word of an enumeration, as a line gives it. The words of an enum are declared once, by a
-// constexpr function `enum_words` beside the enum, found for its type (its argument is never
-// read), that returns them in the order help lists them:
-//
-//   enum class Priority : std::uint8_t { low, normal, high };
-//   constexpr std::array<zarn::cmdline::EnumWord<Priority>, 3> enum_words(Priority) {
-//     return {{{Priority::low, "low"}, {Priority::normal, "normal"}, {Priority::high, "high"}}};
-//   }
-template <class E>
-struct EnumWord {
-  E value;
-  std::string_view word;
-};
-
-namespace detail {
-
-template <class E>
-concept worded_enum = std::is_enum_v<E> && requires {
-  enum_words(E{});
-};
-
-// The words of `E`, kept as constant data that the argument's choices point into.
-template <worded_enum E>
-struct EnumWords {
-  static constexpr auto table = enum_words(E{});
-  static constexpr auto words = [] {
-    std::array<std::string_view, std::size(table)> out{};
-    for (std::size_t i = 0; i < out.size(); ++i) out[i] = table[i].word;
-    return out;
-  }();
-  // The word of `value`; empty for a value the table leaves out.
-  static constexpr std::string_view word_of(E value) {
-    for (const auto& w : table) {
-      if (w.value == value) return w.word;
-    }
-    return {};
-  }
-  // The value of `word`, which matching has checked is one of the words.
-  static constexpr E value_of(std::string_view word) {
-    for (const auto& w : table) {
-      if (w.word == word) return w.value;
-    }
-    return E{};
-  }
-};
-
-// The enum a member of one value, an optional one or a list holds, or void.
-template <class M>
-struct enum_in {
-  using type = void;
-};
-template <worded_enum E>
-struct enum_in<E> {
-  using type = E;
-};
-template <worded_enum E>
-struct enum_in<std::optional<E>> {
-  using type = E;
-};
-template <worded_enum E>
-struct enum_in<std::vector<E>> {
-  using type = E;
-};
-
-}  // namespace detail
-
-// An enum with its words: one value of text, whose choices are the words.
-template <detail::worded_enum E>
-struct FieldType<E> : SupportedFieldType<FieldKind::Value, ValueType::Text> {};
-
-template <class R>
-concept Record = requires {
-  R::declaration();
-};
-
-// A variant of records; one of something else, or of a record with no declaration, is no field.
-template <class... Rs>
-requires(Record<Rs>&&...) struct FieldType<std::variant<Rs...>>
-    : SupportedFieldType<FieldKind::Subcommand, ValueType::Text> {
-  static constexpr bool required = true;
-};
-template <class... Rs>
-requires(Record<Rs>&&...) struct FieldType<std::optional<std::variant<Rs...>>>
-    : SupportedFieldType<FieldKind::Subcommand, ValueType::Text> {
-  static constexpr bool required = false;
-};
 
 namespace detail {
 
@@ -274,22 +82,6 @@ struct FixedWord {
 // The choices of a field, kept as constant data that the argument's table points into.
 template <FixedWord... Words>
 inline constexpr std::array<std::string_view, sizeof...(Words)> choice_words{Words.view()...};
-
-template <class P>
-struct member_pointer;
-template <class R, class M>
-struct member_pointer<M R::*> {
-  using record = R;
-  using member = M;
-};
-template <class R, class M>
-struct member_pointer<M R::*const> : member_pointer<M R::*> {};
-
-template <auto P>
-using member_of = typename member_pointer<decltype(P)>::member;
-
-template <auto P>
-inline constexpr FieldKind kind_of = FieldType<member_of<P>>::kind;
 
 // A member whose type is not supported passes the builders' constraints, so that `Field` reports
 // it once, with the list of supported types.
@@ -395,10 +187,16 @@ struct UndeclaredRecord {
 
 // The report of a member no field can have: the record without a declaration that makes a
 // variant unfit, or the list of supported types. One type per field, however many places ask.
-template <auto P, class Undeclared = typename undeclared_record<member_of<P>>::type>
+// Traits of a kind of the program's own that lack something are reported as what they lack.
+template <auto P, class Undeclared = typename undeclared_record<member_of<P>>::type,
+          class Own = typename custom_in<member_of<P>>::type>
 struct MemberFault : UnsupportedMember<P> {};
-template <auto P, class Undeclared>
-requires(!std::is_void_v<Undeclared>) struct MemberFault<P, Undeclared> : UndeclaredRecord<P, Undeclared> {
+template <auto P, class Undeclared, class Own>
+requires(!std::is_void_v<Undeclared>) struct MemberFault<P, Undeclared, Own>
+    : UndeclaredRecord<P, Undeclared> {
+};
+template <auto P, class Own>
+requires(!std::is_void_v<Own>) struct MemberFault<P, void, Own> : KindFault<Own> {
 };
 
 template <auto P>
@@ -420,6 +218,42 @@ struct FlagNotCounting {
                 "declare a value of any other type with option<>");
 };
 
+template <auto P>
+inline constexpr bool own_kind_member = !std::is_void_v<typename custom_in<member_of<P>>::type>;
+
+template <auto P>
+struct RangeOfOwnKind {
+  static_assert(!own_kind_member<P>,
+                "a range applies to a number of the table's kinds: a kind of the program's own checks its "
+                "values in its kind_traits<T>::read");
+};
+
+// A choice of an enum field that its `enum_words` lack, which would read as `E{}`. The word's
+// letters follow the field in the report's template arguments, as both compilers spell them.
+template <auto P, char... Word>
+inline constexpr bool choice_is_enum_word = false;
+
+template <auto P, char... Word>
+struct ChoiceNotEnumWord {
+  static_assert(choice_is_enum_word<P, Word...>,
+                "each word of .one_of<...>() on an enum field must be one of the enum's enum_words");
+};
+
+// The first of `choices` that the words of the enum of member `M` lack: its index, or
+// `choices.size()` when it has them all or holds no enum.
+template <class M>
+constexpr std::size_t choice_not_enum_word(std::span<const std::string_view> choices) {
+  using E = typename enum_in<M>::type;
+  if constexpr (!std::is_void_v<E>) {
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+      bool found = false;
+      for (const auto& w : EnumWords<E>::table) found = found || w.word == choices[i];
+      if (!found) return i;
+    }
+  }
+  return choices.size();
+}
+
 // What `.default_value` holds when it was given something other than text: a word no one
 // types, compared by its text (a constant expression cannot compare the addresses of two
 // literals).
@@ -433,101 +267,6 @@ struct DefaultNotText {
   static_assert(default_is_text<P>,
                 "a default is written as a person types it, .default_value(\"20\"), or as the "
                 "member's initializer");
-};
-
-// A default that the member's initializer gives: where the record can be made at compile time
-// and the initializer gives another value than the type's empty one (`std::uint32_t limit = 20;`,
-// not `= 0`, which only keeps the member from being indeterminate), for a member of an integer,
-// text or an enum with words. A path cannot be made at compile time.
-template <auto P>
-constexpr bool initializer_differs() {
-  using R = typename member_pointer<decltype(P)>::record;
-  using M = member_of<P>;
-  return !(R{}.*P == M{});
-}
-
-template <auto P>
-concept initial_member = kind_of<P>
-== FieldKind::Value&& FieldType<member_of<P>>::supported &&
-    (std::is_integral_v<member_of<P>> || std::is_same_v<member_of<P>, std::string> ||
-     worded_enum<member_of<P>>);
-
-// Whether making `R` makes an std::string or a path: clang 14 cannot make libstdc++ 12's string
-// at compile time where g++ can, so such a record reads no initializer on any compiler, and the
-// grammar is the same whichever builds it. Only the first record of a variant is made.
-template <class R>
-constexpr bool holds_text();
-
-template <class M>
-struct first_record {
-  using type = void;
-};
-template <class R, class... Rs>
-struct first_record<std::variant<R, Rs...>> {
-  using type = R;
-};
-
-template <class M>
-constexpr bool makes_text() {
-  if constexpr (worded_enum<M>) {
-    return false;
-  } else if constexpr (!std::is_void_v<typename first_record<M>::type>) {
-    return holds_text<typename first_record<M>::type>();
-  } else if constexpr (FieldType<M>::supported && FieldType<M>::kind == FieldKind::Value) {
-    return FieldType<M>::type == ValueType::Text || FieldType<M>::type == ValueType::Path;
-  } else {
-    return false;
-  }
-}
-
-template <auto P>
-concept has_initializer_default =
-    initial_member<P> && !holds_text<typename member_pointer<decltype(P)>::record>() && requires {
-  typename std::bool_constant<initializer_differs<P>()>;
-}
-&&initializer_differs<P>();
-
-// The initializer's value as a person types it, kept as constant data.
-template <auto P>
-struct InitialText {
-  using R = typename member_pointer<decltype(P)>::record;
-  using M = member_of<P>;
-  static constexpr std::size_t capacity = [] {
-    if constexpr (std::is_same_v<M, std::string>)
-      return (R{}.*P).size();
-    else
-      return std::size_t{20};  // the sign and digits of any 64-bit integer
-  }();
-  static constexpr auto spelled = [] {
-    struct {
-      std::array<char, capacity> chars{};
-      std::size_t size = 0;
-    } out;
-    if constexpr (std::is_same_v<M, std::string>) {
-      const std::string v = R{}.*P;
-      for (char c : v) out.chars[out.size++] = c;
-    } else if constexpr (std::is_integral_v<M>) {
-      const M v = R{}.*P;
-      // The magnitude as unsigned, so that the most negative value has one too.
-      std::uint64_t magnitude =
-          v < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-      std::array<char, capacity> digits{};
-      std::size_t n = 0;
-      do {
-        digits[n++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-      } while (magnitude != 0);
-      if (v < 0) out.chars[out.size++] = '-';
-      while (n != 0) out.chars[out.size++] = digits[--n];
-    }
-    return out;
-  }();
-  static constexpr std::string_view text() {
-    if constexpr (worded_enum<M>)
-      return EnumWords<M>::word_of(R{}.*P);
-    else
-      return {spelled.chars.data(), spelled.size};
-  }
 };
 
 }  // namespace detail
@@ -595,13 +334,25 @@ struct Field {
   constexpr bool counted() const { return kind == FieldKind::Value && arg.type == ValueType::Flag; }
   // The fault of the field's own declaration, which deriving its command reports; None for
   // none. The first of these, in this order, is reported.
-  enum class Mistake : std::uint8_t { None, Member, DefaultNotText, Default, BoolNotFlag, FlagNotCounting };
+  enum class Mistake : std::uint8_t {
+    None,
+    Member,
+    DefaultNotText,
+    Default,
+    BoolNotFlag,
+    FlagNotCounting,
+    RangeOfOwnKind,
+    ChoiceNotEnumWord
+  };
   constexpr Mistake mistake() const {
     if (!type::supported) return Mistake::Member;
     if (arg.has_default && arg.default_text == detail::default_not_text) return Mistake::DefaultNotText;
     if (arg.has_default && (!detail::takes_default<P> || counted())) return Mistake::Default;
     if (kind == FieldKind::Flag && arg.type != ValueType::Flag) return Mistake::BoolNotFlag;
     if (arg.type == ValueType::Flag && !detail::flag_member<P>) return Mistake::FlagNotCounting;
+    if (arg.has_range && detail::own_kind_member<P>) return Mistake::RangeOfOwnKind;
+    if (detail::choice_not_enum_word<member>(arg.choices) < arg.choices.size())
+      return Mistake::ChoiceNotEnumWord;
     return Mistake::None;
   }
 
@@ -623,6 +374,10 @@ struct Field {
     a.takes_rest = a.is_trailing && arg.takes_rest;
     // An option of a list and a flag of a count are given again.
     a.repeats = counts || (kind == FieldKind::List && !a.is_positional());
+    using K = typename detail::custom_in<member>::type;
+    if constexpr (!std::is_void_v<K>) {
+      if constexpr (detail::complete_kind<K>) a.own_kind = &detail::CustomKind<K>::own;
+    }
     using E = typename detail::enum_in<member>::type;
     if constexpr (!std::is_void_v<E>) {
       if (a.choices.empty()) a.choices = detail::EnumWords<E>::words;

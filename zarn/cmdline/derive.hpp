@@ -223,6 +223,21 @@ struct FirstFault {
                                   typename FirstFaultIn<subcommand_variant<R>>::type>;
 };
 
+// The choice of field `Wrong` of `R` that its enum's words lack, and its report, which spells
+// it letter by letter.
+template <class R, std::size_t Wrong>
+constexpr std::string_view choice_not_enum_word_of() {
+  using F = field_type<R, Wrong>;
+  const std::span<const std::string_view> choices =
+      zarn::cmdline::get<Wrong>(declaration_of<R>.fields).arg.choices;
+  return choices[choice_not_enum_word<typename F::member>(choices)];
+}
+template <class R, std::size_t Wrong, std::size_t... I>
+constexpr void report_choice(std::index_sequence<I...>) {
+  constexpr std::string_view word = choice_not_enum_word_of<R, Wrong>();
+  (void)ChoiceNotEnumWord<field_type<R, Wrong>::pointer, word[I]...>{};
+}
+
 // Instantiates the report of the fault of `R`, against the field it concerns. Its type is
 // deduced, so that naming a call in `sizeof` instantiates it; nothing is ever evaluated.
 template <Record R>
@@ -240,8 +255,12 @@ constexpr auto report_fault_of(record_at_fault<R>) {
       (void)RefusedDefault<pointer, counting_member<pointer>>{};
     } else if constexpr (mistake == F::Mistake::BoolNotFlag) {
       (void)BoolNotFlag<pointer>{};
-    } else {
+    } else if constexpr (mistake == F::Mistake::FlagNotCounting) {
       (void)FlagNotCounting<pointer>{};
+    } else if constexpr (mistake == F::Mistake::RangeOfOwnKind) {
+      (void)RangeOfOwnKind<pointer>{};
+    } else {
+      report_choice<R, wrong>(std::make_index_sequence<choice_not_enum_word_of<R, wrong>().size()>());
     }
   } else if constexpr (!F.ok()) {
     constexpr std::size_t at = [] {

@@ -97,7 +97,7 @@ class ArgFacts {
   std::string spec() const { return arg_spec(*arg_); }
   // Its short and long option names and its value name, each empty where it has none.
   OptionSpelling spelling() const { return spell_option(*arg_); }
-  constexpr const ValueKind& kind() const { return value_kind_of(arg_->type); }
+  constexpr const ValueKind& kind() const { return arg_->kind(); }
   constexpr bool has_default() const { return arg_->has_default; }
   constexpr std::string_view default_text() const { return arg_->default_text; }
   constexpr std::span<const std::string_view> choices() const { return arg_->choices; }

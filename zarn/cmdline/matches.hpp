@@ -110,12 +110,14 @@ class ArgMatches {
   // "Mismatch between definition and access of `id`. ..." — a checked grammar never gets there.
   inline std::optional<std::string_view> text() const;  // ValueType::Text, single
   inline std::optional<std::string_view> path() const;  // ValueType::Path
-  inline std::optional<std::uint64_t> u64() const;      // ValueType::U64
-  inline std::optional<std::uint32_t> u32() const;      // ValueType::U32
-  inline std::optional<std::int64_t> i64() const;       // ValueType::I64
-  inline std::optional<std::int32_t> i32() const;       // ValueType::I32
-  inline bool flag() const;                             // ValueType::Flag
-  inline std::uint64_t count() const;                   // ValueType::Flag: how often it was given
+  // ValueType::Custom: the word as given, which the kind's reader accepted.
+  inline std::optional<std::string_view> custom() const;
+  inline std::optional<std::uint64_t> u64() const;  // ValueType::U64
+  inline std::optional<std::uint32_t> u32() const;  // ValueType::U32
+  inline std::optional<std::int64_t> i64() const;   // ValueType::I64
+  inline std::optional<std::int32_t> i32() const;   // ValueType::I32
+  inline bool flag() const;                         // ValueType::Flag
+  inline std::uint64_t count() const;               // ValueType::Flag: how often it was given
   // The value of a number of `type`, any of value_kinds, as its bits (a signed one as its
   // two's complement).
   inline std::optional<std::uint64_t> number(ValueType type) const;
@@ -335,6 +337,11 @@ inline std::optional<std::string_view> ArgMatches::text() const {
 
 inline std::optional<std::string_view> ArgMatches::path() const {
   expect(ValueType::Path, false);
+  return single_text();
+}
+
+inline std::optional<std::string_view> ArgMatches::custom() const {
+  expect(ValueType::Custom, false);
   return single_text();
 }
 

@@ -19,7 +19,9 @@
 namespace zarn::cmdline {
 
 // A kind of value, its row's place in `value_kinds`. A flag takes no value and is true or false.
-enum class ValueType : std::uint8_t { Flag, Text, Path, U64, U32, I64, I32, U16, U8, I8, I16, F64 };
+// `Custom`: a kind of the program's own (cmdline/declare_kind.hpp), whose row is beside its type
+// and not in the table.
+enum class ValueType : std::uint8_t { Flag, Text, Path, U64, U32, I64, I32, U16, U8, I8, I16, F64, Custom };
 
 // What a record's member of a kind holds: the storage decides the C++ type of the member.
 enum class Storage : std::uint8_t {
@@ -29,6 +31,7 @@ enum class Storage : std::uint8_t {
   Unsigned,  // the unsigned integer of `bits` bits
   Signed,    // the signed integer of `bits` bits
   Float,     // double, kept as its bits
+  Custom,    // the program's own type, read from the word as given
 };
 
 // How a record's JSON writes a value of the kind.
@@ -160,6 +163,19 @@ inline constexpr ValueKind value_kinds[] = {
      internal::double_edges},
 };
 
+// Whether a word is a value of a kind of the program's own; if not, `why` says why, as its
+// refusal says it (constant text).
+using WordCheck = bool (*)(std::string_view word, std::string_view& why);
+
+// A kind of the program's own: its row, as help, pages and the description read any kind's, and
+// its reader, which the matcher and `check()` run.
+struct OwnKind {
+  ValueKind row;
+  WordCheck check;
+};
+
+// The row of a kind of the table; a kind of the program's own has its row beside its type, which
+// its arguments point to (`Arg::kind`).
 constexpr const ValueKind& value_kind_of(ValueType type) {
   return value_kinds[static_cast<std::size_t>(type)];
 }
@@ -172,7 +188,8 @@ constexpr const ValueKind* kind_named(std::string_view id) {
   return nullptr;
 }
 
-constexpr bool is_signed(ValueType t) { return value_kind_of(t).is_signed(); }
+// A kind of the program's own is not: a word that begins with '-' is an option there.
+constexpr bool is_signed(ValueType t) { return t != ValueType::Custom && value_kind_of(t).is_signed(); }
 
 // Why `word` was refused by the reader of `kind`, as a refusal says it.
 constexpr std::string_view number_problem(internal::NumberError e, const ValueKind& kind) {

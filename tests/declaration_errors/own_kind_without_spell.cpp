@@ -1,0 +1,25 @@
+// A kind of one's own whose traits cannot spell a value back.
+#include <string_view>
+
+#include "zarn/cmdline/record.hpp"
+
+struct Size {
+  unsigned long bytes = 0;
+};
+
+template <>
+struct zarn::cmdline::kind_traits<Size> {
+  static constexpr std::string_view id = "size";
+  static constexpr std::string_view noun = "a size such as 4k";
+  static KindRead<Size> read(std::string_view) { return Size{}; }
+};
+
+struct Upload {
+  Size limit;
+  static constexpr auto declaration() {
+    namespace cl = zarn::cmdline;
+    return cl::record(cl::command("upload", "Upload"), cl::option<&Upload::limit>());
+  }
+};
+
+const zarn::cmdline::Command& upload = zarn::cmdline::command_of<Upload>;
