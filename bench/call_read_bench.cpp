@@ -54,8 +54,8 @@ void read_long_texts(benchmark::State& state) {
   std::string message = "[";
   for (int i = 0; i < 200; ++i) message += (i ? "," : "") + std::string(R"("word \"quoted\" \u00e9 tail")");
   message += "]";
-  const std::string text = R"({"command":["new-alarm"],"arguments":{"self_id":"me","time_spec":"5m","message":)" +
-                           message + "}}";
+  const std::string text =
+      R"({"command":["new-alarm"],"arguments":{"self_id":"me","time_spec":"5m","message":)" + message + "}}";
   for (auto _ : state) {
     cl::JsonLine line = cl::argv_from_json(zarn::cli::root_command, "zarn", text);
     benchmark::DoNotOptimize(line);

@@ -164,9 +164,11 @@ TEST(FromJson, ACallsTextIsReadExactlyAndWhatIsNotACallIsAFault) {
       {R"({"command":["send"],"arguments":{"target":"a)", "fault: an unterminated string at byte 44"},
       {R"({"command":["send"],"arguments":{"target":"\ud800"}})", "fault: a lone surrogate at byte 43"},
       {R"({"command":["send"],"arguments":{"target":"\q"}})", "fault: an unknown escape at byte 43"},
-      {R"({"command":["send"],"arguments":{"n":01}})", "fault: a malformed number at byte 39"},
+      // A fault is said at the byte where the text goes wrong: the digit after a leading zero, the
+      // control character itself.
+      {R"({"command":["send"],"arguments":{"n":01}})", "fault: a malformed number at byte 38"},
       {R"({"command":["send"],"arguments":{"n":-}})", "fault: a malformed number at byte 38"},
-      {"{\"command\":[\"s\tnd\"]}", "fault: a control character in a string at byte 15"},
+      {"{\"command\":[\"s\tnd\"]}", "fault: a control character in a string at byte 14"},
       {R"({"command":[send]})", "fault: expected a command word at byte 12"},
       {"", "fault: expected '{' at byte 0"},
       {"[", "fault: expected '{' at byte 0"},
@@ -175,6 +177,33 @@ TEST(FromJson, ACallsTextIsReadExactlyAndWhatIsNotACallIsAFault) {
   // Nesting is read through up to a depth, then refused rather than followed.
   const std::string deep = R"({"command":["send"],"arguments":{"target":)" + std::string(100, '[');
   EXPECT_EQ(called(deep).substr(0, 32), "fault: values nested too deeply ");
+}
+
+// The call reader and the tools' tree read JSON through one reader: a value that is no JSON is
+// the same fault, at the same byte counted from where the value begins, whichever reads it.
+TEST(FromJson, ACallAndTheToolsTreeSayOneFaultAlike) {
+  // (Two that end the text or count its depth differ by what surrounds them, and are tested apart.)
+  const std::string_view values[] = {
+      "\"a\\q\"",    "\"\\ud800x\"",
+      "\"\\udd00\"", "\"\\u12g4\"",
+      "\"a\tb\"",    "\"\xc3\x28\"",
+      "01",          "-",
+      "1.",          "1e+",
+      "tru",         "nul",
+      "[1 2]",       "{\"k\":1,\"k\":2}",
+      "[1,]",        "{\"k\" 1}",
+      "x",
+  };
+  const std::string call = R"({"command":["send"],"arguments":{"target":)";
+  for (std::string_view v : values) {
+    const std::string tree = json::parse(v).error;
+    ASSERT_FALSE(tree.empty()) << v;
+    const std::size_t at = tree.rfind(" at byte ");
+    ASSERT_NE(at, std::string::npos) << tree;
+    const std::size_t byte = std::stoul(tree.substr(at + 9));
+    const std::string said = tree.substr(0, at) + " at byte " + std::to_string(call.size() + byte);
+    EXPECT_EQ(called(call + std::string(v) + "}}"), "fault: " + said) << v;
+  }
 }
 
 }  // namespace
