@@ -15,10 +15,14 @@
 #include <vector>
 
 #include "tests/accepted_lines.hpp"
+#include "tests/kinds_grammar.hpp"
 #include "tests/line_arguments.hpp"
+#include "tests/parity_grammar.hpp"
 #include "tests/zarn_line.hpp"
 #include "zarn/cli/root.hpp"
+#include "zarn/cmdline/json.hpp"
 #include "zarn/gen/arguments.hpp"
+#include "zarn/gen/docs.hpp"
 #include "zarn/gen/json.hpp"
 
 namespace json = zarn::gen::json;
@@ -204,6 +208,147 @@ TEST(FromJson, ACallAndTheToolsTreeSayOneFaultAlike) {
     const std::string said = tree.substr(0, at) + " at byte " + std::to_string(call.size() + byte);
     EXPECT_EQ(called(call + std::string(v) + "}}"), "fault: " + said) << v;
   }
+}
+
+// -- the engine's test grammars: lists, options given again, counted and global flags, enums and
+// the number kinds ------------------------------------------------------------------------------
+
+// The arguments a record's JSON holds: its fields and those of the records within it, those not
+// null, as one object, as a caller gives them to the innermost command.
+void gather(const json::Value& record, json::Value& arguments) {
+  for (const json::Member& m : record.find("fields")->members) {
+    if (m.value.kind == json::Value::Kind::Object && m.value.find("fields") != nullptr) {
+      gather(m.value, arguments);
+    } else if (!m.value.is_null()) {
+      arguments.set(m.key, m.value);
+    }
+  }
+}
+
+// The line's record, written as JSON, given back as the arguments of the command at `path`: the
+// dump of what that parses to, or why it did not.
+template <class Record, class Parse>
+std::string through_json(const cl::Command& root, std::string_view program,
+                         const std::vector<std::string_view>& path, const Record& record, Parse parse) {
+  json::Value arguments = json::Value::object();
+  gather(*json::parse(cl::to_json(record)).value, arguments);
+  std::deque<std::vector<std::string_view>> items;
+  const std::vector<cl::GivenValue> given = json::given_values(arguments, items);
+  const auto argv = cl::argv_from_values(root, program, path, given);
+  if (!argv) return "refused before parsing: " + argv.error().message();
+  const auto back = parse(cl::Argv(std::span<const std::string>(*argv)));
+  if (!back) return "refused: " + back.error().message();
+  return cl::dump(*back);
+}
+
+TEST(FromJson, EveryLineOfTheTestGrammarsGoesThroughJsonToItsRecord) {
+  const auto pkgq_parse = [](cl::Argv argv) { return parity_grammar::parse(argv); };
+  const struct {
+    std::vector<std::string_view> path;
+    std::vector<std::string_view> words;
+  } pkgq_lines[] = {
+      {{"search"}, {"search", "foo", "--limit", "5", "--arch", "x86"}},
+      {{"search"}, {"-v", "search", "foo", "-", "bar", "--exact", "-dd"}},
+      {{"exec"}, {"--root", "/srv", "exec", "vim", "x", "-a", "--", "b"}},
+      {{"exec"}, {"exec", "--", "-v"}},
+      {{"install"}, {"install", "--", "-p", "q"}},
+      {{"install"}, {"install", "p", "-x", "b", "-x=-y", "--port", "80", "--port", "0", "-j", "1"}},
+      {{"install"}, {"install", "vim", "--nice", "-2147483648", "--arch", "riscv", "--only", "x86"}},
+      {{"install"}, {"install", "vim", "--also", "arm", "--also", "arm", "-d", "-d", "-d", "-v"}},
+  };
+  for (const auto& line : pkgq_lines) {
+    std::vector<std::string_view> words{"pkgq"};
+    words.insert(words.end(), line.words.begin(), line.words.end());
+    const auto record = parity_grammar::parse(cl::Argv(std::span<const std::string_view>(words)));
+    ASSERT_TRUE(record) << record.error().render();
+    EXPECT_EQ(through_json(parity_grammar::pkgq, "pkgq", line.path, *record, pkgq_parse), cl::dump(*record))
+        << cl::to_json(*record);
+  }
+  const cl::Command& tune_root = cl::command_of<tune::Tune>;
+  const auto tune_parse = [](cl::Argv argv) { return cl::parse<tune::Tune>(argv); };
+  const std::vector<std::string_view> tune_lines[] = {
+      {"set"},
+      {"set", "-l", "255", "--offset=-128", "--shift=-32768", "--ratio", "1e-3", "0.1", "2.50", "1e21"},
+      {"set", "--offset", "127", "--shift", "32767", "--ratio=-0", "--name=-n"},
+      {"set", "--port", "1", "--", "-0.25"},
+  };
+  for (const auto& line : tune_lines) {
+    std::vector<std::string_view> words{"tune"};
+    words.insert(words.end(), line.begin(), line.end());
+    const auto record = cl::parse<tune::Tune>(cl::Argv(std::span<const std::string_view>(words)));
+    ASSERT_TRUE(record) << record.error().render();
+    EXPECT_EQ(through_json(tune_root, "tune", {"set"}, *record, tune_parse), cl::dump(*record))
+        << cl::to_json(*record);
+  }
+}
+
+// A counted flag takes its count as a whole number from 0 to its member's largest (pkgq's
+// `debug` is a std::uint16_t), or true for once; an option given again an array, or one value.
+TEST(FromJson, ACountIsAWholeNumberUpToItsMembersLargest) {
+  const auto run = [](std::string_view arguments) {
+    const std::string text = R"({"command":["install"],"arguments":)" + std::string(arguments) + "}";
+    const cl::JsonLine call = cl::argv_from_json(parity_grammar::pkgq, "pkgq", text);
+    if (!call.fault.empty()) return "fault: " + call.fault;
+    // The refusal's first line: the value and the argument it names.
+    if (!call.argv)
+      return "refused before parsing: " +
+             call.argv.error().message().substr(0, call.argv.error().message().find('\n'));
+    const auto record = parity_grammar::parse(cl::Argv(std::span<const std::string>(*call.argv)));
+    if (!record) return "refused: " + record.error().message();
+    return "debug " + std::to_string(record->debug) + ", exclude " +
+           std::to_string(std::get<parity_grammar::Install>(record->command).exclude.size());
+  };
+  const struct {
+    std::string_view arguments;
+    std::string expected;
+  } cases[] = {
+      {R"({"package":["a"],"debug":0})", "debug 0, exclude 0"},
+      {R"({"package":["a"],"debug":3})", "debug 3, exclude 0"},
+      {R"({"package":["a"],"debug":true})", "debug 1, exclude 0"},
+      {R"({"package":["a"],"debug":false})", "debug 0, exclude 0"},
+      {R"({"package":["a"],"debug":65535})", "debug 65535, exclude 0"},
+      {R"({"package":["a"],"exclude":["x","-y","x"]})", "debug 0, exclude 3"},
+      {R"({"package":["a"],"exclude":"x"})", "debug 0, exclude 1"},
+      {R"({"package":["a"],"debug":65536})", "refused before parsing: invalid value '65536' for '--debug'"},
+      {R"({"package":["a"],"debug":99999999999999999999999})",
+       "refused before parsing: invalid value '99999999999999999999999' for '--debug'"},
+      {R"({"package":["a"],"debug":-1})", "refused before parsing: invalid value '-1' for '--debug'"},
+      {R"({"package":["a"],"debug":1.5})", "refused before parsing: invalid value '1.5' for '--debug'"},
+      {R"({"package":["a"],"debug":"2"})", "refused before parsing: invalid value '2' for '--debug'"},
+      {R"({"package":["a"],"verbose":2})", "refused before parsing: invalid value '2' for '--verbose'"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(run(c.arguments), c.expected) << c.arguments;
+  static_assert(parity_grammar::pkgq.args[2].count_max() == 65535);
+}
+
+// The tool schema of pkgq's commands: a counted flag a whole number to its largest count (or
+// true), an option given again an array of its kind.
+TEST(FromJson, ToolSchemasDescribeCountsAndRepeats) {
+  const json::Value description =
+      *json::parse(zarn::gen::docs::json_description(parity_grammar::pkgq, {})).value;
+  std::string install;
+  std::string root;
+  for (const json::Value& c : description.find("commands")->items) {
+    if (c.find("path")->text == "pkgq install") install = json::write(zarn::gen::docs::arguments_schema(c));
+    if (c.find("path")->text == "pkgq") root = json::write(zarn::gen::docs::arguments_schema(c));
+  }
+  const auto flat = [](std::string s) {
+    std::string out;
+    for (char c : s) {
+      if (c != '\n' && c != ' ') out += c;
+    }
+    return out;
+  };
+  EXPECT_NE(flat(root).find(R"("debug":{"type":["integer","boolean"],"minimum":0,"maximum":65535,)"
+                            R"("description":"Tracemore,eachtimegiven","default":0})"),
+            std::string::npos)
+      << root;
+  EXPECT_NE(flat(install).find(R"("exclude":{"type":"array","items":{"type":"string"},)"), std::string::npos)
+      << install;
+  EXPECT_NE(
+      flat(install).find(R"("port":{"type":"array","items":{"type":"integer","minimum":0,"maximum":65535})"),
+      std::string::npos)
+      << install;
 }
 
 }  // namespace

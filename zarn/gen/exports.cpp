@@ -95,8 +95,15 @@ json::Value value_schema(const json::Value& arg) {
     one.set("maximum", number(kind->maximum));
   }
   if (const json::Value* choices = arg.find("choices")) one.set("enum", *choices);
+  if (flag(arg, "counts")) {
+    // A count, or true for once: a caller that knows only flags still says `-v`.
+    one = json::Value::object();
+    one.set("type", strings({"integer", "boolean"}));
+    one.set("minimum", json::Value::of(std::int64_t{0}));
+    one.set("maximum", number(std::string(at(arg, "count_max").text)));
+  }
   json::Value out = one;
-  if (flag(arg, "trailing_list")) {
+  if (flag(arg, "trailing_list") || flag(arg, "repeats")) {
     out = json::Value::object();
     out.set("type", json::Value::of("array"));
     out.set("items", one);
@@ -104,7 +111,11 @@ json::Value value_schema(const json::Value& arg) {
   }
   if (!text(arg, "help").empty()) out.set("description", json::Value::of(text(arg, "help")));
   if (!at(arg, "default").is_null()) out.set("default", typed_value(kind, text(arg, "default")));
-  if (kind != nullptr && kind->json_type == "boolean") out.set("default", json::Value::of(false));
+  if (flag(arg, "counts")) {
+    out.set("default", json::Value::of(std::int64_t{0}));
+  } else if (kind != nullptr && kind->json_type == "boolean") {
+    out.set("default", json::Value::of(false));
+  }
   return out;
 }
 
