@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/accepted_lines.hpp"
+#include "tests/engine_calls.hpp"
 #include "tests/kinds_grammar.hpp"
 #include "tests/line_arguments.hpp"
 #include "tests/parity_grammar.hpp"
@@ -213,25 +214,13 @@ TEST(FromJson, ACallAndTheToolsTreeSayOneFaultAlike) {
 // -- the engine's test grammars: lists, options given again, counted and global flags, enums and
 // the number kinds ------------------------------------------------------------------------------
 
-// The arguments a record's JSON holds: its fields and those of the records within it, those not
-// null, as one object, as a caller gives them to the innermost command.
-void gather(const json::Value& record, json::Value& arguments) {
-  for (const json::Member& m : record.find("fields")->members) {
-    if (m.value.kind == json::Value::Kind::Object && m.value.find("fields") != nullptr) {
-      gather(m.value, arguments);
-    } else if (!m.value.is_null()) {
-      arguments.set(m.key, m.value);
-    }
-  }
-}
-
 // The line's record, written as JSON, given back as the arguments of the command at `path`: the
 // dump of what that parses to, or why it did not.
 template <class Record, class Parse>
 std::string through_json(const cl::Command& root, std::string_view program,
                          const std::vector<std::string_view>& path, const Record& record, Parse parse) {
   json::Value arguments = json::Value::object();
-  gather(*json::parse(cl::to_json(record)).value, arguments);
+  zarn::test::gather(*json::parse(cl::to_json(record)).value, arguments);
   std::deque<std::vector<std::string_view>> items;
   const std::vector<cl::GivenValue> given = json::given_values(arguments, items);
   const auto argv = cl::argv_from_values(root, program, path, given);
@@ -243,42 +232,23 @@ std::string through_json(const cl::Command& root, std::string_view program,
 
 TEST(FromJson, EveryLineOfTheTestGrammarsGoesThroughJsonToItsRecord) {
   const auto pkgq_parse = [](cl::Argv argv) { return parity_grammar::parse(argv); };
-  const struct {
-    std::vector<std::string_view> path;
-    std::vector<std::string_view> words;
-  } pkgq_lines[] = {
-      {{"search"}, {"search", "foo", "--limit", "5", "--arch", "x86"}},
-      {{"search"}, {"-v", "search", "foo", "-", "bar", "--exact", "-dd"}},
-      {{"exec"}, {"--root", "/srv", "exec", "vim", "x", "-a", "--", "b"}},
-      {{"exec"}, {"exec", "--", "-v"}},
-      {{"install"}, {"install", "--", "-p", "q"}},
-      {{"install"}, {"install", "p", "-x", "b", "-x=-y", "--port", "80", "--port", "0", "-j", "1"}},
-      {{"install"}, {"install", "vim", "--nice", "-2147483648", "--arch", "riscv", "--only", "x86"}},
-      {{"install"}, {"install", "vim", "--also", "arm", "--also", "arm", "-d", "-d", "-d", "-v"}},
-  };
-  for (const auto& line : pkgq_lines) {
-    std::vector<std::string_view> words{"pkgq"};
-    words.insert(words.end(), line.words.begin(), line.words.end());
-    const auto record = parity_grammar::parse(cl::Argv(std::span<const std::string_view>(words)));
-    ASSERT_TRUE(record) << record.error().render();
-    EXPECT_EQ(through_json(parity_grammar::pkgq, "pkgq", line.path, *record, pkgq_parse), cl::dump(*record))
-        << cl::to_json(*record);
-  }
-  const cl::Command& tune_root = cl::command_of<tune::Tune>;
   const auto tune_parse = [](cl::Argv argv) { return cl::parse<tune::Tune>(argv); };
-  const std::vector<std::string_view> tune_lines[] = {
-      {"set"},
-      {"set", "-l", "255", "--offset=-128", "--shift=-32768", "--ratio", "1e-3", "0.1", "2.50", "1e21"},
-      {"set", "--offset", "127", "--shift", "32767", "--ratio=-0", "--name=-n"},
-      {"set", "--port", "1", "--", "-0.25"},
-  };
-  for (const auto& line : tune_lines) {
-    std::vector<std::string_view> words{"tune"};
-    words.insert(words.end(), line.begin(), line.end());
-    const auto record = cl::parse<tune::Tune>(cl::Argv(std::span<const std::string_view>(words)));
-    ASSERT_TRUE(record) << record.error().render();
-    EXPECT_EQ(through_json(tune_root, "tune", {"set"}, *record, tune_parse), cl::dump(*record))
-        << cl::to_json(*record);
+  const cl::Command& tune_root = cl::command_of<tune::Tune>;
+  for (const zarn::test::EngineLine& line : zarn::test::engine_lines) {
+    std::vector<std::string_view> words{line.program};
+    words.insert(words.end(), line.words.begin(), line.words.end());
+    const cl::Argv argv{std::span<const std::string_view>(words)};
+    if (line.program == "pkgq") {
+      const auto record = parity_grammar::parse(argv);
+      ASSERT_TRUE(record) << record.error().render();
+      EXPECT_EQ(through_json(parity_grammar::pkgq, "pkgq", line.path, *record, pkgq_parse), cl::dump(*record))
+          << cl::to_json(*record);
+    } else {
+      const auto record = cl::parse<tune::Tune>(argv);
+      ASSERT_TRUE(record) << record.error().render();
+      EXPECT_EQ(through_json(tune_root, "tune", line.path, *record, tune_parse), cl::dump(*record))
+          << cl::to_json(*record);
+    }
   }
 }
 
@@ -329,7 +299,8 @@ TEST(FromJson, ToolSchemasDescribeCountsAndRepeats) {
   std::string install;
   std::string root;
   for (const json::Value& c : description.find("commands")->items) {
-    if (c.find("path")->text == "pkgq install") install = json::write(zarn::gen::docs::arguments_schema(c));
+    if (c.find("path")->text == "pkgq install")
+      install = json::write(zarn::gen::docs::arguments_schema(c, &description));
     if (c.find("path")->text == "pkgq") root = json::write(zarn::gen::docs::arguments_schema(c));
   }
   const auto flat = [](std::string s) {
