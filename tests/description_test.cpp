@@ -274,17 +274,18 @@ TEST(Json, ParseReadsEscapesAndRefusesWhatIsNotJson) {
     std::string_view text;
     std::string_view error;
   } refused[] = {
-      {"", "line 1, column 1: expected a value"},
-      {"{\"a\" 1}", "line 1, column 6: expected ':'"},
-      {"[1,\n 2", "line 2, column 3: expected ',' or ']'"},
-      {"\"\\ud800\"", "line 1, column 8: a high surrogate without its low surrogate"},
+      {"", "expected a value at byte 0"},
+      {"{\"a\" 1}", "expected ':' at byte 5"},
+      {"[1,\n 2", "expected ']' at byte 6"},
+      {"\"\\ud800\"", "a lone surrogate at byte 1"},
       // A lone low surrogate stands for a byte from \udc80 to \udcff only.
-      {"\"\\udc7f\"", "line 1, column 8: a low surrogate that stands for no byte"},
-      {"\"\\udd00\"", "line 1, column 8: a low surrogate that stands for no byte"},
-      {"\"a\nb\"", "line 1, column 3: control character in a string"},
-      {"\"\xff\"", "line 1, column 2: invalid UTF-8"},
-      {"01", "line 1, column 2: unexpected text after the value"},
-      {"[] []", "line 1, column 4: unexpected text after the value"},
+      {"\"\\udc7f\"", "a lone surrogate at byte 1"},
+      {"\"\\udd00\"", "a lone surrogate at byte 1"},
+      {"\"a\nb\"", "a control character in a string at byte 2"},
+      {"\"\xff\"", "invalid UTF-8 at byte 1"},
+      {"01", "a malformed number at byte 1"},
+      {"[] []", "text after the value at byte 3"},
+      {"{\"a\": 1, \"a\": 2}", "the member 'a' given twice at byte 9"},
   };
   for (const auto& r : refused) {
     const json::ParseResult result = json::parse(r.text);
@@ -292,7 +293,7 @@ TEST(Json, ParseReadsEscapesAndRefusesWhatIsNotJson) {
     EXPECT_EQ(result.error, r.error) << r.text;
   }
   // Nesting is bounded, not recursed into without end.
-  EXPECT_EQ(json::parse(std::string(100000, '[')).error, "line 1, column 202: nested too deeply");
+  EXPECT_EQ(json::parse(std::string(100000, '[')).error, "values nested too deeply at byte 64");
 }
 
 TEST(Json, WriteLaysOutAsPythonDoes) {

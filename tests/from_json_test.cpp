@@ -15,10 +15,15 @@
 #include <vector>
 
 #include "tests/accepted_lines.hpp"
+#include "tests/engine_calls.hpp"
+#include "tests/kinds_grammar.hpp"
 #include "tests/line_arguments.hpp"
+#include "tests/parity_grammar.hpp"
 #include "tests/zarn_line.hpp"
 #include "zarn/cli/root.hpp"
+#include "zarn/cmdline/json.hpp"
 #include "zarn/gen/arguments.hpp"
+#include "zarn/gen/docs.hpp"
 #include "zarn/gen/json.hpp"
 
 namespace json = zarn::gen::json;
@@ -164,9 +169,11 @@ TEST(FromJson, ACallsTextIsReadExactlyAndWhatIsNotACallIsAFault) {
       {R"({"command":["send"],"arguments":{"target":"a)", "fault: an unterminated string at byte 44"},
       {R"({"command":["send"],"arguments":{"target":"\ud800"}})", "fault: a lone surrogate at byte 43"},
       {R"({"command":["send"],"arguments":{"target":"\q"}})", "fault: an unknown escape at byte 43"},
-      {R"({"command":["send"],"arguments":{"n":01}})", "fault: a malformed number at byte 39"},
+      // A fault is said at the byte where the text goes wrong: the digit after a leading zero, the
+      // control character itself.
+      {R"({"command":["send"],"arguments":{"n":01}})", "fault: a malformed number at byte 38"},
       {R"({"command":["send"],"arguments":{"n":-}})", "fault: a malformed number at byte 38"},
-      {"{\"command\":[\"s\tnd\"]}", "fault: a control character in a string at byte 15"},
+      {"{\"command\":[\"s\tnd\"]}", "fault: a control character in a string at byte 14"},
       {R"({"command":[send]})", "fault: expected a command word at byte 12"},
       {"", "fault: expected '{' at byte 0"},
       {"[", "fault: expected '{' at byte 0"},
@@ -175,6 +182,144 @@ TEST(FromJson, ACallsTextIsReadExactlyAndWhatIsNotACallIsAFault) {
   // Nesting is read through up to a depth, then refused rather than followed.
   const std::string deep = R"({"command":["send"],"arguments":{"target":)" + std::string(100, '[');
   EXPECT_EQ(called(deep).substr(0, 32), "fault: values nested too deeply ");
+}
+
+// The call reader and the tools' tree read JSON through one reader: a value that is no JSON is
+// the same fault, at the same byte counted from where the value begins, whichever reads it.
+TEST(FromJson, ACallAndTheToolsTreeSayOneFaultAlike) {
+  // (Two that end the text or count its depth differ by what surrounds them, and are tested apart.)
+  const std::string_view values[] = {
+      "\"a\\q\"",    "\"\\ud800x\"",
+      "\"\\udd00\"", "\"\\u12g4\"",
+      "\"a\tb\"",    "\"\xc3\x28\"",
+      "01",          "-",
+      "1.",          "1e+",
+      "tru",         "nul",
+      "[1 2]",       "{\"k\":1,\"k\":2}",
+      "[1,]",        "{\"k\" 1}",
+      "x",
+  };
+  const std::string call = R"({"command":["send"],"arguments":{"target":)";
+  for (std::string_view v : values) {
+    const std::string tree = json::parse(v).error;
+    ASSERT_FALSE(tree.empty()) << v;
+    const std::size_t at = tree.rfind(" at byte ");
+    ASSERT_NE(at, std::string::npos) << tree;
+    const std::size_t byte = std::stoul(tree.substr(at + 9));
+    const std::string said = tree.substr(0, at) + " at byte " + std::to_string(call.size() + byte);
+    EXPECT_EQ(called(call + std::string(v) + "}}"), "fault: " + said) << v;
+  }
+}
+
+// -- the engine's test grammars: lists, options given again, counted and global flags, enums and
+// the number kinds ------------------------------------------------------------------------------
+
+// The line's record, written as JSON, given back as the arguments of the command at `path`: the
+// dump of what that parses to, or why it did not.
+template <class Record, class Parse>
+std::string through_json(const cl::Command& root, std::string_view program,
+                         const std::vector<std::string_view>& path, const Record& record, Parse parse) {
+  json::Value arguments = json::Value::object();
+  zarn::test::gather(*json::parse(cl::to_json(record)).value, arguments);
+  std::deque<std::vector<std::string_view>> items;
+  const std::vector<cl::GivenValue> given = json::given_values(arguments, items);
+  const auto argv = cl::argv_from_values(root, program, path, given);
+  if (!argv) return "refused before parsing: " + argv.error().message();
+  const auto back = parse(cl::Argv(std::span<const std::string>(*argv)));
+  if (!back) return "refused: " + back.error().message();
+  return cl::dump(*back);
+}
+
+TEST(FromJson, EveryLineOfTheTestGrammarsGoesThroughJsonToItsRecord) {
+  const auto pkgq_parse = [](cl::Argv argv) { return parity_grammar::parse(argv); };
+  const auto tune_parse = [](cl::Argv argv) { return cl::parse<tune::Tune>(argv); };
+  const cl::Command& tune_root = cl::command_of<tune::Tune>;
+  for (const zarn::test::EngineLine& line : zarn::test::engine_lines) {
+    std::vector<std::string_view> words{line.program};
+    words.insert(words.end(), line.words.begin(), line.words.end());
+    const cl::Argv argv{std::span<const std::string_view>(words)};
+    if (line.program == "pkgq") {
+      const auto record = parity_grammar::parse(argv);
+      ASSERT_TRUE(record) << record.error().render();
+      EXPECT_EQ(through_json(parity_grammar::pkgq, "pkgq", line.path, *record, pkgq_parse), cl::dump(*record))
+          << cl::to_json(*record);
+    } else {
+      const auto record = cl::parse<tune::Tune>(argv);
+      ASSERT_TRUE(record) << record.error().render();
+      EXPECT_EQ(through_json(tune_root, "tune", line.path, *record, tune_parse), cl::dump(*record))
+          << cl::to_json(*record);
+    }
+  }
+}
+
+// A counted flag takes its count as a whole number from 0 to its member's largest (pkgq's
+// `debug` is a std::uint16_t), or true for once; an option given again an array, or one value.
+TEST(FromJson, ACountIsAWholeNumberUpToItsMembersLargest) {
+  const auto run = [](std::string_view arguments) {
+    const std::string text = R"({"command":["install"],"arguments":)" + std::string(arguments) + "}";
+    const cl::JsonLine call = cl::argv_from_json(parity_grammar::pkgq, "pkgq", text);
+    if (!call.fault.empty()) return "fault: " + call.fault;
+    // The refusal's first line: the value and the argument it names.
+    if (!call.argv)
+      return "refused before parsing: " +
+             call.argv.error().message().substr(0, call.argv.error().message().find('\n'));
+    const auto record = parity_grammar::parse(cl::Argv(std::span<const std::string>(*call.argv)));
+    if (!record) return "refused: " + record.error().message();
+    return "debug " + std::to_string(record->debug) + ", exclude " +
+           std::to_string(std::get<parity_grammar::Install>(record->command).exclude.size());
+  };
+  const struct {
+    std::string_view arguments;
+    std::string expected;
+  } cases[] = {
+      {R"({"package":["a"],"debug":0})", "debug 0, exclude 0"},
+      {R"({"package":["a"],"debug":3})", "debug 3, exclude 0"},
+      {R"({"package":["a"],"debug":true})", "debug 1, exclude 0"},
+      {R"({"package":["a"],"debug":false})", "debug 0, exclude 0"},
+      {R"({"package":["a"],"debug":65535})", "debug 65535, exclude 0"},
+      {R"({"package":["a"],"exclude":["x","-y","x"]})", "debug 0, exclude 3"},
+      {R"({"package":["a"],"exclude":"x"})", "debug 0, exclude 1"},
+      {R"({"package":["a"],"debug":65536})", "refused before parsing: invalid value '65536' for '--debug'"},
+      {R"({"package":["a"],"debug":99999999999999999999999})",
+       "refused before parsing: invalid value '99999999999999999999999' for '--debug'"},
+      {R"({"package":["a"],"debug":-1})", "refused before parsing: invalid value '-1' for '--debug'"},
+      {R"({"package":["a"],"debug":1.5})", "refused before parsing: invalid value '1.5' for '--debug'"},
+      {R"({"package":["a"],"debug":"2"})", "refused before parsing: invalid value '2' for '--debug'"},
+      {R"({"package":["a"],"verbose":2})", "refused before parsing: invalid value '2' for '--verbose'"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(run(c.arguments), c.expected) << c.arguments;
+  static_assert(parity_grammar::pkgq.args[2].count_max() == 65535);
+}
+
+// The tool schema of pkgq's commands: a counted flag a whole number to its largest count (or
+// true), an option given again an array of its kind.
+TEST(FromJson, ToolSchemasDescribeCountsAndRepeats) {
+  const json::Value description =
+      *json::parse(zarn::gen::docs::json_description(parity_grammar::pkgq, {})).value;
+  std::string install;
+  std::string root;
+  for (const json::Value& c : description.find("commands")->items) {
+    if (c.find("path")->text == "pkgq install")
+      install = json::write(zarn::gen::docs::arguments_schema(c, &description));
+    if (c.find("path")->text == "pkgq") root = json::write(zarn::gen::docs::arguments_schema(c));
+  }
+  const auto flat = [](std::string s) {
+    std::string out;
+    for (char c : s) {
+      if (c != '\n' && c != ' ') out += c;
+    }
+    return out;
+  };
+  EXPECT_NE(flat(root).find(R"("debug":{"type":["integer","boolean"],"minimum":0,"maximum":65535,)"
+                            R"("description":"Tracemore,eachtimegiven","default":0})"),
+            std::string::npos)
+      << root;
+  EXPECT_NE(flat(install).find(R"("exclude":{"type":"array","items":{"type":"string"},)"), std::string::npos)
+      << install;
+  EXPECT_NE(
+      flat(install).find(R"("port":{"type":"array","items":{"type":"integer","minimum":0,"maximum":65535})"),
+      std::string::npos)
+      << install;
 }
 
 }  // namespace

@@ -9,15 +9,22 @@
 #include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <string>
 
 #include "tests/accepted_lines.hpp"
+#include "tests/engine_calls.hpp"
 #include "tests/engine_grammar.hpp"
+#include "tests/kinds_grammar.hpp"
 #include "tests/line_arguments.hpp"
+#include "tests/parity_grammar.hpp"
 #include "tests/refused_lines.hpp"
 #include "zarn/cli/root.hpp"
+#include "zarn/cmdline/from_json.hpp"
+#include "zarn/cmdline/json.hpp"
 #include "zarn/cmdline/listing.hpp"
 #include "zarn/cmdline/matches.hpp"
+#include "zarn/gen/arguments.hpp"
 #include "zarn/gen/docs.hpp"
 #include "zarn/gen/json.hpp"
 
@@ -103,6 +110,59 @@ void forge_lines(const cl::Command& c, const std::vector<std::string>& words, co
   }
 }
 
+// The schema of every command of the engine's test grammar `root` into `schemas`, by path.
+void engine_schemas(const cl::Command& root, json::Value& schemas) {
+  const std::optional<json::Value> description = json::parse(docs::json_description(root, {})).value;
+  for (const json::Value& c : description->find("commands")->items) {
+    schemas.set(c.find("path")->text, docs::arguments_schema(c, &*description));
+  }
+}
+
+// Whether the object `arguments`, given to the command at `path`, parses.
+template <class Record>
+bool call_parses(const cl::Command& root, std::string_view program, const std::vector<std::string_view>& path,
+                 const json::Value& arguments) {
+  std::deque<std::vector<std::string_view>> items;
+  const std::vector<cl::GivenValue> given = json::given_values(arguments, items);
+  const auto argv = cl::argv_from_values(root, program, path, given);
+  return argv && static_cast<bool>(cl::parse<Record>(cl::Argv(std::span<const std::string>(*argv))));
+}
+
+// The calls of the engine's test grammars: each line's record as the object of its command's
+// arguments, and objects a caller may write wrongly (a count past its member's largest, below
+// 0, not whole; a list or an option given again as one value), each with whether it parses.
+json::Value engine_calls() {
+  json::Value out = json::Value::array();
+  const auto add = [&](std::string_view program, const std::vector<std::string_view>& path,
+                       json::Value arguments) {
+    std::string command(program);
+    for (std::string_view w : path) command += " " + std::string(w);
+    const bool parses =
+        program == "pkgq" ? call_parses<parity_grammar::Pkgq>(parity_grammar::pkgq, program, path, arguments)
+                          : call_parses<tune::Tune>(cl::command_of<tune::Tune>, program, path, arguments);
+    out.push(json::Value::object()
+                 .set("command", json::Value::of(command))
+                 .set("arguments", std::move(arguments))
+                 .set("accepted", json::Value::of(parses)));
+  };
+  for (const zarn::test::EngineLine& line : zarn::test::engine_lines) {
+    std::vector<std::string_view> words{line.program};
+    words.insert(words.end(), line.words.begin(), line.words.end());
+    const cl::Argv argv{std::span<const std::string_view>(words)};
+    const std::string record = line.program == "pkgq" ? cl::to_json(*parity_grammar::parse(argv))
+                                                      : cl::to_json(*cl::parse<tune::Tune>(argv));
+    json::Value arguments = json::Value::object();
+    zarn::test::gather(*json::parse(record).value, arguments);
+    add(line.program, line.path, std::move(arguments));
+  }
+  for (const char* wrong : {R"({"package":["a"],"debug":65536})", R"({"package":["a"],"debug":-1})",
+                            R"({"package":["a"],"debug":1.5})", R"({"package":["a"],"debug":65535})",
+                            R"({"package":["a"],"debug":true})", R"({"package":["a"],"port":[65536]})"}) {
+    add("pkgq", {"install"}, *json::parse(wrong).value);
+  }
+  return out;
+}
+
 }  // namespace
 
 int main() {
@@ -129,10 +189,15 @@ int main() {
   json::Value forge_schemas = json::Value::object();
   json::Value forge = json::Value::array();
   forge_lines(engine_grammar::forge, {}, *forge_description, forge_schemas, forge);
+  json::Value schemas = json::Value::object();
+  engine_schemas(parity_grammar::pkgq, schemas);
+  engine_schemas(cl::command_of<tune::Tune>, schemas);
   const std::string out = json::write(json::Value::object()
                                           .set("accepted", std::move(accepted))
                                           .set("refused", std::move(refused))
                                           .set("forge_schemas", std::move(forge_schemas))
-                                          .set("forge", std::move(forge)));
+                                          .set("forge", std::move(forge))
+                                          .set("engine_schemas", std::move(schemas))
+                                          .set("engine_calls", engine_calls()));
   return std::fwrite(out.data(), 1, out.size(), stdout) == out.size() && std::fflush(stdout) == 0 ? 0 : 1;
 }

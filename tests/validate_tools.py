@@ -12,7 +12,9 @@ object at all (a line whose fault is no value of it, such as an unknown option o
 twice, has none); that the tool list carries those schemas; and that the OpenCLI form is valid
 under OPENCLI_SCHEMA, and under a strict copy of it that admits no member it does not name. On
 `forge`, the engine's grammar of groups and conflicts, each command's schema gives the parser's
-verdict on every line of at most three of its options.
+verdict on every line of at most three of its options; on `pkgq` and `tune`, the engine's test
+grammars of counted flags, options given again and the number kinds, each command's schema gives
+the parser's verdict on each call of a table.
 Prints what fails and exits 1; exits 0 when all hold.
 """
 import copy
@@ -191,6 +193,17 @@ def main(argv):
                 failures.append(f"{line['line']}: {'accepted' if line['accepted'] else 'refused'} by the parser, "
                                 f"but not by its schema: {arguments}")
 
+    # The engine's test grammars (pkgq, tune): counted flags, options given again, lists, enums
+    # and number kinds; each call's verdict under its command's schema is the parser's.
+    engine_schemas = {}
+    for path, schema in lines["engine_schemas"].items():
+        jsonschema.Draft202012Validator.check_schema(schema)
+        engine_schemas[path] = jsonschema.Draft202012Validator(schema)
+    for call in lines["engine_calls"]:
+        if engine_schemas[call["command"]].is_valid(call["arguments"]) != call["accepted"]:
+            failures.append(f"{call['command']} {call['arguments']}: {'accepted' if call['accepted'] else 'refused'} "
+                            f"by the parser, but not by its schema")
+
     tool_list = json.loads((docs / "commands.tools.json").read_text(encoding="utf-8"))
     listed = {tool["name"]: tool for tool in tool_list["tools"]}
     for command in description["commands"]:
@@ -216,7 +229,8 @@ def main(argv):
         print(failure)
     print(f"{len(lines['accepted'])} accepted lines, {told} of {len(lines['refused'])} refused lines told by "
           f"the schemas, {len(listed)} tools; forge: {len(lines['forge'])} lines, "
-          f"{sum(not line['accepted'] for line in lines['forge'])} refused")
+          f"{sum(not line['accepted'] for line in lines['forge'])} refused; {len(lines['engine_calls'])} calls of "
+          f"the engine's test grammars")
     return 1 if failures else 0
 
 

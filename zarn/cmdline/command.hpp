@@ -34,6 +34,8 @@ struct Arg {
   bool has_range = false;
   Storage range_low_form = Storage::Unsigned;
   Storage range_high_form = Storage::Unsigned;
+  // A flag that counts: the bits of the member that holds the count (0 for none declared).
+  std::uint8_t count_bits = 0;
   std::string_view value_label;  // shown as <VALUE>; empty means the id in capitals
   ValueType type = ValueType::Text;
   bool is_required = false;
@@ -75,6 +77,14 @@ struct Arg {
   constexpr bool has_list() const { return is_trailing || (repeats && !is_flag()); }
   // A flag that counts how often it was given (`-vvv`).
   constexpr bool counts() const { return repeats && is_flag(); }
+  // The largest count that a call given as data may ask of a flag that counts: its member's
+  // largest value, and no more than 65535 whatever the member, since each giving is a word of
+  // the line the call becomes.
+  constexpr std::uint64_t count_max() const {
+    constexpr std::uint64_t words = 65535;
+    if (count_bits == 0 || count_bits >= 16) return words;
+    return (std::uint64_t{1} << count_bits) - 1;
+  }
 
   constexpr Arg u64() const {
     Arg c = *this;

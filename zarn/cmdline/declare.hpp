@@ -374,6 +374,7 @@ struct Field {
     a.takes_rest = a.is_trailing && arg.takes_rest;
     // An option of a list and a flag of a count are given again.
     a.repeats = counts || (kind == FieldKind::List && !a.is_positional());
+    if (counts) a.count_bits = static_cast<std::uint8_t>(sizeof(member) * 8);
     using K = typename detail::custom_in<member>::type;
     if constexpr (!std::is_void_v<K>) {
       if constexpr (detail::complete_kind<K>) a.own_kind = &detail::CustomKind<K>::own;

@@ -45,6 +45,8 @@ void describe_arg(JsonWriter& out, const Command& c, const Arg& a, std::optional
   if (facts.global()) out.key("global").boolean(true);
   // Only an option that may be given again, or a flag that counts, has the member.
   if (facts.repeats()) out.key(a.is_flag() ? "counts" : "repeats").boolean(true);
+  // A flag that counts has the largest count a call may give it.
+  if (a.counts()) out.key("count_max").number(a.count_max());
   // Only a number with a declared range, or an argument with an environment variable, has the
   // member.
   if (facts.has_range()) {

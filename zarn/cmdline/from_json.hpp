@@ -42,13 +42,16 @@ struct GivenValue {
 };
 
 // `program`, the words of `path` from the root down to the command, then the arguments of
-// `given` as the record's own argument vector has them (cmdline/dump.hpp): options as
-// `--name=value` and flags given true, in the command's order, then `--` when a positional value
+// `given` (the command's own, and the global options of the commands above it) as the record's own argument
+// vector has them (cmdline/dump.hpp): options as
+// `--name=value`, flags given true and a counted flag as often as its number says, in the
+// command's order, then `--` when a positional value
 // begins with a hyphen, then the positional values in their order, a list's items last.
 // Refused, as the parser refuses such a line: a word of `path` that names no subcommand
 // (InvalidSubcommand), an id that is no argument of the command (UnexpectedArgument), a value of
 // a kind its argument cannot take — a flag that is no boolean, a list for one value, a boolean or
-// a list where a value is expected, a number for text (ValueValidation) — and a positional value
+// a list where a value is expected, a number for text, a count that is not a whole number from 0
+// to the flag's `count_max()` (ValueValidation) — and a positional value
 // given while one before it is not, which no line can say (MissingRequiredArgument, naming the
 // one not given).
 inline Result<std::vector<std::string>> argv_from_values(const Command& root, std::string_view program,
@@ -57,16 +60,27 @@ inline Result<std::vector<std::string>> argv_from_values(const Command& root, st
   std::string command_path(program);
   const Command* command = &root;
   std::vector<std::string> out{std::string(program)};
+  // The arguments the object may give: the global options of the commands above, then the
+  // command's own, each with the command that declares it.
+  struct Owned {
+    const Command* owner;
+    std::size_t index;
+  };
+  std::vector<Owned> args;
   for (std::string_view word : path) {
     const Command* sub = nullptr;
     for (const Command* s : command->subcommands) {
       if (s->name == word) sub = s;
     }
     if (sub == nullptr) return Error(ErrorKind::InvalidSubcommand, *command, command_path).word(word);
+    for (std::size_t i = 0; i < command->args.size(); ++i) {
+      if (command->args[i].is_global) args.push_back({command, i});
+    }
     command = sub;
     command_path += " " + std::string(word);
     out.emplace_back(word);
   }
+  for (std::size_t i = 0; i < command->args.size(); ++i) args.push_back({command, i});
   const auto given_for = [&](std::string_view id) -> const GivenValue* {
     for (const GivenValue& g : given) {
       if (g.id == id) return &g;
@@ -75,15 +89,15 @@ inline Result<std::vector<std::string>> argv_from_values(const Command& root, st
   };
   for (const GivenValue& g : given) {
     bool known = false;
-    for (const Arg& a : command->args) known = known || a.id == g.id;
+    for (const Owned& o : args) known = known || o.owner->args[o.index].id == g.id;
     if (!known) return Error(ErrorKind::UnexpectedArgument, *command, command_path).word(g.id);
   }
 
   ArgvWriter w{out, {}, false, {}};
   bool gap = false;
   const Arg* not_given = nullptr;
-  for (std::size_t i = 0; i < command->args.size(); ++i) {
-    const Arg& a = command->args[i];
+  for (const auto [owner, i] : args) {
+    const Arg& a = owner->args[i];
     const GivenValue* g = given_for(a.id);
     const auto wrong_kind = [&] {
       return Error(ErrorKind::ValueValidation, *command, command_path).arg(a).word(g->text);
@@ -102,9 +116,18 @@ inline Result<std::vector<std::string>> argv_from_values(const Command& root, st
     const auto takes = [&](GivenValue::Kind kind) {
       return kind == GivenValue::Kind::String || (number && kind == GivenValue::Kind::Number);
     };
-    if (a.is_flag()) {
+    if (a.counts() && g->kind == GivenValue::Kind::Number) {
+      // n givings of the flag: a whole number written in plain digits, up to the count's largest.
+      std::uint64_t n = 0;
+      for (char c : g->text) {
+        if (c < '0' || c > '9' || n > a.count_max()) return wrong_kind();
+        n = n * 10 + static_cast<std::uint64_t>(c - '0');
+      }
+      if (n > a.count_max()) return wrong_kind();
+      Binding<std::uint64_t>::append(w, n, *owner, i);
+    } else if (a.is_flag()) {
       if (g->kind != GivenValue::Kind::Bool) return wrong_kind();
-      Binding<bool>::append(w, g->boolean, *command, i);
+      Binding<bool>::append(w, g->boolean, *owner, i);
     } else if (a.is_trailing || (a.repeats && g->kind == GivenValue::Kind::List)) {
       // An option given again takes a list of its values, or one value as one giving.
       if (g->kind != GivenValue::Kind::List) return wrong_kind();

@@ -60,10 +60,11 @@ std::string fuzz_dictionary(const zarn::cmdline::Command& root);
 // (json_description, read back):
 // - a JSON Schema (draft 2020-12) of the object of one command's arguments: a member per argument
 //   given, keyed by its id, with a value of its type (a flag true, a whole number an integer, a
-//   list an array); what the parser refuses of a command line the schema refuses of the object
-//   where a schema can tell: a missing required argument, a value of the wrong type or out of
-//   range, a choice not listed, a conflicting pair, a group's rule broken;
-json::Value arguments_schema(const json::Value& command);
+//   list or an option given again an array, a counted flag a whole number); what the parser refuses of a
+//   command line the schema refuses of the object where a schema can tell: a missing required argument, a
+//   value of the wrong type or out of range, a choice not listed, a conflicting pair, a group's rule broken;
+//   with `description`, the global options of the commands above it too, which the parser takes after it;
+json::Value arguments_schema(const json::Value& command, const json::Value* description = nullptr);
 //   one for every command, hidden ones too, named as its manual page would be ("zarn-live-start");
 std::vector<Page> tool_schemas(const json::Value& description);
 // - the tool list of the Model Context Protocol, {"tools": [{"name", "description",

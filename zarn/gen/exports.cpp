@@ -95,8 +95,15 @@ json::Value value_schema(const json::Value& arg) {
     one.set("maximum", number(kind->maximum));
   }
   if (const json::Value* choices = arg.find("choices")) one.set("enum", *choices);
+  if (flag(arg, "counts")) {
+    // A count, or true for once: a caller that knows only flags still says `-v`.
+    one = json::Value::object();
+    one.set("type", strings({"integer", "boolean"}));
+    one.set("minimum", json::Value::of(std::int64_t{0}));
+    one.set("maximum", number(std::string(at(arg, "count_max").text)));
+  }
   json::Value out = one;
-  if (flag(arg, "trailing_list")) {
+  if (flag(arg, "trailing_list") || flag(arg, "repeats")) {
     out = json::Value::object();
     out.set("type", json::Value::of("array"));
     out.set("items", one);
@@ -104,7 +111,11 @@ json::Value value_schema(const json::Value& arg) {
   }
   if (!text(arg, "help").empty()) out.set("description", json::Value::of(text(arg, "help")));
   if (!at(arg, "default").is_null()) out.set("default", typed_value(kind, text(arg, "default")));
-  if (kind != nullptr && kind->json_type == "boolean") out.set("default", json::Value::of(false));
+  if (flag(arg, "counts")) {
+    out.set("default", json::Value::of(std::int64_t{0}));
+  } else if (kind != nullptr && kind->json_type == "boolean") {
+    out.set("default", json::Value::of(false));
+  }
   return out;
 }
 
@@ -194,7 +205,19 @@ std::string tool_name(std::string_view path) {
 
 }  // namespace
 
-json::Value arguments_schema(const json::Value& command) {
+json::Value arguments_schema(const json::Value& command, const json::Value* description) {
+  // A global option of a command above is given to this one too, as the parser takes it here.
+  std::vector<const json::Value*> args;
+  const std::string path(text(command, "path"));
+  if (description != nullptr) {
+    for (const json::Value& above : at(*description, "commands").items) {
+      if (!path.starts_with(std::string(text(above, "path")) + " ")) continue;
+      for (const json::Value& a : at(above, "arguments").items) {
+        if (flag(a, "global")) args.push_back(&a);
+      }
+    }
+  }
+  for (const json::Value& a : at(command, "arguments").items) args.push_back(&a);
   json::Value schema = json::Value::object();
   schema.set("$schema", json::Value::of("https://json-schema.org/draft/2020-12/schema"));
   schema.set("title", json::Value::of(text(command, "path")));
@@ -202,9 +225,9 @@ json::Value arguments_schema(const json::Value& command) {
   schema.set("type", json::Value::of("object"));
   json::Value properties = json::Value::object();
   json::Value required = json::Value::array();
-  for (const json::Value& a : at(command, "arguments").items) {
-    properties.set(std::string(text(a, "id")), value_schema(a));
-    if (flag(a, "required")) required.push(json::Value::of(text(a, "id")));
+  for (const json::Value* a : args) {
+    properties.set(std::string(text(*a, "id")), value_schema(*a));
+    if (flag(*a, "required")) required.push(json::Value::of(text(*a, "id")));
   }
   schema.set("properties", std::move(properties));
   if (!required.items.empty()) schema.set("required", std::move(required));
@@ -216,7 +239,7 @@ json::Value arguments_schema(const json::Value& command) {
 std::vector<Page> tool_schemas(const json::Value& description) {
   std::vector<Page> out;
   for (const json::Value& c : at(description, "commands").items) {
-    out.push_back(Page{tool_name(text(c, "path")), json::write(arguments_schema(c))});
+    out.push_back(Page{tool_name(text(c, "path")), json::write(arguments_schema(c, &description))});
   }
   return out;
 }
@@ -226,7 +249,7 @@ std::string tool_list(const json::Value& description) {
   for (const json::Value& c : at(description, "commands").items) {
     // A tool is a command that runs: shown, and complete without a subcommand.
     if (flag(c, "hidden") || flag(c, "subcommand_required")) continue;
-    json::Value schema = arguments_schema(c);
+    json::Value schema = arguments_schema(c, &description);
     schema.members.erase(schema.members.begin());  // "$schema": the list's reader knows the dialect
     json::Value tool = json::Value::object();
     tool.set("name", json::Value::of(tool_name(text(c, "path"))));

@@ -53,13 +53,13 @@ std::string write(const Value& value);
 
 struct ParseResult {
   std::optional<Value> value;
-  std::string error;  // "line 3, column 7: expected ':'" when there is no value
+  std::string error;  // "expected ':' at byte 12" when there is no value
 };
 
-// Reads one JSON text (RFC 8259), with nothing but white space after it, each string back to
-// its bytes: a lone surrogate \udc80..\udcff as the byte it stands for (Python's
-// surrogateescape), any other lone surrogate refused. Nesting deeper than 200 levels is refused
-// rather than recursed into.
+// Reads one JSON text, with nothing but white space after it, through the engine's reader
+// (zarn/cmdline/json_reader.hpp), whose faults it gives: each string back to its bytes, a lone
+// surrogate \udc80..\udcff as the byte it stands for (Python's surrogateescape); a key given
+// twice in one object refused; nesting refused past the reader's depth.
 ParseResult parse(std::string_view text);
 
 }  // namespace zarn::gen::json
