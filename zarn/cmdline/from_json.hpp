@@ -42,18 +42,17 @@ struct GivenValue {
 };
 
 // `program`, the words of `path` from the root down to the command, then the arguments of
-// `given` (the command's own, and the global options of the commands above it) as the record's own argument
-// vector has them (cmdline/dump.hpp): options as
-// `--name=value`, flags given true and a counted flag as often as its number says, in the
-// command's order, then `--` when a positional value
-// begins with a hyphen, then the positional values in their order, a list's items last.
-// Refused, as the parser refuses such a line: a word of `path` that names no subcommand
-// (InvalidSubcommand), an id that is no argument of the command (UnexpectedArgument), a value of
-// a kind its argument cannot take — a flag that is no boolean, a list for one value, a boolean or
-// a list where a value is expected, a number for text, a count that is not a whole number from 0
-// to the flag's `count_max()` (ValueValidation) — and a positional value
-// given while one before it is not, which no line can say (MissingRequiredArgument, naming the
-// one not given).
+// `given` (the command's own, and the global options of the commands above it) as the record's
+// own argument vector has them (cmdline/dump.hpp): options as `--name=value`, flags given true
+// and a counted flag as often as its number says, in the command's order, then `--` when a
+// positional value begins with a hyphen, then the positional values in their order, a list's
+// items last. Refused, as the parser refuses such a line: a word of `path` that names no
+// subcommand (InvalidSubcommand), an id that is no argument of the command (UnexpectedArgument),
+// a value of a kind its argument cannot take — a flag that is no boolean, a list for one value, a
+// boolean or a list where a value is expected, a number for text, a count that is not a whole
+// number from 0 to the flag's `count_max()` (ValueValidation) — and a positional value given
+// while one before it is not, which no line can say (MissingRequiredArgument, naming the one not
+// given).
 inline Result<std::vector<std::string>> argv_from_values(const Command& root, std::string_view program,
                                                          std::span<const std::string_view> path,
                                                          std::span<const GivenValue> given) {
