@@ -22,6 +22,7 @@
 #include <variant>
 #include <vector>
 
+#include "tests/kinds_grammar.hpp"
 #include "zarn/cmdline/declare.hpp"
 #include "zarn/cmdline/declare_path.hpp"
 #include "zarn/cmdline/derive.hpp"
@@ -346,6 +347,17 @@ INSTANTIATE_TEST_SUITE_P(
               "and is now read as \"+5\"",
               "breaking: tool copy: record Copy: member period changes from std::optional<std::uint64_t> to "
               "std::optional<std::string>"}},
+        // The gate cannot run a program's own reader: a change to or from such a kind breaks.
+        Edit{"TextBecomesAKindOfTheProgramsOwn",
+             [](json::Value& d) {
+               json::Value& mode = at(d, "/commands/1/arguments/4");
+               at(d, "/commands/1/arguments/4/type") = json::Value::of("custom");
+               mode.members.push_back({"kind", json::Value::of("duration")});
+               mode.members.push_back({"accepts", json::Value::of("a duration such as 10m")});
+             },
+             {"breaking: tool copy: option --mode: value type changed from text to duration: its values are read "
+              "by another reader",
+              "breaking: tool copy: record Copy: member mode changes from std::string to the duration type"}},
         Edit{"RequiredPositionalMadeOptional",
              [](json::Value& d) { at(d, "/commands/1/arguments/0/required") = json::Value::of(false); },
              {"breaking: tool copy: record Copy: member source changes from std::string to "
@@ -550,7 +562,7 @@ INSTANTIATE_TEST_SUITE_P(
             "AnUnknownValueType",
             [](json::Value& d) { at(d, "/commands/1/arguments/2/type") = json::Value::of("f64"); },
             "/commands/1/arguments/2/type: \"f64\" is not one of \"flag\", \"text\", \"path\", \"u64\", "
-            "\"u32\", \"i64\", \"i32\", \"u16\", \"u8\", \"i8\", \"i16\", \"double\""},
+            "\"u32\", \"i64\", \"i32\", \"u16\", \"u8\", \"i8\", \"i16\", \"double\", \"custom\""},
         Malformed{"AFieldTheCheckerDoesNotKnow",
                   [](json::Value& d) { at(d, "/commands/0/exit_statuses") = json::Value::array(); },
                   "/commands/0/exit_statuses: a member this checker does not know, so it cannot tell what a "
@@ -952,6 +964,39 @@ TEST(Classifier, EscapesEveryTextItTakesFromADescription) {
     EXPECT_EQ(comparison.error, "") << c.name;
     EXPECT_EQ(lines_of(comparison), c.expected) << c.name;
   }
+}
+
+// The description of a grammar with a kind of its own is one the gate reads and compares.
+TEST(KindOfTheProgramsOwn, ItsGrammarsDescriptionIsReadAndComparedAlike) {
+  const std::string text = zarn::gen::docs::json_description(zarn::cmdline::command_of<tune::Tune>, {});
+  const json::ParseResult description = json::parse(text);
+  ASSERT_TRUE(description.value) << description.error;
+  const compat::Comparison c = compat::compare(*description.value, *description.value);
+  EXPECT_EQ(c.error, "");
+  EXPECT_TRUE(lines_of(c).empty());
+}
+
+// Two kinds of the program's own are told apart by their names alone.
+TEST(KindOfTheProgramsOwn, RenamedIsAChangeOfType) {
+  const auto with_kind = [](std::string_view kind) {
+    json::Value d = base();
+    json::Value& mode = at(d, "/commands/1/arguments/4");
+    at(d, "/commands/1/arguments/4/type") = json::Value::of("custom");
+    mode.members.push_back({"kind", json::Value::of(kind)});
+    mode.members.push_back({"accepts", json::Value::of("words")});
+    return d;
+  };
+  const compat::Comparison same = compat::compare(with_kind("duration"), with_kind("duration"));
+  EXPECT_EQ(same.error, "");
+  EXPECT_TRUE(lines_of(same).empty());
+  const compat::Comparison renamed = compat::compare(with_kind("duration"), with_kind("span"));
+  EXPECT_EQ(renamed.error, "");
+  EXPECT_EQ(
+      lines_of(renamed),
+      (std::vector<std::string>{
+          "breaking: tool copy: option --mode: value type changed from duration to span: its values are "
+          "read by another reader",
+          "breaking: tool copy: record Copy: member mode changes from the duration type to the span type"}));
 }
 
 // The gate reads a description's shape from the one schema, and knows a reader for each value

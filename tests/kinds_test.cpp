@@ -225,7 +225,10 @@ TEST(OwnKind, DescribedShownAndChecked) {
   std::string json;
   cl::JsonWriter out(json, -1);
   cl::describe_arg(out, wait, every, std::nullopt);
-  EXPECT_NE(json.find(R"("type":"span")"), std::string::npos) << json;
+  EXPECT_NE(
+      json.find(R"("type":"custom","kind":"span","accepts":"a length of time such as 90s, 10m or 1h30m")"),
+      std::string::npos)
+      << json;
   const std::string help = cl::render_help(wait, "tune wait", {});
   EXPECT_NE(help.find("--every <EVERY>  How often [default: 1m]\n"), std::string::npos) << help;
   std::string page;
@@ -242,7 +245,8 @@ TEST(OwnKind, DescribedShownAndChecked) {
       {every.default_value("2h"), ""},
       {every.range(1, 5), "only a number can have a range"},
       {every.one_of(std::span(&every.id, 1)), "only a text argument can have a fixed set of choices"},
-      {cl::option("n", "n").of_kind(cl::ValueType::Custom), "an argument of a kind of its own needs the kind's row, and only it has one"},
+      {cl::option("n", "n").of_kind(cl::ValueType::Custom),
+       "an argument of a kind of its own needs the kind's row, and only it has one"},
   };
   for (const auto& c : cases) {
     const cl::Arg args[] = {c.arg};

@@ -120,6 +120,8 @@ TEST(ValueKindTable, TheSchemaNamesEveryKindOfTheTableAndNoOther) {
   }
   std::vector<std::string> ids;
   for (const cl::ValueKind& k : cl::value_kinds) ids.emplace_back(k.id);
+  // A kind of the program's own is "custom" there, named by the argument's "kind".
+  ids.emplace_back("custom");
   EXPECT_EQ(named, ids);
 }
 

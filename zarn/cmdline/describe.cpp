@@ -22,7 +22,15 @@ void describe_arg(JsonWriter& out, const Command& c, const Arg& a, std::optional
     out.literal("null");
   else
     out.text(value_name_of(a));
-  out.key("type").text(facts.kind().id);
+  // A kind of the program's own is "custom", named by its id, with the words that say what it takes:
+  // a reader of the description knows every other type, but not what the program reads there.
+  if (a.type == ValueType::Custom) {
+    out.key("type").text("custom");
+    out.key("kind").text(facts.kind().id);
+    out.key("accepts").text(facts.kind().accepts);
+  } else {
+    out.key("type").text(facts.kind().id);
+  }
   out.key("trailing_list").boolean(a.is_trailing);
   // Only a list that stops at options has the member: a description without it reads as before.
   if (a.is_trailing && !a.takes_rest) out.key("stops_at_options").boolean(true);

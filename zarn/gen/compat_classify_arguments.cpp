@@ -34,10 +34,17 @@ void compare_name(Findings& out, const std::string& at, std::string_view dashes,
 void compare_type(Findings& out, const std::string& at, bool in_record, const Argument& was,
                   const Argument& now) {
   const cl::ValueType from = was.arg.type, to = now.arg.type;
-  if (from == to) return;
+  if (from == to && was.own_kind == now.own_kind) return;
   const std::string pointer = now.pointer + "/type";
-  const std::string change = at + ": value type changed from " + std::string(value_kind(from).name) + " to " +
-                             std::string(value_kind(to).name);
+  const auto name = [](const Argument& a) {
+    return std::string(a.own_kind.empty() ? value_kind(a.arg.type).name : a.own_kind);
+  };
+  const std::string change = at + ": value type changed from " + name(was) + " to " + name(now);
+  // Only the program has the reader of a kind of its own: the gate cannot tell what it accepts.
+  if (from == cl::ValueType::Custom || to == cl::ValueType::Custom) {
+    out.add(Code::ValueKindChanged, change + ": its values are read by another reader", pointer);
+    return;
+  }
   if (from == cl::ValueType::Flag) {
     out.add(Code::ValueKindChanged, change + ": given alone, it is now refused for want of a value", pointer);
     return;
@@ -72,7 +79,9 @@ void compare_type(Findings& out, const std::string& at, bool in_record, const Ar
 // A range refuses every number outside it: narrowed on either side, a line that parsed may be
 // refused; only widened, none is.
 void compare_range(Findings& out, const std::string& at, const Argument& was, const Argument& now) {
-  if (was.arg.type != now.arg.type || (!was.arg.has_range && !now.arg.has_range)) return;
+  if (was.arg.type != now.arg.type || now.arg.type == cl::ValueType::Custom ||
+      (!was.arg.has_range && !now.arg.has_range))
+    return;
   const cl::ValueKind& kind = cl::value_kind_of(now.arg.type);
   const std::string pointer = now.pointer + "/range";
   const auto shown = [](const Argument& a) { return a.arg.has_range ? cl::spell_range(a.arg) : "none"; };

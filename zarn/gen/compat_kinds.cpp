@@ -21,15 +21,19 @@ namespace cl = zarn::cmdline;
 
 namespace {
 
-// The engine's table of kinds, as the gate names them: a new kind is a row there, not here.
+// The engine's table of kinds, as the gate names them: a new kind is a row there, not here. Last,
+// "custom": a kind of the program's own, which the description names (`Argument::own_kind`) but
+// whose reader the gate cannot run.
 constexpr auto kinds = [] {
-  std::array<ValueKind, std::size(cl::value_kinds)> out{};
-  for (std::size_t i = 0; i < out.size(); ++i) {
+  std::array<ValueKind, std::size(cl::value_kinds) + 1> out{};
+  for (std::size_t i = 0; i + 1 < out.size(); ++i) {
     const cl::ValueKind& k = cl::value_kinds[i];
     out[i] = {k.id, k.type, k.member, k.json == cl::JsonForm::String};
   }
+  out.back() = {"custom", cl::ValueType::Custom, "the program's own type", true};
   return out;
 }();
+static_assert(static_cast<std::size_t>(cl::ValueType::Custom) == std::size(cl::value_kinds));
 
 // The words every pair of readers is tried with, then each kind's own edges, the narrowest
 // kind's first: the word a report shows for two readers that differ is then the smallest.
@@ -62,7 +66,7 @@ const ValueKind& value_kind(cl::ValueType type) { return kinds[static_cast<std::
 std::span<const std::string_view> edge_words() { return edges; }
 
 std::optional<std::string> read(cl::ValueType type, std::string_view word) {
-  if (type == cl::ValueType::Flag) return std::nullopt;
+  if (type == cl::ValueType::Flag || type == cl::ValueType::Custom) return std::nullopt;
   // One required positional value of the type, given after `--` so that no word is taken for
   // an option: what the matcher accepts there is what its reader accepts.
   cl::Arg value = cl::positional("value").required();
@@ -123,8 +127,9 @@ cl::FieldKind field_kind(cl::ValueType type, bool required, bool has_default, bo
   return cl::FieldKind::Optional;
 }
 
-std::string member_type(cl::ValueType type, cl::FieldKind kind) {
-  const std::string one(value_kind(type).member);
+std::string member_type(cl::ValueType type, cl::FieldKind kind, std::string_view own_kind) {
+  const std::string one =
+      own_kind.empty() ? std::string(value_kind(type).member) : "the " + std::string(own_kind) + " type";
   switch (kind) {
     case cl::FieldKind::Value:
     case cl::FieldKind::Flag: return one;

@@ -31,7 +31,8 @@ zarn::cmdline::NumberBound bound_of(std::string_view number);
 
 // What the engine's reader of `type` makes of `word` given as a value: the value written back
 // as a word (`5` for "+5" read as a u64), or nothing when the reader refuses it. Runs the
-// engine's own matcher; a flag, which takes no value, refuses every word.
+// engine's own matcher; a flag, which takes no value, refuses every word, and so does a kind of the
+// program's own, whose reader only the program has.
 std::optional<std::string> read(zarn::cmdline::ValueType type, std::string_view word);
 
 // Words at the edges of the readers: signs, leading zeros, the limits of each integer type and
@@ -48,8 +49,10 @@ std::optional<std::string_view> read_differently(zarn::cmdline::ValueType from, 
 // value is required unless it has a default; an optional one is neither; a flag; a list).
 zarn::cmdline::FieldKind field_kind(zarn::cmdline::ValueType type, bool required, bool has_default,
                                     bool trailing_list);
-// The member's type as consumers spell it: "std::optional<std::uint64_t>".
-std::string member_type(zarn::cmdline::ValueType type, zarn::cmdline::FieldKind kind);
+// The member's type as consumers spell it: "std::optional<std::uint64_t>"; a kind of the
+// program's own by its name, "the duration type".
+std::string member_type(zarn::cmdline::ValueType type, zarn::cmdline::FieldKind kind,
+                        std::string_view own_kind = {});
 
 // A value as the dump writes it, a number bare and a text quoted; bytes that are not UTF-8 as
 // \xFF, which a report can show.

@@ -20,7 +20,8 @@ std::string Argument::label() const {
 }
 
 std::string Argument::member() const {
-  return member_type(arg.type, field_kind(arg.type, arg.is_required, arg.has_default, arg.has_list()));
+  return member_type(arg.type, field_kind(arg.type, arg.is_required, arg.has_default, arg.has_list()),
+                     own_kind);
 }
 
 const Argument* Command::argument(std::string_view id) const {
@@ -93,6 +94,7 @@ Argument argument_of(const json::Value& a, std::string pointer) {
   arg.short_name = short_name.empty() ? '\0' : short_name[0];
   arg.value_label = maybe_text(a, "value_name").value_or("");
   arg.type = value_kind(text_of(a, "type"))->type;
+  out.own_kind = maybe_text(a, "kind").value_or("");
   arg.is_required = flag_of(a, "required");
   arg.is_trailing = flag_of(a, "trailing_list");
   const json::Value* stops = a.find("stops_at_options");

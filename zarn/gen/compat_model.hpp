@@ -30,6 +30,7 @@ struct Argument {
   bool completes_paths = false;
   std::vector<std::string_view> conflicts;  // every one: the engine's Arg keeps at most four
   std::vector<std::string_view> choices;    // what `arg.choices` views
+  std::string_view own_kind;                // a custom type's name: "duration"
   std::string pointer;                      // its place: "/commands/1/arguments/2"
 
   // How a reader knows it, as usage spells it: "option --reply-to", "argument <TARGET>", "flag -f".
