@@ -54,9 +54,9 @@ namespace serve {
 namespace cl = zarn::cmdline;
 
 struct Serve {
-  std::string root;                 // the folder served
-  std::uint16_t port = 8080;        // 1 to 65535, or SERVE_PORT when not given
-  double ratio = 1.0;               // the share of requests answered, 0 to 1
+  std::string root;           // the folder served
+  std::uint16_t port = 8080;  // 1 to 65535, or SERVE_PORT when not given
+  double ratio = 1.0;         // the share of requests answered, 0 to 1
   std::chrono::seconds timeout{30};
   std::optional<std::int8_t> nice;  // -20 to 19
   bool verbose = false;
@@ -72,8 +72,10 @@ struct Serve {
                           .help("The port to listen on"),
                       cl::option<&Serve::ratio>().default_value("1").range(0.0, 1.0).help(
                           "The share of requests to answer"),
-                      cl::option<&Serve::timeout>().value_name("DURATION").default_value("30s").help(
-                          "How long a request may take"),
+                      cl::option<&Serve::timeout>()
+                          .value_name("DURATION")
+                          .default_value("30s")
+                          .help("How long a request may take"),
                       cl::option<&Serve::nice>().range(-20, 19).help("The priority to run at"),
                       cl::flag<&Serve::verbose>().short_option('v').help("Say what is served"))
         .named("Serve");
