@@ -695,8 +695,9 @@ TEST(EngineRules, OnlyTextToPathAndNumbersToI64ReadEveryValueAlike) {
     return k.storage == cl::Storage::Signed ? (top - 1) / 2 : top;
   };
   const auto widens = [&](ValueType from, ValueType to) {
-    return cl::value_kind_of(from).is_integer() && cl::value_kind_of(to).is_integer() &&
-           from != ValueType::U64 && to != ValueType::U64 && low(to) <= low(from) && high(from) <= high(to);
+    return from != ValueType::Custom && to != ValueType::Custom && cl::value_kind_of(from).is_integer() &&
+           cl::value_kind_of(to).is_integer() && from != ValueType::U64 && to != ValueType::U64 &&
+           low(to) <= low(from) && high(from) <= high(to);
   };
   for (const compat::ValueKind& from : compat::value_kinds()) {
     for (const compat::ValueKind& to : compat::value_kinds()) {

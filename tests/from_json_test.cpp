@@ -259,10 +259,7 @@ TEST(FromJson, ACountIsAWholeNumberUpToItsMembersLargest) {
     const std::string text = R"({"command":["install"],"arguments":)" + std::string(arguments) + "}";
     const cl::JsonLine call = cl::argv_from_json(parity_grammar::pkgq, "pkgq", text);
     if (!call.fault.empty()) return "fault: " + call.fault;
-    // The refusal's first line: the value and the argument it names.
-    if (!call.argv)
-      return "refused before parsing: " +
-             call.argv.error().message().substr(0, call.argv.error().message().find('\n'));
+    if (!call.argv) return "refused before parsing: " + call.argv.error().message();
     const auto record = parity_grammar::parse(cl::Argv(std::span<const std::string>(*call.argv)));
     if (!record) return "refused: " + record.error().message();
     return "debug " + std::to_string(record->debug) + ", exclude " +
@@ -279,13 +276,23 @@ TEST(FromJson, ACountIsAWholeNumberUpToItsMembersLargest) {
       {R"({"package":["a"],"debug":65535})", "debug 65535, exclude 0"},
       {R"({"package":["a"],"exclude":["x","-y","x"]})", "debug 0, exclude 3"},
       {R"({"package":["a"],"exclude":"x"})", "debug 0, exclude 1"},
-      {R"({"package":["a"],"debug":65536})", "refused before parsing: invalid value '65536' for '--debug'"},
+      {R"({"package":["a"],"debug":65536})",
+       "refused before parsing: invalid value '65536' for '--debug': expected true, or how many times it is "
+       "given as a whole number"},
       {R"({"package":["a"],"debug":99999999999999999999999})",
-       "refused before parsing: invalid value '99999999999999999999999' for '--debug'"},
-      {R"({"package":["a"],"debug":-1})", "refused before parsing: invalid value '-1' for '--debug'"},
-      {R"({"package":["a"],"debug":1.5})", "refused before parsing: invalid value '1.5' for '--debug'"},
-      {R"({"package":["a"],"debug":"2"})", "refused before parsing: invalid value '2' for '--debug'"},
-      {R"({"package":["a"],"verbose":2})", "refused before parsing: invalid value '2' for '--verbose'"},
+       "refused before parsing: invalid value '99999999999999999999999' for '--debug': expected true, or how "
+       "many times it is given as a whole number"},
+      {R"({"package":["a"],"debug":-1})",
+       "refused before parsing: invalid value '-1' for '--debug': expected true, or how many times it is "
+       "given as a whole number"},
+      {R"({"package":["a"],"debug":1.5})",
+       "refused before parsing: invalid value '1.5' for '--debug': expected true, or how many times it is "
+       "given as a whole number"},
+      {R"({"package":["a"],"debug":"2"})",
+       "refused before parsing: invalid value '2' for '--debug': expected true, or how many times it is "
+       "given as a whole number"},
+      {R"({"package":["a"],"verbose":2})",
+       "refused before parsing: invalid value '2' for '--verbose': expected true or false"},
   };
   for (const auto& c : cases) EXPECT_EQ(run(c.arguments), c.expected) << c.arguments;
   static_assert(parity_grammar::pkgq.args[2].count_max() == 65535);

@@ -98,8 +98,11 @@ inline Result<std::vector<std::string>> argv_from_values(const Command& root, st
   for (const auto [owner, i] : args) {
     const Arg& a = owner->args[i];
     const GivenValue* g = given_for(a.id);
-    const auto wrong_kind = [&] {
-      return Error(ErrorKind::ValueValidation, *command, command_path).arg(a).word(g->text);
+    // What the argument takes in a call; an argument with choices lists them instead.
+    const auto wrong_kind = [&](std::string_view takes_in_a_call) {
+      Error e = Error(ErrorKind::ValueValidation, *command, command_path).arg(a).word(g->text);
+      if (a.choices.empty()) e.problem(takes_in_a_call);
+      return e;
     };
     if (g == nullptr) {
       if (a.is_positional() && !gap) {
@@ -115,24 +118,26 @@ inline Result<std::vector<std::string>> argv_from_values(const Command& root, st
     const auto takes = [&](GivenValue::Kind kind) {
       return kind == GivenValue::Kind::String || (number && kind == GivenValue::Kind::Number);
     };
+    constexpr std::string_view counted = "expected true, or how many times it is given as a whole number";
     if (a.counts() && g->kind == GivenValue::Kind::Number) {
       // n givings of the flag: a whole number written in plain digits, up to the count's largest.
       std::uint64_t n = 0;
       for (char c : g->text) {
-        if (c < '0' || c > '9' || n > a.count_max()) return wrong_kind();
+        if (c < '0' || c > '9' || n > a.count_max()) return wrong_kind(counted);
         n = n * 10 + static_cast<std::uint64_t>(c - '0');
       }
-      if (n > a.count_max()) return wrong_kind();
+      if (n > a.count_max()) return wrong_kind(counted);
       Binding<std::uint64_t>::append(w, n, *owner, i);
     } else if (a.is_flag()) {
-      if (g->kind != GivenValue::Kind::Bool) return wrong_kind();
+      if (g->kind != GivenValue::Kind::Bool)
+        return wrong_kind(a.counts() ? counted : "expected true or false");
       Binding<bool>::append(w, g->boolean, *owner, i);
     } else if (a.is_trailing || (a.repeats && g->kind == GivenValue::Kind::List)) {
       // An option given again takes a list of its values, or one value as one giving.
-      if (g->kind != GivenValue::Kind::List) return wrong_kind();
+      if (g->kind != GivenValue::Kind::List) return wrong_kind("expected an array of values");
       for (std::string_view item : g->items) detail::append_value_word(w, a, std::string(item));
     } else {
-      if (!takes(g->kind)) return wrong_kind();
+      if (!takes(g->kind)) return wrong_kind(number ? "expected a number or a string" : "expected a string");
       detail::append_value_word(w, a, std::string(g->text));
     }
   }

@@ -108,7 +108,10 @@ cl::NumberBound bound_of(std::string_view number) {
 
 std::optional<std::string_view> read_differently(cl::ValueType from, cl::ValueType to) {
   if (from == to) return std::nullopt;
-  if (from == cl::ValueType::Flag || to == cl::ValueType::Flag) return std::string_view();
+  // A flag takes no value, and a kind of the program's own is read by the program alone.
+  for (const cl::ValueType t : {from, to}) {
+    if (t == cl::ValueType::Flag || t == cl::ValueType::Custom) return std::string_view();
+  }
   for (std::string_view word : edges) {
     const std::optional<std::string> was = read(from, word);
     if (!was) continue;

@@ -42,7 +42,8 @@ std::span<const std::string_view> edge_words();
 
 // Whether every value that `from`'s reader accepts is accepted by `to`'s and read to the same
 // value: nothing when so, else a word of `edge_words()` that shows the difference. A flag takes
-// no value, so it reads alike only to itself (the word shown is then empty).
+// no value, so it reads alike only to itself (the word shown is then empty), and so does a kind of
+// the program's own.
 std::optional<std::string_view> read_differently(zarn::cmdline::ValueType from, zarn::cmdline::ValueType to);
 
 // How a record holds an argument, by the rule the record declarations follow (a field of one
