@@ -55,7 +55,14 @@ expect(ARGS repo add extra https://example.org/extra STATUS 0
   OUT "would run: Repo { command: Add { name: \"extra\", url: \"https://example.org/extra\" } }" ERR "")
 expect(ARGS repo STATUS 2 OUT "" ERR "'pkgq repo' requires a subcommand")
 # A required list of port numbers in a declared range, and a double in its range.
-expect(ARGS mirror 8080 8443 STATUS 0 OUT "would run: Mirror { port: [8080, 8443], share: 1 }" ERR "")
+expect(ARGS mirror 8080 8443 STATUS 0 OUT "would run: Mirror { port: [8080, 8443], share: 1, cap: None }" ERR "")
+# A size, a kind of the program's own: read in its units, written back in the largest that holds it.
+expect(ARGS mirror 80 --cap 3072 STATUS 0 OUT "cap: Some(\"3K\")" ERR "")
+expect(ARGS mirror 80 --cap=5G STATUS 0 OUT "cap: Some(\"5G\")" ERR "")
+expect(ARGS mirror 80 --cap 5X STATUS 2 OUT ""
+  ERR "invalid value '5X' for '--cap <SIZE>': expected a whole number of bytes, or of K, M or G")
+expect(ARGS mirror 80 --cap 99999999999G STATUS 2 OUT "" ERR "the size is too large")
+expect(ARGS mirror --help STATUS 0 OUT "--cap <SIZE>" ERR "")
 expect(ARGS mirror 80 --share .25 443 STATUS 0 OUT "port: [80, 443], share: 0.25" ERR "")
 expect(ARGS mirror 8080 0 STATUS 2 OUT "" ERR "invalid value '0' for '<PORT>...': the number must be from 1 to 65535")
 expect(ARGS mirror 8080 --share 1.5 STATUS 2 OUT "" ERR "the number must be from 0 to 1")
@@ -83,7 +90,9 @@ function(expect_call call variables status out)
   endif()
 endfunction()
 expect_call([=[{"command": ["mirror"], "arguments": {"port": [8080, 8443], "share": 0.5}}]=] PKGQ_INPUT=json
-  0 "would run: Mirror { port: [8080, 8443], share: 0.5 }\n")
+  0 "would run: Mirror { port: [8080, 8443], share: 0.5, cap: None }\n")
+expect_call([=[{"command": ["mirror"], "arguments": {"port": [80], "cap": "1024M"}}]=] PKGQ_INPUT=json
+  0 "would run: Mirror { port: [80], share: 1, cap: Some(\"1G\") }\n")
 expect_call([=[{"name": "pkgq-repo-remove", "arguments": {"name": "extra"}}]=] PKGQ_INPUT=json
   0 "would run: Repo { command: Remove { name: \"extra\" } }\n")
 

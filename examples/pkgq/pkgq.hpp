@@ -4,11 +4,62 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 #include <zarn/cmdline/declare.hpp>
+
+namespace pkgq {
+
+// A number of bytes, which the line gives as a size of its own kind (below).
+struct Size {
+  std::uint64_t bytes = 0;
+  friend bool operator==(const Size&, const Size&) = default;
+};
+
+}  // namespace pkgq
+
+// A size as a person types it: a whole number of bytes, or of K, M or G (1024, 1024² and 1024³
+// bytes): "512", "10K", "5M". Written back in the largest unit that holds it whole: 3072 is "3K".
+template <>
+struct zarn::cmdline::kind_traits<pkgq::Size> {
+  static constexpr std::string_view id = "size";
+  static constexpr std::string_view noun = "a size such as 512, 10K, 5M or 1G";
+
+  static constexpr KindRead<pkgq::Size> read(std::string_view word) {
+    constexpr std::string_view units = "KMG";
+    constexpr std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
+    std::uint64_t scale = 1;
+    if (const std::size_t unit = word.empty() ? units.npos : units.find(word.back()); unit != units.npos) {
+      scale = std::uint64_t{1} << (10 * (unit + 1));
+      word.remove_suffix(1);
+    }
+    if (word.empty()) return refuse("expected a whole number of bytes, or of K, M or G");
+    std::uint64_t n = 0;
+    for (const char c : word) {
+      if (c < '0' || c > '9') return refuse("expected a whole number of bytes, or of K, M or G");
+      if (n > (most - 9) / 10) return refuse("the size is too large");
+      n = n * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    if (n > most / scale) return refuse("the size is too large");
+    return pkgq::Size{n * scale};
+  }
+
+  static void spell(const pkgq::Size& size, std::string& out) {
+    for (int unit = 3; unit >= 1; --unit) {
+      const int shift = 10 * unit;
+      if (size.bytes != 0 && size.bytes % (std::uint64_t{1} << shift) == 0) {
+        out += std::to_string(size.bytes >> shift);
+        out += "KMG"[unit - 1];
+        return;
+      }
+    }
+    out += std::to_string(size.bytes);
+  }
+};
 
 namespace pkgq {
 
@@ -134,20 +185,20 @@ struct Repo {
   friend bool operator==(const Repo&, const Repo&) = default;
 };
 
-// `mirror 8080 8443 --share 0.5`: a required list of port numbers, each in a declared range, and
-// a double.
+// `mirror 8080 8443 --share 0.5 --cap 5G`: a required list of port numbers, each in a declared
+// range, a double, and a size, a kind of the program's own.
 struct Mirror {
   std::vector<std::uint16_t> port;
   double share = 1.0;  // a double's default is written as text too: .default_value("1")
-  // --timeout <DURATION> (a kind of one's own, such as 10m) is declared here once the engine
-  // reads such kinds.
+  std::optional<Size> cap;
 
   static constexpr auto declaration() {
     return cl::record(
         cl::command("mirror", "Serve the packages to other machines"),
         cl::positional<&Mirror::port>().required().range(1, 65535).help("The ports to listen on"),
         cl::option<&Mirror::share>().default_value("1").range(0.0, 1.0).help(
-            "The share of the bandwidth to use"));
+            "The share of the bandwidth to use"),
+        cl::option<&Mirror::cap>().value_name("SIZE").help("The most to send in a day"));
   }
   friend bool operator==(const Mirror&, const Mirror&) = default;
 };
