@@ -60,22 +60,25 @@ struct EnumWords {
   }
 };
 
+// The type of the values a member of one value, an optional one or a list holds.
+template <class M>
+struct value_held {
+  using type = M;
+};
+template <class T>
+struct value_held<std::optional<T>> {
+  using type = T;
+};
+template <class T>
+struct value_held<std::vector<T>> {
+  using type = T;
+};
+
 // The enum a member of one value, an optional one or a list holds, or void.
 template <class M>
 struct enum_in {
-  using type = void;
-};
-template <worded_enum E>
-struct enum_in<E> {
-  using type = E;
-};
-template <worded_enum E>
-struct enum_in<std::optional<E>> {
-  using type = E;
-};
-template <worded_enum E>
-struct enum_in<std::vector<E>> {
-  using type = E;
+  using type =
+      std::conditional_t<worded_enum<typename value_held<M>::type>, typename value_held<M>::type, void>;
 };
 
 }  // namespace detail

@@ -143,19 +143,8 @@ concept own_kind_type = custom_kind<T> && kind_holding<T>()
 // The type of its own kind a member of one value, an optional one or a list holds, or void.
 template <class M>
 struct custom_in {
-  using type = void;
-};
-template <own_kind_type T>
-struct custom_in<T> {
-  using type = T;
-};
-template <own_kind_type T>
-struct custom_in<std::optional<T>> {
-  using type = T;
-};
-template <own_kind_type T>
-struct custom_in<std::vector<T>> {
-  using type = T;
+  using type =
+      std::conditional_t<own_kind_type<typename value_held<M>::type>, typename value_held<M>::type, void>;
 };
 
 }  // namespace detail
