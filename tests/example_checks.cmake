@@ -1,5 +1,5 @@
 # What the example scripts share: running a build step, and running the example with words and
-# checking what it answered. Included by example_todo.cmake and example_serve.cmake.
+# checking what it answered. Included by the example scripts and tests/consumer/run.cmake.
 
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)

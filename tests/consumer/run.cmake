@@ -5,12 +5,7 @@
 # pkg-config is found, the program is also built from zarn.pc alone.
 cmake_minimum_required(VERSION 3.25)
 
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "failed (${status}): ${ARGN}\n${out}\n${err}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../example_checks.cmake)
 
 function(expect_output program)
   execute_process(COMMAND ${program} live start waffle --period 7
