@@ -62,6 +62,9 @@ expect(ARGS mirror 80 --cap=5G STATUS 0 OUT "cap: Some(\"5G\")" ERR "")
 expect(ARGS mirror 80 --cap 5X STATUS 2 OUT ""
   ERR "invalid value '5X' for '--cap <SIZE>': expected a whole number of bytes, or of K, M or G")
 expect(ARGS mirror 80 --cap 99999999999G STATUS 2 OUT "" ERR "the size is too large")
+# The largest size the kind holds, to the byte, and one past it.
+expect(ARGS mirror 80 --cap 18446744073709551615 STATUS 0 OUT "cap: Some(\"18446744073709551615\")" ERR "")
+expect(ARGS mirror 80 --cap 18446744073709551616 STATUS 2 OUT "" ERR "the size is too large")
 expect(ARGS mirror --help STATUS 0 OUT "--cap <SIZE>" ERR "")
 expect(ARGS mirror 80 --share .25 443 STATUS 0 OUT "port: [80, 443], share: 0.25" ERR "")
 expect(ARGS mirror 8080 0 STATUS 2 OUT "" ERR "invalid value '0' for '<PORT>...': the number must be from 1 to 65535")

@@ -41,6 +41,9 @@ expect(ARGS site --timeout 10x STATUS 2 OUT ""
   ERR "invalid value '10x' for '--timeout <DURATION>': expected whole numbers each followed by h, m or s, in that order, such as 1h30m")
 expect(ARGS site --timeout=-5m STATUS 2 OUT "" ERR "invalid value '-5m' for '--timeout <DURATION>'")
 expect(ARGS site --timeout 9999999999999999h STATUS 2 OUT "" ERR "the duration is too long")
+# The longest duration the kind holds, to the second, and one past it.
+expect(ARGS site --timeout 9223372036854775807s -v STATUS 0 OUT "\"timeout\":\"2562047788015215h30m7s\"" ERR "")
+expect(ARGS site --timeout 9223372036854775808s STATUS 2 OUT "" ERR "the duration is too long")
 expect(ARGS site -p 81 PORT_VAR 9000 STATUS 0 OUT "on port 81," ERR "")
 expect(ARGS site PORT_VAR "$HOME" STATUS 2 OUT ""
   ERR "invalid value '$HOME' for '--port <PORT>' from the environment variable SERVE_PORT: expected a whole number")

@@ -191,7 +191,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"tune set --ratio 1.5", "",
              "invalid value '1.5' for '--ratio <RATIO>': the number must be from 0 to 1"},
         Case{"tune set --ratio=-0.25", "",
-             "invalid value '-0.25' for '--ratio <RATIO>': the number must be from 0 to 1"}));
+             "invalid value '-0.25' for '--ratio <RATIO>': the number must be from 0 to 1"},
+        // Within the range, but past what a double reads exactly: the kind's limits are said.
+        Case{"tune set --ratio 0.99999999999999999", "",
+             "invalid value '0.99999999999999999' for '--ratio <RATIO>': the number must have at most 15 "
+             "significant digits, none past the 22nd decimal place, and be less than 1e22 in size"},
+        Case{"tune set --ratio 1e-23", "",
+             "invalid value '1e-23' for '--ratio <RATIO>': the number must have at most 15 significant "
+             "digits, none past the 22nd decimal place, and be less than 1e22 in size"}));
 
 INSTANTIATE_TEST_SUITE_P(
     OwnKind, Lines,

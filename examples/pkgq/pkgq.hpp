@@ -41,8 +41,9 @@ struct zarn::cmdline::kind_traits<pkgq::Size> {
     std::uint64_t n = 0;
     for (const char c : word) {
       if (c < '0' || c > '9') return refuse("expected a whole number of bytes, or of K, M or G");
-      if (n > (most - 9) / 10) return refuse("the size is too large");
-      n = n * 10 + static_cast<std::uint64_t>(c - '0');
+      const auto digit = static_cast<std::uint64_t>(c - '0');
+      if (n > (most - digit) / 10) return refuse("the size is too large");
+      n = n * 10 + digit;
     }
     if (n > most / scale) return refuse("the size is too large");
     return pkgq::Size{n * scale};

@@ -27,8 +27,9 @@ struct zarn::cmdline::kind_traits<std::chrono::seconds> {
       std::int64_t n = 0;
       std::size_t digits = 0;
       for (; digits < word.size() && word[digits] >= '0' && word[digits] <= '9'; ++digits) {
-        if (n > (most - 9) / 10) return refuse("the duration is too long");
-        n = n * 10 + (word[digits] - '0');
+        const std::int64_t digit = word[digits] - '0';
+        if (n > (most - digit) / 10) return refuse("the duration is too long");
+        n = n * 10 + digit;
       }
       const std::size_t unit = digits < word.size() ? units.find(word[digits], next) : units.npos;
       if (digits == 0 || unit == units.npos)

@@ -147,9 +147,12 @@ bool Matcher::refuse_number(const Arg& a, std::string_view value, internal::Numb
   raise(ErrorKind::ValueValidation)
       .word(value)
       .arg(a)
-      // Beyond the kind's limits and a declared range: the declared range is said.
-      .problem(problem == internal::NumberError::OutOfRange && a.has_range ? std::string_view()
-                                                                           : number_problem(problem, kind))
+      // A whole number beyond its kind's limits is beyond its declared range too, which is said
+      // instead. A double's reader refuses too many digits as well as too large a size, so a
+      // double within its declared range may still be refused: its kind's limits are said.
+      .problem(problem == internal::NumberError::OutOfRange && a.has_range && kind.is_integer()
+                   ? std::string_view()
+                   : number_problem(problem, kind))
       .code(problem == internal::NumberError::Empty       ? ErrorCode::EmptyValue
             : problem == internal::NumberError::Negative  ? ErrorCode::NegativeNumber
             : problem == internal::NumberError::NotDigits ? ErrorCode::NotANumber
