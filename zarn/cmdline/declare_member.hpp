@@ -46,41 +46,14 @@ struct SupportedFieldType {
 
 namespace detail {
 
-// The integer of `Bits` bits, signed or not: the member of an integer kind.
+// The integer of `Bits` bits (8, 16, 32 or 64), signed or not: the member of an integer kind.
+template <std::size_t Bits>
+using unsigned_of =
+    std::conditional_t<Bits == 8, std::uint8_t,
+                       std::conditional_t<Bits == 16, std::uint16_t,
+                                          std::conditional_t<Bits == 32, std::uint32_t, std::uint64_t>>>;
 template <std::size_t Bits, bool Signed>
-struct IntegerOf {};
-template <>
-struct IntegerOf<8, false> {
-  using type = std::uint8_t;
-};
-template <>
-struct IntegerOf<8, true> {
-  using type = std::int8_t;
-};
-template <>
-struct IntegerOf<16, false> {
-  using type = std::uint16_t;
-};
-template <>
-struct IntegerOf<16, true> {
-  using type = std::int16_t;
-};
-template <>
-struct IntegerOf<32, false> {
-  using type = std::uint32_t;
-};
-template <>
-struct IntegerOf<32, true> {
-  using type = std::int32_t;
-};
-template <>
-struct IntegerOf<64, false> {
-  using type = std::uint64_t;
-};
-template <>
-struct IntegerOf<64, true> {
-  using type = std::int64_t;
-};
+using integer_of = std::conditional_t<Signed, std::make_signed_t<unsigned_of<Bits>>, unsigned_of<Bits>>;
 
 // The row of `value_kinds` whose plain member is `T`, or null. (A path's row is matched where
 // its member type is known, in cmdline/declare_path.hpp.)
@@ -95,9 +68,9 @@ constexpr const ValueKind* kind_holding() {
     for (const ValueKind& k : value_kinds) {
       if (k.storage == storage) return &k;
     }
-  } else if constexpr (std::is_integral_v<T> &&
-                       requires { typename IntegerOf<sizeof(T) * 8, std::is_signed_v<T>>::type; }) {
-    if constexpr (std::is_same_v<T, typename IntegerOf<sizeof(T) * 8, std::is_signed_v<T>>::type>) {
+  } else if constexpr (std::is_integral_v<T>) {
+    // `char`, `long long` beside `long` and wider integers are none of the kinds' members.
+    if constexpr (std::is_same_v<T, integer_of<sizeof(T) * 8, std::is_signed_v<T>>>) {
       const Storage storage = std::is_signed_v<T> ? Storage::Signed : Storage::Unsigned;
       for (const ValueKind& k : value_kinds) {
         if (k.storage == storage && k.bits == sizeof(T) * 8) return &k;

@@ -32,7 +32,7 @@ constexpr auto plain_member_of_row() {
   else if constexpr (k.storage == Storage::Float)
     return std::type_identity<double>{};
   else
-    return std::type_identity<typename IntegerOf<k.bits, k.storage == Storage::Signed>::type>{};
+    return std::type_identity<integer_of<value_kinds[I].bits, value_kinds[I].storage == Storage::Signed>>{};
 }
 }  // namespace detail
 
