@@ -107,15 +107,27 @@ validator = make_validator(pathlib.Path(sys.argv[2]))
 program = sys.argv[3]
 env = {"PKGQ_OUTPUT": "json", "PATH": "/usr/bin:/bin"}
 faults = []
-for words, arch, status, stream, kind in [
-    (["search", "vim", "--arch", "mips"], None, 2, "stderr", "error"),
-    (["mirror", "8080", "70000"], None, 2, "stderr", "error"),
-    (["search", "vim"], "mips", 2, "stderr", "error"),
-    (["search", "--help"], None, 0, "stdout", "help"),
-    (["-V"], None, 0, "stdout", "version"),
+# Each row: the words, PKGQ_ARCH, a call on standard input (PKGQ_INPUT=json) or PKGQ_INPUT's value,
+# then what must come back, and members the line must hold.
+for words, arch, call, status, stream, kind, holds in [
+    (["search", "vim", "--arch", "mips"], None, None, 2, "stderr", "error", {}),
+    (["mirror", "8080", "70000"], None, None, 2, "stderr", "error", {}),
+    (["search", "vim"], "mips", None, 2, "stderr", "error", {}),
+    (["search", "--help"], None, None, 0, "stdout", "help", {}),
+    (["-V"], None, None, 0, "stdout", "version", {}),
+    # A call refused before it is parsed names the commands and what is missing, as the parser does.
+    ([], None, '{"command":["repo","add"],"arguments":{"url":"u"}}', 2, "stderr", "error",
+     {"path": ["pkgq", "repo", "add"], "missing_ids": ["name"]}),
+    # What is no call, and a setting the program cannot take, are JSON too.
+    ([], None, '{"command":["show"', 2, "stderr", "input_error",
+     {"message": "standard input is not a call: expected ']' at byte 18"}),
+    (["show"], None, '{"command":["show"]}', 2, "stderr", "input_error", {}),
+    ([], None, "xml", 2, "stderr", "input_error", {}),
 ]:
-    run = subprocess.run([program, *words], env=dict(env, **({"PKGQ_ARCH": arch} if arch else {})),
-                         capture_output=True)
+    variables = dict(env, **({"PKGQ_ARCH": arch} if arch else {}))
+    if call is not None:
+        variables["PKGQ_INPUT"] = "xml" if call == "xml" else "json"
+    run = subprocess.run([program, *words], env=variables, input=(call or "").encode(), capture_output=True)
     text = getattr(run, stream).decode()
     other = run.stderr if stream == "stdout" else run.stdout
     try:
@@ -123,6 +135,7 @@ for words, arch, status, stream, kind in [
         problems = [e.message for e in validator.iter_errors(line)]
         if line.get("type") != kind:
             problems.append(f"type {line.get('type')}, expected {kind}")
+        problems += [f"{k}: {line.get(k)!r}, expected {v!r}" for k, v in holds.items() if line.get(k) != v]
     except json.JSONDecodeError as e:
         problems = [f"not JSON: {e}"]
     if run.returncode != status or other or not text.endswith("}\n") or text.count("\n") != 1 or problems:

@@ -87,8 +87,8 @@ TEST(FromJson, WhatNoLineCanSayIsRefusedAndTheRestAsTheParserRefusesIt) {
 }
 
 // The call that a record's JSON line stands for: the words of its path below the program under
-// `command` (or its tool's name under `name`), and the fields of the innermost record, those not
-// null, as its arguments.
+// `command` (or its tool's name under `name`), and the fields of the innermost record, as they
+// stand (null for a value not given), as its arguments.
 std::string call_of(const std::string& record_line, bool by_name) {
   const json::ParseResult read = json::parse(record_line);
   if (!read.value) return "";
@@ -99,7 +99,7 @@ std::string call_of(const std::string& record_line, bool by_name) {
   }
   json::Value arguments = json::Value::object();
   for (const json::Member& m : record->find("fields")->members) {
-    if (!m.value.is_null()) arguments.set(m.key, m.value);
+    arguments.set(m.key, m.value);
   }
   json::Value call = json::Value::object();
   const std::vector<json::Value>& path = read.value->find("path")->items;
@@ -151,14 +151,30 @@ TEST(FromJson, ACallsTextIsReadExactlyAndWhatIsNotACallIsAFault) {
       {R"( {"name": "zarn-live-start", "arguments": {"id": "w", "period": 7}} )",
        R"(Live { command: Start { id: "w", period: Some(7) } })"},
       {R"({"command":["live","start"],"arguments":{"id":"w","period":7.5}})", "refused: value-validation"},
-      {R"({"command":["live","start"],"arguments":{"id":null}})", "refused before parsing: value-validation"},
+      // Null is a value not given, as a record's JSON writes one.
+      {R"({"command":["live","start"],"arguments":{"id":null}})", "refused: missing-required-argument"},
+      {R"({"command":["send"],"arguments":{"target":"t","from":null,"reply_to":null}})",
+       "Send { target: \"t\", from: None, reply_to: None, deferred: false }"},
       {R"({"command":["send"],"arguments":{"target":{"a":[1,{"b":null}]}}})",
        "refused before parsing: value-validation"},
       {R"({"command":["live"]})", "refused: display-help-on-missing"},
       {R"({"command":["new-alarm"],"arguments":{"self_id":"me","time_spec":"5m","message":["a",true]}})",
        "refused before parsing: value-validation"},
-      {R"({"command":["new-alarm"],"arguments":{"self_id":"me","time_spec":"5m","message":["-a",7]}})",
+      {R"({"command":["new-alarm"],"arguments":{"self_id":"me","time_spec":"5m","message":["-a","7"]}})",
        R"(NewAlarm { self_id: "me", time_spec: "5m", message_file: None, message: ["-a", "7"] })"},
+      // A list of text takes strings, as one text value does.
+      {R"({"command":["new-alarm"],"arguments":{"self_id":"me","time_spec":"5m","message":["-a",7]}})",
+       "refused before parsing: value-validation"},
+      // No command line holds the byte 0.
+      {R"({"command":["send"],"arguments":{"target":"a\u0000b"}})",
+       "refused before parsing: value-validation"},
+      {R"({"command":["new-alarm"],"arguments":{"self_id":"me","time_spec":"5m","message":["\u0000"]}})",
+       "refused before parsing: value-validation"},
+      // A command by its hidden alias, as a line gives it; a protocol's own `_meta` is no argument.
+      {R"({"command":["deliver"],"arguments":{"target":"t"}})",
+       "Send { target: \"t\", from: None, reply_to: None, deferred: false }"},
+      {R"({"name":"zarn-send","arguments":{"target":"t"},"_meta":{"progressToken":1}})",
+       "Send { target: \"t\", from: None, reply_to: None, deferred: false }"},
       {R"({"name":"zarn-lve"})", "fault: no command's tool is named 'zarn-lve'"},
       {R"({"command":["send"],"name":"zarn-send"})", "fault: both 'command' and 'name' given"},
       {R"({"arguments":{}})", "fault: neither 'command' nor 'name' given"},
@@ -277,11 +293,12 @@ TEST(FromJson, ACountIsAWholeNumberUpToItsMembersLargest) {
       {R"({"package":["a"],"exclude":["x","-y","x"]})", "debug 0, exclude 3"},
       {R"({"package":["a"],"exclude":"x"})", "debug 0, exclude 1"},
       {R"({"package":["a"],"debug":65536})",
-       "refused before parsing: invalid value '65536' for '--debug': expected true, or how many times it is "
-       "given as a whole number"},
+       "refused before parsing: invalid value '65536' for '--debug': the count is more than the flag can "
+       "hold"},
       {R"({"package":["a"],"debug":99999999999999999999999})",
-       "refused before parsing: invalid value '99999999999999999999999' for '--debug': expected true, or how "
-       "many times it is given as a whole number"},
+       "refused before parsing: invalid value '99999999999999999999999' for '--debug': the count is more "
+       "than "
+       "the flag can hold"},
       {R"({"package":["a"],"debug":-1})",
        "refused before parsing: invalid value '-1' for '--debug': expected true, or how many times it is "
        "given as a whole number"},
@@ -330,3 +347,35 @@ TEST(FromJson, ToolSchemasDescribeCountsAndRepeats) {
 }
 
 }  // namespace
+
+// A call refused before it is parsed is refused in the parser's terms: the program by its name,
+// the commands it named, what is missing by name, and the value as it was written.
+TEST(FromJson, ARefusalBeforeParsingNamesWhatTheParserNames) {
+  const struct {
+    std::string_view text;
+    std::string_view path;
+    std::string_view message;
+  } cases[] = {
+      {R"({"command":["repo","add"],"arguments":{"url":"u"}})", "pkgq repo add",
+       "the following required argument was not provided: <NAME>"},
+      {R"({"command":["show"],"arguments":{"name":"a","limit":3}})", "pkgq show",
+       "unexpected argument 'limit' found"},
+      {R"({"command":["mirror"],"arguments":{"port":[80,true]}})", "pkgq mirror",
+       "invalid value '[80,true]' for '<PORT>...': expected an array of numbers or strings"},
+      {R"({"command":["search"],"arguments":{"term":["a",5]}})", "pkgq search",
+       "invalid value '[\"a\",5]' for '<TERM>...': expected an array of strings"},
+      {R"({"command":["show"],"arguments":{"name":true}})", "pkgq show",
+       "invalid value 'true' for '<NAME>': expected a string"},
+      {R"({"command":["show"],"arguments":{"name":{"a":1}}})", "pkgq show",
+       "invalid value '{\"a\":1}' for '<NAME>': expected a string"},
+      {R"({"command":["show"],"arguments":{"name":"vim\u0000x"}})", "pkgq show",
+       "invalid value 'vim\\0x' for '<NAME>': a command line cannot hold the byte 0"},
+  };
+  for (const auto& c : cases) {
+    const cl::JsonLine call = cl::argv_from_json(parity_grammar::pkgq, "/usr/local/bin/pkgq", c.text);
+    ASSERT_TRUE(call.fault.empty()) << call.fault;
+    ASSERT_FALSE(call.argv) << c.text;
+    EXPECT_EQ(call.argv.error().command_path(), c.path) << c.text;
+    EXPECT_EQ(call.argv.error().message(), c.message) << c.text;
+  }
+}

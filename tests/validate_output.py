@@ -258,8 +258,10 @@ def main(argv):
         line = json.loads(entry["line"])
         samples.setdefault(line.get("type"), line)
     samples["output_error"] = {"format": 1, "type": "output_error", "message": "cannot write"}
-    if not validator.is_valid(samples["output_error"]):
-        failures.append("the schema refuses an output error")
+    samples["input_error"] = {"format": 1, "type": "input_error", "message": "standard input is not a call"}
+    for kind in ("output_error", "input_error"):
+        if not validator.is_valid(samples[kind]):
+            failures.append(f"the schema refuses an {kind.replace('_', ' ')}")
     check_strict(validator, samples, failures)
     for f in failures:
         print(f)

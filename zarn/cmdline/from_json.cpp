@@ -21,38 +21,53 @@ struct Member {
   bool boolean = false;
   std::string text;
   std::vector<std::string> items;
+  bool string_items = true;
 };
 
-// One value of an argument: a boolean, a number, a string, or a list of numbers and strings;
-// anything else is read through and marked as no argument's.
+// One value of an argument: a boolean, a number, a string, null, or a list of numbers and
+// strings; anything else is read through. Each but a string keeps its text as written too, for a
+// refusal to show.
 bool value(JsonReader& r, Member& m) {
   std::string_view number_text;
-  switch (r.next()) {
+  const JsonReader::Next next = r.next();
+  const std::size_t begin = r.offset();
+  switch (next) {
     case JsonReader::Next::String: m.kind = GivenValue::Kind::String; return r.string(m.text);
     case JsonReader::Next::True:
     case JsonReader::Next::False: {
       m.kind = GivenValue::Kind::Bool;
-      m.boolean = r.next() == JsonReader::Next::True;
-      return r.word(m.boolean ? "true" : "false");
+      m.boolean = next == JsonReader::Next::True;
+      m.text = m.boolean ? "true" : "false";
+      return r.word(m.text);
     }
+    case JsonReader::Next::Null: m.kind = GivenValue::Kind::Null; return r.word("null");
     case JsonReader::Next::Number:
       m.kind = GivenValue::Kind::Number;
       if (!r.number(number_text)) return false;
       m.text = number_text;
       return true;
-    case JsonReader::Next::Array:
+    case JsonReader::Next::Array: {
       m.kind = GivenValue::Kind::List;
-      return r.array([&] {
+      const bool read = r.array([&] {
         switch (r.next()) {
           case JsonReader::Next::String: return r.string(m.items.emplace_back());
           case JsonReader::Next::Number:
             if (!r.number(number_text)) return false;
             m.items.emplace_back(number_text);
+            m.string_items = false;
             return true;
           default: m.kind = GivenValue::Kind::Other; return r.skip();
         }
       });
-    default: m.kind = GivenValue::Kind::Other; return r.skip();
+      if (read && m.kind == GivenValue::Kind::Other) m.items.clear();
+      if (read) m.text = r.text_since(begin);
+      return read;
+    }
+    default:
+      m.kind = GivenValue::Kind::Other;
+      if (!r.skip()) return false;
+      m.text = r.text_since(begin);
+      return true;
   }
 }
 
@@ -98,6 +113,8 @@ JsonLine argv_from_json(const Command& root, std::string_view program, std::stri
         return value(r, m);
       });
     }
+    // What a protocol adds to a call's parameters for itself (MCP's `_meta`) is no argument.
+    if (key == "_meta") return r.skip();
     return r.fail_at("an unknown member " + JsonReader::named(key), key_at);
   });
   if (read && !r.at_end()) r.fail("text after the object");
@@ -122,6 +139,7 @@ JsonLine argv_from_json(const Command& root, std::string_view program, std::stri
     given[i].boolean = m.boolean;
     given[i].text = m.text;
     given[i].items = items[i];
+    given[i].string_items = m.string_items;
   }
   const std::vector<std::string_view> words(path.begin(), path.end());
   out.argv = argv_from_values(root, program, words, given);

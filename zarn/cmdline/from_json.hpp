@@ -27,18 +27,21 @@
 #include "zarn/cmdline/command.hpp"
 #include "zarn/cmdline/error.hpp"
 #include "zarn/cmdline/result.hpp"
+#include "zarn/cmdline/text.hpp"
 
 namespace zarn::cmdline {
 
 // One member of the object: an argument's id and its value as JSON holds it.
 struct GivenValue {
-  // Other: null, an object, or a list of other than strings and numbers, which no argument takes.
-  enum class Kind : std::uint8_t { Bool, Number, String, List, Other };
+  // Null: not given, as a record's JSON writes a value that is absent. Other: an object, or a
+  // list holding other than strings and numbers, which no argument takes.
+  enum class Kind : std::uint8_t { Bool, Number, String, List, Other, Null };
   std::string_view id;
   Kind kind = Kind::String;
   bool boolean = false;                     // Bool: a flag, given when true
-  std::string_view text;                    // Number, as written, or String
+  std::string_view text;                    // String; any other, as written, which a refusal shows
   std::span<const std::string_view> items;  // List: each item, a number as written or a string
+  bool string_items = true;                 // List: every item a string
 };
 
 // `program`, the words of `path` from the root down to the command, then the arguments of
@@ -46,18 +49,26 @@ struct GivenValue {
 // own argument vector has them (cmdline/dump.hpp): options as `--name=value`, flags given true
 // and a counted flag as often as its number says, in the command's order, then `--` when a
 // positional value begins with a hyphen, then the positional values in their order, a list's
-// items last. Refused, as the parser refuses such a line: a word of `path` that names no
-// subcommand (InvalidSubcommand), an id that is no argument of the command (UnexpectedArgument),
-// a value of a kind its argument cannot take — a flag that is no boolean, a list for one value, a
-// boolean or a list where a value is expected, a number for text, a count that is not a whole
-// number from 0 to the flag's `count_max()` (ValueValidation) — and a positional value given
+// items last. A null value is an argument not given. Refused, as the parser refuses such a line:
+// a word of `path` that names no subcommand (InvalidSubcommand), an id that is no argument of
+// the command (UnexpectedArgument), a value of a kind its argument cannot take — a flag that is
+// no boolean, a list for one value, a boolean or a list where a value is expected, a number for
+// text, a count that is not a whole number from 0 to the flag's `count_max()` — and a value that
+// holds the byte 0, which no command line can (ValueValidation), and a positional value given
 // while one before it is not, which no line can say (MissingRequiredArgument, naming the one not
-// given).
+// given). A refusal names the program and the commands as the parser's refusals do.
 inline Result<std::vector<std::string>> argv_from_values(const Command& root, std::string_view program,
                                                          std::span<const std::string_view> path,
                                                          std::span<const GivenValue> given) {
-  std::string command_path(program);
-  const Command* command = &root;
+  // Refusals name the program as the parser's do: the last part of its path, when that is text.
+  std::string_view shown = program.substr(program.find_last_of('/') + 1);
+  if (shown.empty() || !is_valid_utf8(shown)) shown = root.name;
+  std::vector<const Command*> chain{&root};
+  const auto refuse = [&](ErrorKind kind) {
+    Error e(kind, *chain.back(), std::string(shown));
+    for (std::size_t i = 1; i < chain.size(); ++i) e.within(*chain[i]);
+    return e.above(std::span<const Command* const>(chain.data(), chain.size() - 1));
+  };
   std::vector<std::string> out{std::string(program)};
   // The arguments the object may give: the global options of the commands above, then the
   // command's own, each with the command that declares it.
@@ -67,53 +78,55 @@ inline Result<std::vector<std::string>> argv_from_values(const Command& root, st
   };
   std::vector<Owned> args;
   for (std::string_view word : path) {
-    const Command* sub = nullptr;
-    for (const Command* s : command->subcommands) {
-      if (s->name == word) sub = s;
+    const Command* sub = chain.back()->find_subcommand(word);
+    if (sub == nullptr) return refuse(ErrorKind::InvalidSubcommand).word(word);
+    for (std::size_t i = 0; i < chain.back()->args.size(); ++i) {
+      if (chain.back()->args[i].is_global) args.push_back({chain.back(), i});
     }
-    if (sub == nullptr) return Error(ErrorKind::InvalidSubcommand, *command, command_path).word(word);
-    for (std::size_t i = 0; i < command->args.size(); ++i) {
-      if (command->args[i].is_global) args.push_back({command, i});
-    }
-    command = sub;
-    command_path += " " + std::string(word);
+    chain.push_back(sub);
     out.emplace_back(word);
   }
-  for (std::size_t i = 0; i < command->args.size(); ++i) args.push_back({command, i});
+  const Command& command = *chain.back();
+  for (std::size_t i = 0; i < command.args.size(); ++i) args.push_back({&command, i});
   const auto given_for = [&](std::string_view id) -> const GivenValue* {
     for (const GivenValue& g : given) {
-      if (g.id == id) return &g;
+      if (g.id == id) return g.kind == GivenValue::Kind::Null ? nullptr : &g;
     }
     return nullptr;
   };
   for (const GivenValue& g : given) {
     bool known = false;
     for (const Owned& o : args) known = known || o.owner->args[o.index].id == g.id;
-    if (!known) return Error(ErrorKind::UnexpectedArgument, *command, command_path).word(g.id);
+    if (!known) return refuse(ErrorKind::UnexpectedArgument).word(g.id);
   }
 
   ArgvWriter w{out, {}, false, {}};
-  bool gap = false;
-  const Arg* not_given = nullptr;
+  const Arg* not_given = nullptr;  // the first positional the object leaves out
   for (const auto [owner, i] : args) {
     const Arg& a = owner->args[i];
     const GivenValue* g = given_for(a.id);
+    const auto wrong = [&](std::string_view word, std::string_view problem) {
+      return refuse(ErrorKind::ValueValidation).arg(a).word(word).problem(problem);
+    };
     // What the argument takes in a call; an argument with choices lists them instead.
     const auto wrong_kind = [&](std::string_view takes_in_a_call) {
-      Error e = Error(ErrorKind::ValueValidation, *command, command_path).arg(a).word(g->text);
+      Error e = refuse(ErrorKind::ValueValidation).arg(a).word(g->text);
       if (a.choices.empty()) e.problem(takes_in_a_call);
       return e;
     };
     if (g == nullptr) {
-      if (a.is_positional() && !gap) {
-        gap = true;
-        not_given = &a;
-      }
+      if (a.is_positional() && not_given == nullptr) not_given = &a;
       continue;
     }
-    if (a.is_positional() && gap) {
-      return Error(ErrorKind::MissingRequiredArgument, *command, command_path).arg(*not_given);
+    if (a.is_positional() && not_given != nullptr) {
+      std::uint32_t bit = 0;
+      while (&command.args[bit] != not_given) ++bit;
+      return refuse(ErrorKind::MissingRequiredArgument).missing(std::uint32_t{1} << bit, 0);
     }
+    for (std::string_view word : g->items) {
+      if (word.find('\0') != word.npos) return wrong(word, "a command line cannot hold the byte 0");
+    }
+    if (g->text.find('\0') != g->text.npos) return wrong(g->text, "a command line cannot hold the byte 0");
     const bool number = a.type != ValueType::Text && a.type != ValueType::Path && !a.is_flag();
     const auto takes = [&](GivenValue::Kind kind) {
       return kind == GivenValue::Kind::String || (number && kind == GivenValue::Kind::Number);
@@ -123,10 +136,11 @@ inline Result<std::vector<std::string>> argv_from_values(const Command& root, st
       // n givings of the flag: a whole number written in plain digits, up to the count's largest.
       std::uint64_t n = 0;
       for (char c : g->text) {
-        if (c < '0' || c > '9' || n > a.count_max()) return wrong_kind(counted);
+        if (c < '0' || c > '9') return wrong_kind(counted);
+        if (n > a.count_max()) break;
         n = n * 10 + static_cast<std::uint64_t>(c - '0');
       }
-      if (n > a.count_max()) return wrong_kind(counted);
+      if (n > a.count_max()) return wrong_kind("the count is more than the flag can hold");
       Binding<std::uint64_t>::append(w, n, *owner, i);
     } else if (a.is_flag()) {
       if (g->kind != GivenValue::Kind::Bool)
@@ -134,7 +148,12 @@ inline Result<std::vector<std::string>> argv_from_values(const Command& root, st
       Binding<bool>::append(w, g->boolean, *owner, i);
     } else if (a.is_trailing || (a.repeats && g->kind == GivenValue::Kind::List)) {
       // An option given again takes a list of its values, or one value as one giving.
-      if (g->kind != GivenValue::Kind::List) return wrong_kind("expected an array of values");
+      const bool array = g->kind == GivenValue::Kind::List ||
+                         (g->kind == GivenValue::Kind::Other && g->text.starts_with('['));
+      if (!array) return wrong_kind("expected an array of values");
+      if (g->kind == GivenValue::Kind::Other || (!number && !g->string_items))
+        return wrong_kind(number ? "expected an array of numbers or strings"
+                                 : "expected an array of strings");
       for (std::string_view item : g->items) detail::append_value_word(w, a, std::string(item));
     } else {
       if (!takes(g->kind)) return wrong_kind(number ? "expected a number or a string" : "expected a string");

@@ -47,13 +47,6 @@ bool JsonReader::enter() {
   return true;
 }
 
-bool JsonReader::unique(const std::vector<std::string>& keys, std::size_t key_at) {
-  for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
-    if (keys[i] == keys.back()) return fail_at("the member " + named(keys.back()) + " given twice", key_at);
-  }
-  return true;
-}
-
 std::string JsonReader::named(std::string_view name) {
   std::string out = "'";
   append_escaped(out, name, false);

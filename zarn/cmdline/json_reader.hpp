@@ -8,9 +8,10 @@
 // The guard above stops a mode older than C++20 before any other header is read.
 
 #include <cstddef>
+#include <functional>
+#include <set>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace zarn::cmdline {
 
@@ -50,6 +51,10 @@ class JsonReader {
     return at_ == text_.size();
   }
   Next next();
+  // Where the cursor stands, in bytes from the start of the text.
+  std::size_t offset() const { return at_; }
+  // The text from `begin` to the cursor: a value as written, once it is read.
+  std::string_view text_since(std::size_t begin) const { return text_.substr(begin, at_ - begin); }
 
   // The members of an object, each read by `member(key, at)` once its key and colon are read,
   // `at` where the key begins. A key given twice in one object is a fault, as JSON leaves its
@@ -57,14 +62,17 @@ class JsonReader {
   template <class Member>
   bool object(Member&& member) {
     if (!expect('{') || !enter()) return false;
-    std::vector<std::string> keys;
+    // Ordered, so that finding a key given twice costs a logarithm of the keys whatever they are.
+    std::set<std::string, std::less<>> keys;
     if (!eat('}')) {
       do {
         if (!peek('"')) return fail("expected a member's name");
         const std::size_t key_at = at_;
-        std::string& key = keys.emplace_back();
-        if (!string(key) || !unique(keys, key_at) || !expect(':') || !member(std::string_view(key), key_at))
-          return false;
+        std::string read;
+        if (!string(read)) return false;
+        const auto [key, fresh] = keys.insert(std::move(read));
+        if (!fresh) return fail_at("the member " + named(*key) + " given twice", key_at);
+        if (!expect(':') || !member(std::string_view(*key), key_at)) return false;
       } while (eat(','));
       if (!expect('}')) return false;
     }
@@ -102,7 +110,6 @@ class JsonReader {
 
  private:
   bool enter();
-  bool unique(const std::vector<std::string>& keys, std::size_t key_at);
   bool code_point(std::string& out, std::size_t escape);
   bool hex4(unsigned& cp);
 

@@ -80,16 +80,35 @@ int emit(std::string_view program, int fd, std::string_view text, std::string_vi
   ::_exit(1);
 }
 
-// A setting of the environment the program cannot take: one line on stderr and status 2, as a
-// refusal, for it is the caller's to change.
-int refuse_setting(std::string_view program, std::string_view variable, const char* value,
-                   std::string_view rest) {
-  std::string line = std::string(program) + ": " + std::string(variable) + " is set to '";
-  append_escaped(line, value, false);
-  line += "': the one ";
-  line += rest;
+// What the program was given that is not a line to parse (a setting it cannot take, a call on
+// standard input that is none): one line on stderr and status 2, as a refusal, for it is the
+// caller's to change. Under JSON output, an object of type input_error.
+int refuse_input(std::string_view program, std::string_view message) {
+  std::string line;
+  if (json_output) {
+    JsonWriter(line)
+        .begin('{')
+        .key("format")
+        .number(1)
+        .key("type")
+        .text("input_error")
+        .key("message")
+        .text(message)
+        .end('}');
+  } else {
+    line = std::string(program) + ": " + std::string(message);
+  }
   line += '\n';
   return emit(program, STDERR_FILENO, line, "the error", 2);
+}
+
+int refuse_setting(std::string_view program, std::string_view variable, const char* value,
+                   std::string_view rest) {
+  std::string message = std::string(variable) + " is set to '";
+  append_escaped(message, value, false);
+  message += "': the one ";
+  message += rest;
+  return refuse_input(program, message);
 }
 
 // The value of `variable` when set and not empty: "json" gives true, any other is refused.
@@ -157,23 +176,17 @@ int run(const Program& program, int argc, char** argv) {
   if (json_input) {
     const std::string started_as = argc > 0 && argv[0] != nullptr ? argv[0] : std::string(name);
     if (argc > 1) {
-      std::string line = std::string(name) + ": " + input + "=json reads the line from standard input, but '";
-      append_escaped(line, argv[1], false);
-      line += "' was given on it too\n";
-      return emit(name, STDERR_FILENO, line, "the error", 2);
+      std::string message = input + "=json reads the line from standard input, but '";
+      append_escaped(message, argv[1], false);
+      message += "' was given on it too";
+      return refuse_input(name, message);
     }
     int read_error = 0;
     const std::string text = read_all(STDIN_FILENO, read_error);
-    if (read_error != 0) {
-      const std::string line =
-          std::string(name) + ": cannot read standard input: " + std::strerror(read_error) + "\n";
-      return emit(name, STDERR_FILENO, line, "the error", 2);
-    }
+    if (read_error != 0)
+      return refuse_input(name, std::string("cannot read standard input: ") + std::strerror(read_error));
     call.emplace(program.read_call(grammar, started_as, text));
-    if (!call->fault.empty()) {
-      const std::string line = std::string(name) + ": standard input is not a call: " + call->fault + "\n";
-      return emit(name, STDERR_FILENO, line, "the error", 2);
-    }
+    if (!call->fault.empty()) return refuse_input(name, "standard input is not a call: " + call->fault);
     if (!call->argv) {
       error = &call->argv.error();
     } else {

@@ -18,8 +18,8 @@
 namespace zarn::gen::json {
 
 // The members of `object` as the engine takes them, viewing its texts; `items` holds the words
-// of its lists, which the values view too. A value of another kind than a boolean, a number or
-// a list is given as a string, which the engine refuses where it expects another.
+// of its lists, which the values view too. An object, or an array of other than strings and
+// numbers, is given as no argument's value, shown by its brackets.
 inline std::vector<zarn::cmdline::GivenValue> given_values(const Value& object,
                                                            std::deque<std::vector<std::string_view>>& items) {
   using zarn::cmdline::GivenValue;
@@ -31,6 +31,7 @@ inline std::vector<zarn::cmdline::GivenValue> given_values(const Value& object,
       case Value::Kind::Bool:
         g.kind = GivenValue::Kind::Bool;
         g.boolean = m.value.boolean;
+        g.text = g.boolean ? "true" : "false";
         break;
       case Value::Kind::Number:
         g.kind = GivenValue::Kind::Number;
@@ -39,10 +40,22 @@ inline std::vector<zarn::cmdline::GivenValue> given_values(const Value& object,
       case Value::Kind::Array:
         g.kind = GivenValue::Kind::List;
         items.emplace_back();
-        for (const Value& item : m.value.items) items.back().push_back(item.text);
+        for (const Value& item : m.value.items) {
+          if (item.kind != Value::Kind::String && item.kind != Value::Kind::Number)
+            g.kind = GivenValue::Kind::Other;
+          g.string_items = g.string_items && item.kind == Value::Kind::String;
+          items.back().push_back(item.text);
+        }
         g.items = items.back();
+        g.text = "[...]";
+        if (g.kind == GivenValue::Kind::Other) g.items = {};
         break;
-      default: g.kind = GivenValue::Kind::String; g.text = m.value.text;
+      case Value::Kind::Null: g.kind = GivenValue::Kind::Null; break;
+      case Value::Kind::Object:
+        g.kind = GivenValue::Kind::Other;
+        g.text = "{...}";
+        break;
+      case Value::Kind::String: g.kind = GivenValue::Kind::String; g.text = m.value.text;
     }
     out.push_back(g);
   }
