@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/accepted_lines.hpp"
 #include "tests/engine_calls.hpp"
@@ -27,6 +29,33 @@
 #include "zarn/gen/arguments.hpp"
 #include "zarn/gen/docs.hpp"
 #include "zarn/gen/json.hpp"
+
+// `gauge`: an option given again within a declared range, and defaults written as a person may
+// type them, each of which a schema states as the JSON number of the same value.
+namespace gauge {
+
+namespace cl = zarn::cmdline;
+
+struct Gauge {
+  std::vector<std::uint8_t> level;
+  std::uint64_t most = 0;
+  std::int64_t least = 0;
+  double step = 0;
+  double trim = 0;
+  double tilt = 0;
+  static constexpr auto declaration() {
+    return cl::record(cl::command("gauge", "Read a gauge"), cl::option<&Gauge::level>().range(1, 100),
+                      cl::option<&Gauge::most>().default_value("18446744073709551615"),
+                      cl::option<&Gauge::least>().default_value("-0009223372036854775808"),
+                      cl::option<&Gauge::step>().default_value("+.5").range(0.25, 1),
+                      cl::option<&Gauge::trim>().default_value("0099.e-3"),
+                      cl::option<&Gauge::tilt>().default_value("-0"))
+        .named("Gauge");
+  }
+  friend bool operator==(const Gauge&, const Gauge&) = default;
+};
+
+}  // namespace gauge
 
 namespace docs = zarn::gen::docs;
 namespace json = zarn::gen::json;
@@ -118,30 +147,48 @@ void engine_schemas(const cl::Command& root, json::Value& schemas) {
   }
 }
 
-// Whether the object `arguments`, given to the command at `path`, parses.
+// The record of the object `arguments` given to the command at `path`, as the record's JSON
+// writes it, or nothing when the parser refuses it.
 template <class Record>
-bool call_parses(const cl::Command& root, std::string_view program, const std::vector<std::string_view>& path,
-                 const json::Value& arguments) {
+std::optional<std::string> call_record(const cl::Command& root, std::string_view program,
+                                       const std::vector<std::string_view>& path,
+                                       const json::Value& arguments) {
   std::deque<std::vector<std::string_view>> items;
   const std::vector<cl::GivenValue> given = json::given_values(arguments, items);
   const auto argv = cl::argv_from_values(root, program, path, given);
-  return argv && static_cast<bool>(cl::parse<Record>(cl::Argv(std::span<const std::string>(*argv))));
+  if (!argv) return std::nullopt;
+  const auto record = cl::parse<Record>(cl::Argv(std::span<const std::string>(*argv)));
+  if (!record) return std::nullopt;
+  return cl::to_json(*record);
+}
+
+std::optional<std::string> engine_record(std::string_view program, const std::vector<std::string_view>& path,
+                                         const json::Value& arguments) {
+  if (program == "pkgq")
+    return call_record<parity_grammar::Pkgq>(parity_grammar::pkgq, program, path, arguments);
+  if (program == "gauge")
+    return call_record<gauge::Gauge>(cl::command_of<gauge::Gauge>, program, path, arguments);
+  return call_record<tune::Tune>(cl::command_of<tune::Tune>, program, path, arguments);
 }
 
 // The calls of the engine's test grammars: each line's record as the object of its command's
-// arguments, and objects a caller may write wrongly (a count past its member's largest, below
-// 0, not whole; a list or an option given again as one value), each with whether it parses.
-json::Value engine_calls() {
+// arguments; objects a caller may write wrongly (a count past its member's largest, below 0, not
+// whole; a number beyond its kind's limits or its declared range, alone, in a list or in an
+// option given again), each with whether it parses; and each command's defaults as its schema
+// states them, given back beside the values the call needs, "accepted" when they parse to the
+// record of the call without them.
+json::Value engine_calls(const json::Value& schemas) {
   json::Value out = json::Value::array();
-  const auto add = [&](std::string_view program, const std::vector<std::string_view>& path,
-                       json::Value arguments) {
+  const auto command_of = [](std::string_view program, const std::vector<std::string_view>& path) {
     std::string command(program);
     for (std::string_view w : path) command += " " + std::string(w);
-    const bool parses =
-        program == "pkgq" ? call_parses<parity_grammar::Pkgq>(parity_grammar::pkgq, program, path, arguments)
-                          : call_parses<tune::Tune>(cl::command_of<tune::Tune>, program, path, arguments);
+    return command;
+  };
+  const auto add = [&](std::string_view program, const std::vector<std::string_view>& path,
+                       json::Value arguments) {
+    const bool parses = engine_record(program, path, arguments).has_value();
     out.push(json::Value::object()
-                 .set("command", json::Value::of(command))
+                 .set("command", json::Value::of(command_of(program, path)))
                  .set("arguments", std::move(arguments))
                  .set("accepted", json::Value::of(parses)));
   };
@@ -155,10 +202,50 @@ json::Value engine_calls() {
     zarn::test::gather(*json::parse(record).value, arguments);
     add(line.program, line.path, std::move(arguments));
   }
-  for (const char* wrong : {R"({"package":["a"],"debug":65536})", R"({"package":["a"],"debug":-1})",
-                            R"({"package":["a"],"debug":1.5})", R"({"package":["a"],"debug":65535})",
-                            R"({"package":["a"],"debug":true})", R"({"package":["a"],"port":[65536]})"}) {
-    add("pkgq", {"install"}, *json::parse(wrong).value);
+  struct Call {
+    std::string_view program;
+    std::vector<std::string_view> path;
+    const char* arguments;
+  };
+  const Call wrong[] = {
+      {"pkgq", {"install"}, R"({"package":["a"],"debug":65536})"},
+      {"pkgq", {"install"}, R"({"package":["a"],"debug":-1})"},
+      {"pkgq", {"install"}, R"({"package":["a"],"debug":1.5})"},
+      {"pkgq", {"install"}, R"({"package":["a"],"debug":65535})"},
+      {"pkgq", {"install"}, R"({"package":["a"],"debug":true})"},
+      {"pkgq", {"install"}, R"({"package":["a"],"port":[65536]})"},
+      {"pkgq", {"mirror"}, R"({"port":[80,0]})"},
+      {"pkgq", {"mirror"}, R"({"port":[1,65535],"share":0})"},
+      {"pkgq", {"mirror"}, R"({"port":[80],"share":1.5})"},
+      {"pkgq", {"mirror"}, R"({"port":[80],"share":-0.25})"},
+      {"tune", {"set"}, R"({"port":0})"},
+      {"tune", {"set"}, R"({"weight":[1e22]})"},
+      {"tune", {"set"}, R"({"weight":[-9.99999999999999e21]})"},
+      {"gauge", {}, R"({"level":[1,100]})"},
+      {"gauge", {}, R"({"level":[50,0]})"},
+      {"gauge", {}, R"({"level":[101]})"},
+  };
+  for (const Call& c : wrong) add(c.program, c.path, *json::parse(c.arguments).value);
+  const Call needs[] = {
+      {"pkgq", {"install"}, R"({"package":["a"]})"},
+      {"pkgq", {"mirror"}, R"({"port":[80]})"},
+      {"tune", {"set"}, "{}"},
+      {"tune", {"wait"}, "{}"},
+      {"gauge", {}, "{}"},
+  };
+  for (const Call& c : needs) {
+    const json::Value needed = *json::parse(c.arguments).value;
+    json::Value arguments = needed;
+    for (const json::Member& p : schemas.find(command_of(c.program, c.path))->find("properties")->members) {
+      if (const json::Value* d = p.value.find("default")) arguments.set(p.key, *d);
+    }
+    const std::optional<std::string> record = engine_record(c.program, c.path, arguments);
+    const bool same = record && record == engine_record(c.program, c.path, needed);
+    out.push(json::Value::object()
+                 .set("command", json::Value::of(command_of(c.program, c.path)))
+                 .set("arguments", std::move(arguments))
+                 .set("accepted", json::Value::of(same))
+                 .set("defaults", json::Value::of(true)));
   }
   return out;
 }
@@ -192,12 +279,14 @@ int main() {
   json::Value schemas = json::Value::object();
   engine_schemas(parity_grammar::pkgq, schemas);
   engine_schemas(cl::command_of<tune::Tune>, schemas);
+  engine_schemas(cl::command_of<gauge::Gauge>, schemas);
+  json::Value calls = engine_calls(schemas);
   const std::string out = json::write(json::Value::object()
                                           .set("accepted", std::move(accepted))
                                           .set("refused", std::move(refused))
                                           .set("forge_schemas", std::move(forge_schemas))
                                           .set("forge", std::move(forge))
                                           .set("engine_schemas", std::move(schemas))
-                                          .set("engine_calls", engine_calls()));
+                                          .set("engine_calls", std::move(calls)));
   return std::fwrite(out.data(), 1, out.size(), stdout) == out.size() && std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -13,8 +13,9 @@ twice, has none); that the tool list carries those schemas; and that the OpenCLI
 under OPENCLI_SCHEMA, and under a strict copy of it that admits no member it does not name. On
 `forge`, the engine's grammar of groups and conflicts, each command's schema gives the parser's
 verdict on every line of at most three of its options; on `pkgq` and `tune`, the engine's test
-grammars of counted flags, options given again and the number kinds, each command's schema gives
-the parser's verdict on each call of a table.
+grammars of counted flags, options given again, declared ranges and the number kinds, each
+command's schema gives the parser's verdict on each call of a table, and the defaults it states,
+given back, parse to the record of the call without them.
 Prints what fails and exits 1; exits 0 when all hold.
 """
 import copy
@@ -193,13 +194,17 @@ def main(argv):
                 failures.append(f"{line['line']}: {'accepted' if line['accepted'] else 'refused'} by the parser, "
                                 f"but not by its schema: {arguments}")
 
-    # The engine's test grammars (pkgq, tune): counted flags, options given again, lists, enums
-    # and number kinds; each call's verdict under its command's schema is the parser's.
+    # The engine's test grammars (pkgq, tune, gauge): counted flags, options given again, lists,
+    # enums, declared ranges and number kinds; each call's verdict under its command's schema is
+    # the parser's, and each command's defaults, given back, are its defaults.
     engine_schemas = {}
     for path, schema in lines["engine_schemas"].items():
         jsonschema.Draft202012Validator.check_schema(schema)
         engine_schemas[path] = jsonschema.Draft202012Validator(schema)
     for call in lines["engine_calls"]:
+        if call.get("defaults") and not call["accepted"]:
+            failures.append(f"{call['command']} {call['arguments']}: the defaults its schema states, given back, "
+                            f"do not parse to the record of a call without them")
         if engine_schemas[call["command"]].is_valid(call["arguments"]) != call["accepted"]:
             failures.append(f"{call['command']} {call['arguments']}: {'accepted' if call['accepted'] else 'refused'} "
                             f"by the parser, but not by its schema")

@@ -2,6 +2,7 @@
 // command's arguments, the tool list of the Model Context Protocol, and OpenCLI. Each is written
 // from the JSON description alone, so that it says what the description says and nothing else.
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <set>
@@ -42,12 +43,18 @@ json::Value strings(std::initializer_list<std::string_view> items) {
 }
 
 // How a value of each type of the description is given in JSON, from the engine's table of
-// kinds: the whole numbers as integers within their kind's range, text and paths as strings.
+// kinds: the whole numbers as integers within their kind's range, the double as a number of a
+// size below 1e22, text and paths as strings.
 struct Kind {
   std::string_view json_type;
-  std::string minimum;
+  std::string minimum;  // both included; empty for a kind without them
   std::string maximum;
+  bool is_double = false;
 };
+
+// The double's reader (internal::read_double) takes a size below 10^22 and none as large.
+constexpr double double_limit = 1e22;
+constexpr std::string_view double_limit_json = "1e22";
 
 Kind kind_from(const cl::ValueKind& k) {
   switch (k.json) {
@@ -55,7 +62,7 @@ Kind kind_from(const cl::ValueKind& k) {
     case cl::JsonForm::String: return {"string", "", ""};
     case cl::JsonForm::Number: break;
   }
-  if (!k.is_integer()) return {"number", "", ""};
+  if (!k.is_integer()) return {"number", "", "", true};
   const std::uint64_t top = k.bits == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << k.bits) - 1;
   if (!k.is_signed()) return {"integer", "0", std::to_string(top)};
   return {"integer", "-" + std::to_string((top >> 1) + 1), std::to_string(top >> 1)};
@@ -71,30 +78,75 @@ const Kind* kind_of(std::string_view type) {
   return k == nullptr ? nullptr : &kinds[static_cast<std::size_t>(k->type)];
 }
 
-// A value as typed (a default) in the JSON of its type: a whole number without its '+' sign or
-// leading zeros, anything else as a string.
-json::Value typed_value(const Kind* kind, std::string_view word) {
-  if (kind == nullptr || kind->json_type != "integer") return json::Value::of(word);
-  std::string sign;
+// A word its kind's reader took (a default) as a JSON number of the same value, digit for digit:
+// without a '+' sign or the leading zeros of its whole part, with "0" before a point that begins
+// it and no point after its last digit. A whole number's "-0" is 0; a double's keeps its sign,
+// as the double does.
+std::string json_number(std::string_view word, bool whole_number) {
+  std::string out;
   if (!word.empty() && (word[0] == '+' || word[0] == '-')) {
-    if (word[0] == '-') sign = "-";
+    if (word[0] == '-') out = "-";
     word.remove_prefix(1);
   }
-  while (word.size() > 1 && word[0] == '0') word.remove_prefix(1);
-  if (word == "0") sign.clear();
-  return number(sign + std::string(word));
+  const std::size_t e = std::min(word.find_first_of("eE"), word.size());
+  const std::string_view exponent = word.substr(e);  // 'e', a sign or not, digits: as JSON has it
+  const std::string_view mantissa = word.substr(0, e);
+  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+  std::string_view whole = mantissa.substr(0, point);
+  const std::string_view fraction = mantissa.substr(std::min(point + 1, mantissa.size()));
+  while (whole.size() > 1 && whole[0] == '0') whole.remove_prefix(1);
+  out += whole.empty() ? "0" : whole;
+  if (!fraction.empty()) out.append(".").append(fraction);
+  out += exponent;
+  if (whole_number && out == "-0") out = "0";
+  return out;
+}
+
+// A value as typed (a default) in the JSON of its type: a number as a number, anything else as
+// a string.
+json::Value typed_value(const Kind* kind, std::string_view word) {
+  if (kind == nullptr || (kind->json_type != "integer" && kind->json_type != "number"))
+    return json::Value::of(word);
+  return number(json_number(word, kind->json_type == "integer"));
+}
+
+// Whether a bound of a declared range, as the description writes it, lies within the double's
+// limit on its side: then the range bounds that side alone.
+bool within_double_limit(std::string_view bound, bool high) {
+  double value = 0;
+  std::from_chars(bound.data(), bound.data() + bound.size(), value);
+  return high ? value < double_limit : value > -double_limit;
+}
+
+// The schema of one value of an argument: of its kind, within its declared range (a list's and
+// an option given again's each item too), one of its choices.
+json::Value one_value_schema(const json::Value& arg, const Kind* kind) {
+  json::Value one = json::Value::object();
+  one.set("type", json::Value::of(kind != nullptr ? kind->json_type : "string"));
+  const json::Value& range = at(arg, "range");
+  const bool ranged = kind != nullptr && kind->json_type != "string" && !range.is_null();
+  if (ranged) {
+    one.set("minimum", at(range, "min"));
+    one.set("maximum", at(range, "max"));
+  } else if (kind != nullptr && !kind->minimum.empty()) {
+    one.set("minimum", number(kind->minimum));
+    one.set("maximum", number(kind->maximum));
+  }
+  if (kind != nullptr && kind->is_double) {
+    // The reader's limit where no declared bound lies within it.
+    if (!ranged || !within_double_limit(text(range, "min"), false))
+      one.set("exclusiveMinimum", number("-" + std::string(double_limit_json)));
+    if (!ranged || !within_double_limit(text(range, "max"), true))
+      one.set("exclusiveMaximum", number(std::string(double_limit_json)));
+  }
+  if (const json::Value* choices = arg.find("choices")) one.set("enum", *choices);
+  return one;
 }
 
 // The schema of one argument's value in the object of a command's arguments.
 json::Value value_schema(const json::Value& arg) {
   const Kind* kind = kind_of(text(arg, "type"));
-  json::Value one = json::Value::object();
-  one.set("type", json::Value::of(kind != nullptr ? kind->json_type : "string"));
-  if (kind != nullptr && !kind->minimum.empty()) {
-    one.set("minimum", number(kind->minimum));
-    one.set("maximum", number(kind->maximum));
-  }
-  if (const json::Value* choices = arg.find("choices")) one.set("enum", *choices);
+  json::Value one = one_value_schema(arg, kind);
   if (flag(arg, "counts")) {
     // A count, or true for once: a caller that knows only flags still says `-v`.
     one = json::Value::object();
