@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -393,6 +394,11 @@ TEST(RangeAndEnvironment, DeclarationFaultsAreFound) {
       {cl::option("n", "n").of_kind(cl::ValueType::I8).range(-129, 0), not_of_kind},
       {cl::option("n", "n").u32().range(0.5, 1.0), not_of_kind},
       {cl::option("n", "n").of_kind(cl::ValueType::F64).range(0, (std::int64_t{1} << 53) + 1), not_of_kind},
+      {cl::option("n", "n").of_kind(cl::ValueType::F64).range(0.0, std::numeric_limits<double>::infinity()),
+       not_of_kind},
+      {cl::option("n", "n").of_kind(cl::ValueType::F64).range(std::numeric_limits<double>::quiet_NaN(), 1.0),
+       not_of_kind},
+      {cl::option("n", "n").of_kind(cl::ValueType::F64).range(-1e22, 0.0), not_of_kind},
       {cl::option("n", "n").u32().range(5, 1), "a range's low bound is above its high bound"},
       {cl::option("n", "n").of_kind(cl::ValueType::F64).range(0.5, -0.5),
        "a range's low bound is above its high bound"},

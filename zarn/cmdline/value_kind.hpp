@@ -223,10 +223,14 @@ constexpr NumberBound number_bound(N n) {
 }
 
 // `bound` as the bits of a value of `kind`, when it is one: a whole number within the kind's
-// limits for an integer kind, any double or a whole number of at most 2^53 for the double.
+// limits for an integer kind, a finite double less than 1e22 in size or a whole number of at most
+// 2^53 for the double.
 constexpr bool bound_of_kind(const ValueKind& kind, NumberBound bound, std::uint64_t& out) {
   if (kind.storage == Storage::Float) {
     if (bound.form == Storage::Float) {
+      // A value its reader reads: finite, and less than 1e22 in size (a NaN fails both tests).
+      const double d = std::bit_cast<double>(bound.bits);
+      if (!(d > -1e22 && d < 1e22)) return false;
       out = bound.bits;
       return true;
     }
