@@ -605,6 +605,18 @@ INSTANTIATE_TEST_SUITE_P(
             "AnArgumentIdGivenTwice",
             [](json::Value& d) { at(d, "/commands/1/arguments/1/id") = json::Value::of("source"); },
             "/commands/1/arguments/1/id: \"source\" is described twice, first at /commands/1/arguments/0"},
+        // Within the engine's limits, which keep a comparison small whatever a file holds.
+        Malformed{
+            "AGroupMemberThatIsNoArgument",
+            [](json::Value& d) { at(d, "/commands/1/groups/0/members").push(json::Value::of("nothing")); },
+            "/commands/1/groups/0/members/9: \"nothing\" is no argument of the command"},
+        Malformed{"MoreArgumentsThanACommandHas",
+                  [](json::Value& d) {
+                    json::Value& arguments = at(d, "/commands/1/arguments");
+                    const json::Value first = arguments.items.front();
+                    while (arguments.items.size() <= zarn::cmdline::max_args) arguments.push(first);
+                  },
+                  "/commands/1/arguments: 25 arguments, more than a command of the engine has (24)"},
         Malformed{"AWordThatIsNotItsPathsLast",
                   [](json::Value& d) { at(d, "/commands/4/word") = json::Value::of("add"); },
                   "/commands/4/word: \"add\" is not the last word of its path \"tool remote drop\""},

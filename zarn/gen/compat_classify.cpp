@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "zarn/gen/compat_text.hpp"
@@ -37,9 +38,10 @@ bool common_order_differs(const std::vector<std::string_view>& was,
                           const std::vector<std::string_view>& now) {
   const auto common = [](const std::vector<std::string_view>& list,
                          const std::vector<std::string_view>& other) {
+    const std::set<std::string_view> in_other(other.begin(), other.end());
     std::vector<std::string_view> out;
     for (std::string_view k : list) {
-      if (std::find(other.begin(), other.end(), k) != other.end()) out.push_back(k);
+      if (in_other.contains(k)) out.push_back(k);
     }
     return out;
   };
@@ -97,14 +99,20 @@ class Comparer {
   void compare_listed(const std::string& what, const std::optional<std::vector<Listed>>& was,
                       const std::optional<std::vector<Listed>>& now, Code removed, Code added) {
     if (!was || !now) return;
-    const auto entry = [](const std::vector<Listed>& list, std::string_view key) -> const Listed* {
-      for (const Listed& e : list) {
-        if (e.key == key) return &e;
-      }
-      return nullptr;
+    const auto index = [](const std::vector<Listed>& list) {
+      std::map<std::string_view, const Listed*> out;
+      for (const Listed& e : list) out.emplace(e.key, &e);
+      return out;
+    };
+    const auto was_keys = index(*was);
+    const auto now_keys = index(*now);
+    const auto entry = [](const std::map<std::string_view, const Listed*>& keys,
+                          std::string_view key) -> const Listed* {
+      const auto found = keys.find(key);
+      return found == keys.end() ? nullptr : found->second;
     };
     for (const Listed& e : *was) {
-      if (const Listed* found = entry(*now, e.key)) {
+      if (const Listed* found = entry(now_keys, e.key)) {
         compare_text(out_, what + " " + said(e.key), "meaning", e.meaning, found->meaning,
                      found->pointer + "/meaning");
       } else {
@@ -112,7 +120,7 @@ class Comparer {
       }
     }
     for (const Listed& e : *now) {
-      if (entry(*was, e.key) == nullptr) out_.add(added, what + " " + said(e.key) + " added", e.pointer);
+      if (entry(was_keys, e.key) == nullptr) out_.add(added, what + " " + said(e.key) + " added", e.pointer);
     }
   }
 

@@ -1,6 +1,7 @@
 // Each argument compared, and what the arguments of a command demand together: the pairs a line
 // cannot give and the groups a line must give one of.
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <set>
 #include <utility>
@@ -174,9 +175,11 @@ Pairs forbidden_pairs(const Command& c) {
   }
   for (const Group& g : c.groups) {
     if (g.group.multiple) continue;
-    for (std::string_view a : g.member_ids) {
-      for (std::string_view b : g.member_ids)
-        forbid(a, b, " (group " + said(g.group.name) + " takes one member only)");
+    // Each member once, however often the group names it: the pairs stay within the arguments'.
+    const std::set<std::string_view> members(g.member_ids.begin(), g.member_ids.end());
+    const std::string why = " (group " + said(g.group.name) + " takes one member only)";
+    for (auto a = members.begin(); a != members.end(); ++a) {
+      for (auto b = std::next(a); b != members.end(); ++b) forbid(*a, *b, why);
     }
   }
   return out;

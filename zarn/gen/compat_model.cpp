@@ -1,6 +1,7 @@
 #include "zarn/gen/compat_model.hpp"
 
 #include <charconv>
+#include <set>
 #include <tuple>
 #include <utility>
 
@@ -195,6 +196,10 @@ class Reader {
       out.aliases.push_back({text_of(a, "word"), flag_of(a, "hidden")});
     out.subcommands = texts_of(c, "subcommands");
     const std::vector<json::Value>& arguments = c.find("arguments")->items;
+    // The engine's limit, which keeps each comparison of two commands small whatever a file holds.
+    if (arguments.size() > cl::max_args)
+      return out.pointer + "/arguments: " + std::to_string(arguments.size()) +
+             " arguments, more than a command of the engine has (" + std::to_string(cl::max_args) + ")";
     out.arguments.reserve(arguments.size());
     std::map<std::string_view, std::size_t> ids;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -213,6 +218,11 @@ class Reader {
       Group group{cl::Group{text_of(g, "name"), {}, flag_of(g, "required"), flag_of(g, "multiple")},
                   texts_of(g, "members")};
       group.group.members = group.member_ids;
+      for (std::size_t k = 0; k < group.member_ids.size(); ++k) {
+        if (!ids.contains(group.member_ids[k]))
+          return out.pointer + "/groups/" + std::to_string(i) + "/members/" + std::to_string(k) + ": " +
+                 quoted(group.member_ids[k]) + " is no argument of the command";
+      }
       out.groups.push_back(std::move(group));
       if (const auto [first, fresh] = names.emplace(text_of(g, "name"), i); !fresh)
         return twice(out.pointer + "/groups/" + std::to_string(i) + "/name", text_of(g, "name"),
@@ -240,6 +250,8 @@ class Reader {
   std::string tree() const {
     const Description& d = out_;
     const Command& root = d.commands.front();
+    // Every path a command lists as its subcommand's, to find each command among them at once.
+    std::set<std::string> listed_paths;
     if (root.path != d.program)
       return root.pointer + "/path: " + quoted(root.path) + " is not the program's name, " +
              quoted(d.program) + ", which the first command, the root, has for its path";
@@ -254,14 +266,16 @@ class Reader {
         if (d.command(child) == nullptr)
           return c.pointer + "/subcommands/" + std::to_string(i) + ": " + quoted(c.subcommands[i]) +
                  " names no command this description describes (none has the path " + quoted(child) + ")";
+        listed_paths.insert(child);
       }
+    }
+    for (const Command& c : d.commands) {
+      const std::size_t space = c.path.rfind(' ');
       if (&c == &root) continue;
       const Command* parent = space == std::string_view::npos ? nullptr : d.command(c.path.substr(0, space));
       if (parent == nullptr)
         return c.pointer + "/path: " + quoted(c.path) + " is below no command this description describes";
-      bool listed = false;
-      for (std::string_view w : parent->subcommands) listed = listed || w == c.command.name;
-      if (!listed)
+      if (!listed_paths.contains(std::string(c.path)))
         return c.pointer + ": " + quoted(c.path) + " is not among the subcommands of " +
                quoted(parent->path) + " (" + parent->pointer + "/subcommands)";
     }
