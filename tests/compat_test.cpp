@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -288,20 +289,51 @@ void erase_member(json::Value& v, std::string_view object, std::string_view key)
       std::find_if(members.begin(), members.end(), [&](const json::Member& m) { return m.key == key; }));
 }
 
+// A JSON number as a description may write it ("-0", "1.0", "1e22"), read as JSON reads it.
+json::Value number(std::string_view written) {
+  json::Value out = json::Value::of(std::int64_t{0});
+  out.text = std::string(written);
+  out.number = std::strtod(out.text.c_str(), nullptr);
+  return out;
+}
+
+json::Value range(std::string_view min, std::string_view max) {
+  return json::Value::object().set("min", number(min)).set("max", number(max));
+}
+
+// Flag --quiet counting to `max`.
+void counting_quiet(json::Value& d, std::string_view max) {
+  at(d, "/commands/1/arguments/8/counts") = json::Value::of(true);
+  at(d, "/commands/1/arguments/8/count_max") = number(max);
+}
+
+void level_env(json::Value& d, std::string_view variable) {
+  at(d, "/commands/1/arguments/2/env") = json::Value::of(variable);
+}
+
+void custom_mode(json::Value& d, std::string_view accepts) {
+  at(d, "/commands/1/arguments/4/type") = json::Value::of("custom");
+  at(d, "/commands/1/arguments/4/kind") = json::Value::of("duration");
+  at(d, "/commands/1/arguments/4/accepts") = json::Value::of(accepts);
+}
+
 struct Edit {
   std::string_view name;
   void (*edit)(json::Value&);
-  std::vector<std::string> expected;  // the comparison of the base with the edited copy
-  bool backwards = false;             // the edited copy compared with the base instead
+  std::vector<std::string> expected;         // the comparison of the base with the edited copy
+  bool backwards = false;                    // the edited copy compared with the base instead
+  void (*released)(json::Value&) = nullptr;  // an edit of the base first, on both sides
 };
 
 class OneEdit : public ::testing::TestWithParam<Edit> {};
 
 TEST_P(OneEdit, IsClassifiedAsTheParserAndTheRecordsImply) {
-  json::Value edited = base();
+  json::Value was = base();
+  if (GetParam().released != nullptr) GetParam().released(was);
+  json::Value edited = was;
   GetParam().edit(edited);
   const compat::Comparison c =
-      GetParam().backwards ? compat::compare(edited, base()) : compat::compare(base(), edited);
+      GetParam().backwards ? compat::compare(edited, was) : compat::compare(was, edited);
   EXPECT_EQ(c.error, "");
   EXPECT_EQ(lines_of(c), GetParam().expected);
 }
@@ -521,7 +553,72 @@ INSTANTIATE_TEST_SUITE_P(
              true},
         Edit{"CommandHidden",  // a policy: it parses as before
              [](json::Value& d) { at(d, "/commands/2/hidden") = json::Value::of(true); },
-             {"breaking: tool remote: shown command hidden"}}),
+             {"breaking: tool remote: shown command hidden"}},
+        // A line run with the variable set, leaving the argument out, parses otherwise.
+        Edit{"EnvironmentVariableOfAnArgumentDropped",
+             [](json::Value& d) { erase_member(d, "/commands/1/arguments/2", "env"); },
+             {"breaking: tool copy: option --level: no longer reads the environment variable TOOL_LEVEL"},
+             false,
+             [](json::Value& d) { level_env(d, "TOOL_LEVEL"); }},
+        Edit{"EnvironmentVariableOfAnArgumentRenamed",
+             [](json::Value& d) { level_env(d, "TOOL_SPEED"); },
+             {"breaking: tool copy: option --level: reads the environment variable TOOL_SPEED instead of "
+              "TOOL_LEVEL"},
+             false,
+             [](json::Value& d) { level_env(d, "TOOL_LEVEL"); }},
+        Edit{"EnvironmentVariableGivenToAnOptionalValue",  // as a default added
+             [](json::Value& d) { level_env(d, "TOOL_LEVEL"); },
+             {"breaking: tool copy: option --level: now reads the environment variable TOOL_LEVEL when the "
+              "line leaves it out"}},
+        Edit{"EnvironmentVariableGivenToARequiredValue",
+             [](json::Value& d) {
+               at(d, "/commands/1/arguments/0").set("env", json::Value::of("TOOL_SOURCE"));
+             },
+             {"additive: tool copy: argument <SOURCE>: now reads the environment variable TOOL_SOURCE when "
+              "the line leaves it out"}},
+        Edit{"OptionNoLongerGlobal",
+             [](json::Value& d) { at(d, "/commands/1/arguments/2").set("global", json::Value::of(true)); },
+             {"breaking: tool copy: option --level: no longer global: a command below its own refuses it"},
+             true},
+        Edit{"FlagCounts",
+             [](json::Value& d) { counting_quiet(d, "65535"); },
+             {"breaking: tool copy: record Copy: member quiet changes from bool to an unsigned integer of 16 "
+              "bits or more",
+              "additive: tool copy: flag --quiet counts how often it is given"}},
+        Edit{"CountingFlagHeldInAByte",
+             [](json::Value& d) { counting_quiet(d, "255"); },
+             {"breaking: tool copy: flag --quiet: counts to 255, not 65535",
+              "breaking: tool copy: record Copy: member quiet changes from an unsigned integer of 16 bits or "
+              "more to std::uint8_t"},
+             false,
+             [](json::Value& d) { counting_quiet(d, "65535"); }},
+        Edit{"CountingFlagWidened",  // the member's type changes: a records contract
+             [](json::Value& d) { counting_quiet(d, "255"); },
+             {"breaking: tool copy: record Copy: member quiet changes from std::uint8_t to an unsigned integer "
+              "of 16 bits or more",
+              "additive: tool copy: flag --quiet: counts to 65535, not 255"},
+             true,
+             [](json::Value& d) { counting_quiet(d, "65535"); }},
+        Edit{"NumbersWrittenOtherwise",  // compared by value, as JSON reads them
+             [](json::Value& d) {
+               at(d, "/format") = number("1.0");
+               at(d, "/commands/1/arguments/0/position") = number("-0");
+               at(d, "/exit_statuses/0/code") = number("-0");
+             },
+             {},
+             false,
+             [](json::Value& d) {
+               d.set("exit_statuses",
+                     json::Value::array().push(json::Value::object()
+                                                   .set("code", json::Value::of(std::int64_t{0}))
+                                                   .set("meaning", json::Value::of("Success"))));
+             }},
+        Edit{"AcceptedValuesOfAKindReworded",
+             [](json::Value& d) { custom_mode(d, "a duration such as 10m or 2h"); },
+             {"text only: tool copy: option --mode: accepted values changed\n  was: \"a duration such as "
+              "10m\"\n  now: \"a duration such as 10m or 2h\""},
+             false,
+             [](json::Value& d) { custom_mode(d, "a duration such as 10m"); }}),
     [](const ::testing::TestParamInfo<Edit>& info) { return std::string(info.param.name); });
 
 // -- descriptions of the wrong shape ------------------------------------------------------------------
@@ -647,6 +744,50 @@ INSTANTIATE_TEST_SUITE_P(
             [](json::Value& d) { at(d, "/version") = json::Value::of("18446744073709551616.0.0"); },
             "/version: \"18446744073709551616.0.0\" is not a version of three decimal numbers below 2^64, "
             "MAJOR.MINOR.PATCH"},
+        // What the engine's check() refuses of a declaration.
+        Malformed{"ARangeBoundPastItsKind",
+                  [](json::Value& d) { at(d, "/commands/1/arguments/2").set("range", range("1", "4294967296")); },
+                  "/commands/1/arguments/2/range/max: 4294967296 is not a value of the type \"u32\""},
+        Malformed{"ARangeBoundPastSixtyFourBits",
+                  [](json::Value& d) {
+                    at(d, "/commands/1/arguments/3").set("range", range("0", "18446744073709551616"));
+                  },
+                  "/commands/1/arguments/3/range/max: 18446744073709551616 is not a value of the type \"u64\""},
+        Malformed{"ADecimalBoundOfAWholeNumber",
+                  [](json::Value& d) { at(d, "/commands/1/arguments/2").set("range", range("1.0", "9")); },
+                  "/commands/1/arguments/2/range/min: 1.0 is not a value of the type \"u32\""},
+        Malformed{"ADoubleBoundItsReaderNeverReads",
+                  [](json::Value& d) {
+                    at(d, "/commands/1/arguments/2/type") = json::Value::of("double");
+                    at(d, "/commands/1/arguments/2").set("range", range("0", "1e22"));
+                  },
+                  "/commands/1/arguments/2/range/max: 1e22 is not a value of the type \"double\""},
+        Malformed{"ARangeWhoseMinIsAboveItsMax",
+                  [](json::Value& d) { at(d, "/commands/1/arguments/2").set("range", range("9", "1")); },
+                  "/commands/1/arguments/2/range: its min 9 is above its max 1"},
+        Malformed{"ARangeOnText",
+                  [](json::Value& d) { at(d, "/commands/1/arguments/4").set("range", range("0", "1")); },
+                  "/commands/1/arguments/4/range: on the type \"text\": only a number has a range"},
+        Malformed{"ADefaultOutsideItsRange",
+                  [](json::Value& d) { at(d, "/commands/1/arguments/5").set("range", range("5", "10")); },
+                  "/commands/1/arguments/5/default: \"3\" lies outside the range 5..=10"},
+        Malformed{"AKindOnATypeOfTheTable",
+                  [](json::Value& d) { at(d, "/commands/1/arguments/2").set("kind", json::Value::of("size")); },
+                  "/commands/1/arguments/2/kind: a kind on the type \"u32\": only a custom type has one"},
+        Malformed{"ACustomTypeWithoutAKind",
+                  [](json::Value& d) { at(d, "/commands/1/arguments/4/type") = json::Value::of("custom"); },
+                  "/commands/1/arguments/4: a custom type without a kind that names it"},
+        Malformed{"AKindNamedAsAKindOfTheTable",
+                  [](json::Value& d) {
+                    custom_mode(d, "a number");
+                    at(d, "/commands/1/arguments/4/kind") = json::Value::of("u64");
+                  },
+                  "/commands/1/arguments/4/kind: \"u64\" names a kind of the table: a kind of the program's own "
+                  "has a name of its own"},
+        Malformed{"ACountNoMemberHolds",
+                  [](json::Value& d) { counting_quiet(d, "300"); },
+                  "/commands/1/arguments/8/count_max: the largest count of no unsigned member: 255 for one of 8 "
+                  "bits, 65535 (a call's limit) for a wider one"},
         Malformed{"AVersionWithAnEscape",
                   [](json::Value& d) { at(d, "/version") = json::Value::of("2.3.4\x1b[2J"); },
                   "/version: \"2.3.4\\u{1b}[2J\" is not a version of three decimal numbers below 2^64, "

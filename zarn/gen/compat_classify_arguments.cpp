@@ -262,6 +262,36 @@ void compare_requirements(Findings& out, const Command& was, const Command& now)
   }
 }
 
+// A line that leaves the argument out reads the variable: without it, or with another, a line
+// run with it set parses otherwise. Added, it is the policy of a default added: where the
+// argument had to be given, a line may now leave it out; where it could be left out, leaving it
+// out now may mean the variable's value.
+void compare_env(Findings& out, const std::string& at, const Argument& was, const Argument& now) {
+  const std::string_view w = was.arg.env_name, n = now.arg.env_name;
+  if (w == n) return;
+  if (n.empty()) {
+    out.add(Code::EnvRemoved, at + ": no longer reads the environment variable " + said(w), Side::Released,
+            was.pointer + "/env");
+  } else if (w.empty()) {
+    out.add(was.arg.is_required ? Code::EnvAddedToRequired : Code::EnvAdded,
+            at + ": now reads the environment variable " + said(n) + " when the line leaves it out",
+            now.pointer + "/env");
+  } else {
+    out.add(Code::EnvRenamed, at + ": reads the environment variable " + said(n) + " instead of " + said(w),
+            now.pointer + "/env");
+  }
+}
+
+// A flag that counts is refused a call that asks more than its member holds.
+void compare_count(Findings& out, const std::string& at, const Argument& was, const Argument& now) {
+  if (!was.arg.counts() || !now.arg.counts() || was.arg.count_max() == now.arg.count_max()) return;
+  const bool lowered = now.arg.count_max() < was.arg.count_max();
+  out.add(lowered ? Code::CountMaxLowered : Code::CountMaxRaised,
+          at + ": counts to " + std::to_string(now.arg.count_max()) + ", not " +
+              std::to_string(was.arg.count_max()),
+          now.pointer + "/count_max");
+}
+
 }  // namespace
 
 void compare_argument(Findings& out, const std::string& path, const std::optional<std::string_view>& record,
@@ -271,7 +301,7 @@ void compare_argument(Findings& out, const std::string& path, const std::optiona
   if (was.position.has_value() != now.position.has_value()) {
     out.add(Code::ArgumentKindChanged, at + (now.position ? " is now positional" : " is now an option"),
             pointer);
-  } else if (was.position && *was.position != *now.position) {
+  } else if (was.position && was.position_value != now.position_value) {
     out.add(Code::PositionMoved,
             at + " moved from position " + std::string(*was.position) + " to " + std::string(*now.position),
             pointer + "/position");
@@ -313,6 +343,17 @@ void compare_argument(Findings& out, const std::string& path, const std::optiona
   compare_default(out, at, was, now);
   compare_choices(out, at, was, now);
   compare_range(out, at, was, now);
+  compare_env(out, at, was, now);
+  if (was.arg.is_global != now.arg.is_global) {
+    if (was.arg.is_global) {
+      out.add(Code::GlobalDropped, at + ": no longer global: a command below its own refuses it",
+              Side::Released, was.pointer + "/global");
+    } else {
+      out.add(Code::GlobalAdded, at + ": now global: the commands below its own accept it",
+              now.pointer + "/global");
+    }
+  }
+  compare_count(out, at, was, now);
   // Policy, as for a command hidden.
   if (was.hidden != now.hidden) {
     out.add(was.hidden ? Code::ArgumentShown : Code::ArgumentHidden,
@@ -332,6 +373,9 @@ void compare_argument(Findings& out, const std::string& path, const std::optiona
   }
   compare_text(out, at, "value name", was.arg.value_label, now.arg.value_label, pointer + "/value_name");
   compare_text(out, at, "help text", was.arg.help_text, now.arg.help_text, pointer + "/help");
+  // What a kind of the program's own accepts, in words, when the kind is the same.
+  if (was.own_kind == now.own_kind)
+    compare_text(out, at, "accepted values", was.accepts, now.accepts, pointer + "/accepts");
 }
 
 void compare_arguments(Findings& out, const Command& was, const Command& now) {

@@ -116,6 +116,27 @@ constexpr CodeInfo table[] = {
     {Code::RangeNarrowed, "range-narrowed", B, Line,
      "a number is given a range, or a narrower one: a line that gave a value now outside is refused"},
     {Code::RangeWidened, "range-widened", A, Line, "a number's range is lifted or widened"},
+    {Code::EnvRemoved, "env-removed", B, Line,
+     "an argument no longer falls back to its environment variable: a line run with the variable set, "
+     "leaving the argument out, parses otherwise"},
+    {Code::EnvRenamed, "env-renamed", B, Line,
+     "an argument falls back to another environment variable: a line run with the old one set parses "
+     "otherwise"},
+    {Code::EnvAdded, "env-added", B, Line,
+     "an optional argument falls back to an environment variable: a line that left it out may now get the "
+     "variable's value"},
+    {Code::EnvAddedToRequired, "env-added-to-required", A, Line,
+     "a required argument falls back to an environment variable: a line may leave it out when the variable "
+     "is set"},
+    {Code::GlobalDropped, "global-dropped", B, Line,
+     "an option is no longer global: a line that gave it after a subcommand is refused"},
+    {Code::GlobalAdded, "global-added", A, Line,
+     "an option is global: the commands below its own accept it too"},
+    {Code::CountMaxLowered, "count-max-lowered", B, Line,
+     "a flag that counts holds a smaller count: a call asking more is refused (the member narrows, its own "
+     "finding)"},
+    {Code::CountMaxRaised, "count-max-raised", A, Line,
+     "a flag that counts holds a larger count (the member widens, its own finding)"},
     {Code::ArgumentHidden, "argument-hidden", B, Line, "a shown argument is hidden from help and completion"},
     {Code::ArgumentShown, "argument-shown", A, Line, "a hidden argument is shown"},
     {Code::PathCompletionChanged, "path-completion-changed", T, Text,

@@ -91,19 +91,23 @@ std::optional<std::string> read(cl::ValueType type, std::string_view word) {
                                              : std::to_string(bits);
 }
 
-cl::NumberBound bound_of(std::string_view number) {
+std::optional<cl::NumberBound> bound_of(std::string_view number) {
   std::uint64_t bits = 0;
+  cl::NumberBound out{cl::Storage::Unsigned, 0};
+  cl::internal::NumberError error = cl::internal::NumberError::None;
   if (number.find_first_of(".eE") != std::string_view::npos) {
-    static_cast<void>(cl::internal::read_double(number, bits));
-    return {cl::Storage::Float, bits};
+    out.form = cl::Storage::Float;
+    error = cl::internal::read_double(number, bits);
+  } else if (!number.empty() && number[0] == '-') {
+    out.form = cl::Storage::Signed;
+    error = cl::internal::read_integer<std::numeric_limits<std::int64_t>::min(),
+                                       std::numeric_limits<std::int64_t>::max()>(number, bits);
+  } else {
+    error = cl::internal::read_u64(number, bits);
   }
-  if (!number.empty() && number[0] == '-') {
-    static_cast<void>(cl::internal::read_integer<std::numeric_limits<std::int64_t>::min(),
-                                                 std::numeric_limits<std::int64_t>::max()>(number, bits));
-    return {cl::Storage::Signed, bits};
-  }
-  static_cast<void>(cl::internal::read_u64(number, bits));
-  return {cl::Storage::Unsigned, bits};
+  if (error != cl::internal::NumberError::None) return std::nullopt;
+  out.bits = bits;
+  return out;
 }
 
 std::optional<std::string_view> read_differently(cl::ValueType from, cl::ValueType to) {

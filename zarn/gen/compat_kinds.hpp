@@ -26,8 +26,10 @@ const ValueKind* value_kind(std::string_view name);
 const ValueKind& value_kind(zarn::cmdline::ValueType type);
 
 // A bound of a declared range as a description writes it ("65535", "-20", "0.25"), as the
-// engine's declaration holds it.
-zarn::cmdline::NumberBound bound_of(std::string_view number);
+// engine's declaration holds it: a whole number of 64 bits, signed or not, or a double its reader
+// reads; nothing for any other number ("1e400", 2^64). Whether it is a value of the argument's
+// kind is the engine's `bound_of_kind`.
+std::optional<zarn::cmdline::NumberBound> bound_of(std::string_view number);
 
 // What the engine's reader of `type` makes of `word` given as a value: the value written back
 // as a word (`5` for "+5" read as a u64), or nothing when the reader refuses it. Runs the

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "zarn/cmdline/spelling.hpp"
+#include "zarn/cmdline/value_kind.hpp"
 #include "zarn/gen/compat_kinds.hpp"
 #include "zarn/gen/compat_schema.hpp"
 #include "zarn/gen/compat_text.hpp"
@@ -21,6 +22,12 @@ std::string Argument::label() const {
 }
 
 std::string Argument::member() const {
+  // The description tells a member of 8 bits from a wider one, by its largest count (255, or the
+  // 65535 a call is held to), and no more.
+  if (arg.counts()) {
+    return arg.count_bits != 0 && arg.count_bits < 16 ? "std::uint" + std::to_string(arg.count_bits) + "_t"
+                                                      : "an unsigned integer of 16 bits or more";
+  }
   return member_type(arg.type, field_kind(arg.type, arg.is_required, arg.has_default, arg.has_list()),
                      own_kind);
 }
@@ -108,27 +115,81 @@ Argument argument_of(const json::Value& a, std::string pointer) {
   arg.default_text = default_text.value_or("");
   arg.help_text = text_of(a, "help");
   out.position = maybe_text(a, "position");  // a number, as written
+  if (out.position) out.position_value = a.find("position")->number;
   out.hidden = flag_of(a, "hidden");
   out.completes_paths = flag_of(a, "path");
   out.conflicts = texts_of(a, "conflicts");
   out.choices = texts_of(a, "choices");
   arg.choices = out.choices;
+  out.accepts = maybe_text(a, "accepts").value_or("");
   if (const json::Value* range = a.find("range")) {
-    const json::Value* min = range->find("min");
-    const json::Value* max = range->find("max");
-    if (min != nullptr && max != nullptr) arg = arg.bounded(bound_of(min->text), bound_of(max->text));
+    out.range.emplace(range->find("min")->text, range->find("max")->text);
+    const std::optional<cl::NumberBound> low = bound_of(out.range->first);
+    const std::optional<cl::NumberBound> high = bound_of(out.range->second);
+    if (low && high) arg = arg.bounded(*low, *high);
   }
   arg.env_name = maybe_text(a, "env").value_or("");
+  const json::Value* global = a.find("global");
+  arg.is_global = global != nullptr && global->boolean;
+  if (const json::Value* count_max = a.find("count_max")) {
+    out.count_max = count_max->number;
+    arg.count_bits = count_max->number == 255 ? 8 : 16;
+  }
+  // A kind of the program's own has its row beside its type, which the description has not.
+  if (arg.type != cl::ValueType::Custom) arg = arg.with_default_number();
   return out;
 }
 
 // What the schema cannot say of one argument: that a positional value has no option name, and
-// an option one, as the engine tells them apart.
+// an option one, as the engine tells them apart; and the engine's own rules for a declaration
+// (`check()`) that a description may break: a kind named by a custom type only, a range on a
+// number only, of bounds that are values of its kind in order, a default within it.
 std::string argument_error(const Argument& a) {
   const bool named = !a.arg.long_name.empty() || a.arg.short_name != '\0';
   if (a.position && named) return a.pointer + ": a positional value (it has a position) with an option name";
   if (!a.position && !named) return a.pointer + ": neither a position nor an option name";
   if (a.position && a.arg.is_flag()) return a.pointer + ": a flag with a position";
+  const bool custom = a.arg.type == cl::ValueType::Custom;
+  const std::string type = quoted(value_kind(a.arg.type).name);
+  if (custom && a.own_kind.empty()) return a.pointer + ": a custom type without a kind that names it";
+  if (!custom && !a.own_kind.empty())
+    return a.pointer + "/kind: a kind on the type " + type + ": only a custom type has one";
+  if (custom && cl::kind_named(a.own_kind) != nullptr)
+    return a.pointer + "/kind: " + quoted(a.own_kind) +
+           " names a kind of the table: a kind of the program's own has a name of its own";
+  if (!custom && !a.accepts.empty())
+    return a.pointer + "/accepts: on the type " + type + ": only a custom type says what it accepts";
+  if (a.arg.is_global && a.position) return a.pointer + "/global: only an option or a flag can be global";
+  if (!a.arg.env_name.empty() && (a.arg.is_flag() || a.arg.is_trailing))
+    return a.pointer + "/env: only an argument of one value can fall back to an environment variable";
+  if (a.count_max && !a.arg.counts())
+    return a.pointer + "/count_max: on an argument that is no flag that counts";
+  if (a.count_max && *a.count_max != 255 && *a.count_max != 65535)
+    return a.pointer + "/count_max: the largest count of no unsigned member: 255 for one of 8 bits, " +
+           "65535 (a call's limit) for a wider one";
+  const cl::ValueKind* kind = custom ? nullptr : &cl::value_kind_of(a.arg.type);
+  if (kind != nullptr && kind->is_number() && a.arg.has_default) {
+    std::uint64_t bits = 0;
+    if (kind->read(a.arg.default_text, bits) != cl::internal::NumberError::None)
+      return a.pointer + "/default: " + quoted(a.arg.default_text) + " is not a value of the type " + type;
+  }
+  if (!a.range) return {};
+  if (kind == nullptr || !kind->is_number())
+    return a.pointer + "/range: on the type " + type + ": only a number has a range";
+  std::uint64_t low = 0, high = 0;
+  for (const auto& [key, written, bits] :
+       {std::tuple{"min", a.range->first, &low}, std::tuple{"max", a.range->second, &high}}) {
+    const std::optional<cl::NumberBound> bound = bound_of(written);
+    if (!bound || !cl::bound_of_kind(*kind, *bound, *bits))
+      return a.pointer + "/range/" + key + ": " + std::string(written) + " is not a value of the type " +
+             type;
+  }
+  if (cl::number_below(*kind, high, low))
+    return a.pointer + "/range: its min " + std::string(a.range->first) + " is above its max " +
+           std::string(a.range->second);
+  if (a.arg.has_default && a.arg.outside_range(a.arg.default_number))
+    return a.pointer + "/default: " + quoted(a.arg.default_text) + " lies outside the range " +
+           cl::spell_range(a.arg);
   return {};
 }
 
@@ -139,7 +200,7 @@ class Reader {
   ReadResult run() {
     // A layout of another number may have other members: say so before its shape is judged.
     if (const json::Value* format = d_.kind == json::Value::Kind::Object ? d_.find("format") : nullptr;
-        format != nullptr && format->kind == json::Value::Kind::Number && format->text != known_format) {
+        format != nullptr && format->kind == json::Value::Kind::Number && format->number != 1) {
       return fail("/format: format " + format->text + ", which this checker does not read (it reads format " +
                   std::string(known_format) + ")");
     }
@@ -288,14 +349,18 @@ class Reader {
     const json::Value* l = d_.find(list);
     if (l == nullptr) return {};
     out.emplace();
-    std::map<std::string_view, std::size_t> seen;
+    std::map<std::string, std::size_t> seen;
     for (std::size_t i = 0; i < l->items.size(); ++i) {
       const json::Value& e = l->items[i];
       const std::string at = "/" + std::string(list) + "/" + std::to_string(i);
-      if (const auto [first, fresh] = seen.emplace(e.find(key)->text, i); !fresh)
-        return twice(at + "/" + std::string(key), e.find(key)->text,
+      // A code by its value, a whole number from 0 to 255 ("-0" and "0" are one).
+      const json::Value& k = *e.find(key);
+      std::string name =
+          k.kind == json::Value::Kind::Number ? std::to_string(static_cast<int>(k.number)) : k.text;
+      if (const auto [first, fresh] = seen.emplace(name, i); !fresh)
+        return twice(at + "/" + std::string(key), name,
                      "/" + std::string(list) + "/" + std::to_string(first->second));
-      out->push_back({e.find(key)->text, text_of(e, "meaning"), at});
+      out->push_back({std::move(name), text_of(e, "meaning"), at});
     }
     return {};
   }

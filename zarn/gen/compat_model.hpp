@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "zarn/cmdline/command.hpp"
@@ -26,16 +27,23 @@ inline constexpr std::string_view known_format = "1";
 struct Argument {
   zarn::cmdline::Arg arg;                    // its strings are views into the description's document
   std::optional<std::string_view> position;  // a positional value's place, as written
+  double position_value = 0;                 // and its value, by which places compare ("-0" is 0)
   bool hidden = false;
   bool completes_paths = false;
   std::vector<std::string_view> conflicts;  // every one: the engine's Arg keeps at most four
   std::vector<std::string_view> choices;    // what `arg.choices` views
   std::string_view own_kind;                // a custom type's name: "duration"
-  std::string pointer;                      // its place: "/commands/1/arguments/2"
+  std::string_view accepts;                 // a custom type's values, in words, as help shows them
+  // A declared range's bounds as written, read into `arg` only where each is a number the
+  // engine holds (`bound_of`); whether they are values of the kind is checked after.
+  std::optional<std::pair<std::string_view, std::string_view>> range;
+  std::optional<double> count_max;  // a flag that counts: the largest count its member holds
+  std::string pointer;              // its place: "/commands/1/arguments/2"
 
   // How a reader knows it, as usage spells it: "option --reply-to", "argument <TARGET>", "flag -f".
   std::string label() const;
-  // The record's member type for it: "std::optional<std::uint64_t>".
+  // The record's member type for it: "std::optional<std::uint64_t>"; for a flag that counts, the
+  // unsigned integer its `count_max` tells.
   std::string member() const;
 };
 
