@@ -39,6 +39,26 @@ int write_all(int fd, std::string_view text) {
   return 0;
 }
 
+// A line the program says of itself rather than of the line it parsed: "PROGRAM: message", or under
+// JSON output an object of `type` holding the message.
+std::string message_line(std::string_view program, std::string_view type, std::string_view message) {
+  std::string line;
+  if (json_output) {
+    JsonWriter(line)
+        .begin('{')
+        .key("format")
+        .number(1)
+        .key("type")
+        .text(type)
+        .key("message")
+        .text(message)
+        .end('}');
+  } else {
+    line = std::string(program) + ": " + std::string(message);
+  }
+  return line + '\n';
+}
+
 // Output that cannot be written is a failure, never a silent success: one line on stderr, when
 // stderr can take it, and status 1. A refusal keeps its status 2 whether or not its text could be
 // written: what the caller must know first is that the line was refused, and retrying it would
@@ -51,22 +71,7 @@ int emit(std::string_view program, int fd, std::string_view text, std::string_vi
   message += what;
   message += fd == STDOUT_FILENO ? " to standard output: " : " to standard error: ";
   message += std::strerror(error);
-  std::string line;
-  if (json_output) {
-    JsonWriter(line)
-        .begin('{')
-        .key("format")
-        .number(1)
-        .key("type")
-        .text("output_error")
-        .key("message")
-        .text(message)
-        .end('}');
-    line += '\n';
-  } else {
-    line = std::string(program) + ": " + message + "\n";
-  }
-  static_cast<void>(write_all(STDERR_FILENO, line));
+  static_cast<void>(write_all(STDERR_FILENO, message_line(program, "output_error", message)));
   return status == 0 ? 1 : status;
 }
 
@@ -84,22 +89,7 @@ int emit(std::string_view program, int fd, std::string_view text, std::string_vi
 // standard input that is none): one line on stderr and status 2, as a refusal, for it is the
 // caller's to change. Under JSON output, an object of type input_error.
 int refuse_input(std::string_view program, std::string_view message) {
-  std::string line;
-  if (json_output) {
-    JsonWriter(line)
-        .begin('{')
-        .key("format")
-        .number(1)
-        .key("type")
-        .text("input_error")
-        .key("message")
-        .text(message)
-        .end('}');
-  } else {
-    line = std::string(program) + ": " + std::string(message);
-  }
-  line += '\n';
-  return emit(program, STDERR_FILENO, line, "the error", 2);
+  return emit(program, STDERR_FILENO, message_line(program, "input_error", message), "the error", 2);
 }
 
 int refuse_setting(std::string_view program, std::string_view variable, const char* value,
